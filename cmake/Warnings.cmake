@@ -1,0 +1,6 @@
+function(dicegame_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    if(DICEGAME_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()

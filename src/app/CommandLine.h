@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace DiceGame {
+
+struct CommandLineOptions {
+    bool headless = false;
+    std::filesystem::path dataDir;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::filesystem::path screenshot;
+    std::optional<uint64_t> seed;
+    std::string logLevel = "info";
+    double timeStep = 1.0 / 60.0;
+};
+
+// Parses the command line. Returns none when the game should run; otherwise the exit code to leave with
+// (0 after --help, 2 for a bad option, with the message written to `out` or `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& options, std::ostream& out,
+                                    std::ostream& err);
+
+}  // namespace DiceGame

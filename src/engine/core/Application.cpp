@@ -1,0 +1,277 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/Paths.h"
+#include "engine/device/Preferences.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+Application* g_current = nullptr;
+
+// SDL is initialised once per process and left up until exit: tests create many applications in a row,
+// and SDL's video subsystem does not take kindly to being torn down and brought back.
+void EnsureSdl(bool headless) {
+    static bool initialised = false;
+    if (initialised) return;
+    if (headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Warning(std::string("[Application] PNG support unavailable: ") + IMG_GetError());
+    }
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
+    initialised = true;
+}
+}  // namespace
+
+Application* Application::Current() { return g_current; }
+
+Application::Application(ApplicationOptions options)
+    : _options(std::move(options)), _mainThread(std::this_thread::get_id()), _phases(std::make_shared<PhaseTable>()) {
+    if (g_current) throw std::logic_error("only one Application may exist at a time");
+    if (_options.timeStep <= 0.0) throw std::invalid_argument("the time step must be positive");
+    _dataFolder = PrepareDataFolder(_options.dataFolder);
+    _assetFolder = _options.assetFolder.empty() ? DefaultAssetFolder() : _options.assetFolder;
+    if (_options.seed) _random.Seed(*_options.seed);
+    _preferences = std::make_unique<Preferences>(_dataFolder / "preferences.json");
+    _deviceInfo = std::make_unique<DeviceInfo>(_dataFolder);
+
+    EnsureSdl(IsHeadless());
+    if (_options.backend == Backend::Window) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   _options.width, _options.height, flags);
+        if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_SetWindowMinimumSize(_window, 270, 480);
+        if (_options.renderer == RendererKind::Null) {
+            _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
+        } else {
+            auto sdl = SdlRenderer::ForWindow(_window, true);
+            sdl->SetCaptureFrames(_options.captureFrames);
+            _renderer = std::move(sdl);
+        }
+        SDL_DisplayMode mode{};
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_window), &mode) == 0 && mode.refresh_rate > 0) {
+            _deviceInfo->SetDisplayRefreshRate({static_cast<uint32_t>(mode.refresh_rate), 1});
+        }
+    } else if (_options.renderer == RendererKind::Null) {
+        _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
+    } else {
+        _renderer = SdlRenderer::Offscreen(_options.width, _options.height);
+    }
+    _deviceInfo->SetGraphicsDeviceName(_renderer->Name());
+
+    _startTime = std::chrono::steady_clock::now();
+    _lastFrameTime = _startTime;
+    g_current = this;
+    Log::RunBeforeFirstSceneHooks();
+}
+
+Application::~Application() {
+    // A shutdown cut short by the test or the caller still tells listeners the app is going away.
+    Shutdown();
+    // Phase handlers may be held by subsystems that outlive us; empty the table so they never run again.
+    for (auto& list : _phases->entries) {
+        for (auto& entry : list) entry->alive = false;
+        list.clear();
+    }
+    _renderer.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    if (g_current == this) g_current = nullptr;
+}
+
+Subscription Application::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
+    auto& list = _phases->entries[static_cast<int>(phase)];
+    auto entry = std::make_shared<PhaseEntry>(PhaseEntry{_phases->nextId++, std::move(handler), true});
+    list.push_back(entry);
+    std::weak_ptr<PhaseTable> weak = _phases;
+    uint64_t id = entry->id;
+    int index = static_cast<int>(phase);
+    return Subscription([weak, id, index] {
+        auto table = weak.lock();
+        if (!table) return;
+        auto& entries = table->entries[index];
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if ((*it)->id == id) {
+                (*it)->alive = false;
+                entries.erase(it);
+                return;
+            }
+        }
+    });
+}
+
+void Application::RunPhase(FramePhase phase) {
+    auto snapshot = _phases->entries[static_cast<int>(phase)];
+    for (auto& entry : snapshot) {
+        if (!entry->alive) continue;
+        try {
+            entry->handler();
+        } catch (const std::exception& e) {
+            // One broken subsystem must not stop the frame loop.
+            Log::Exception(e);
+        }
+    }
+}
+
+double Application::ElapsedSinceLastFrame() {
+    if (IsHeadless()) {
+        _manualClock += _options.timeStep;
+        return _firstFrame ? 0.0 : _options.timeStep;
+    }
+    auto now = std::chrono::steady_clock::now();
+    double elapsed = std::chrono::duration<double>(now - _lastFrameTime).count();
+    _lastFrameTime = now;
+    return _firstFrame ? 0.0 : elapsed;
+}
+
+void Application::RunFrame() {
+    auto frameStart = std::chrono::steady_clock::now();
+    PumpPlatformEvents();
+
+    double elapsed = ElapsedSinceLastFrame();
+    double realtime = IsHeadless() ? _manualClock
+                                   : std::chrono::duration<double>(frameStart - _startTime).count();
+    _time.BeginFrame(elapsed, realtime);
+    _firstFrame = false;
+
+    RunPhase(FramePhase::PointerEvents);
+    RunPhase(FramePhase::Update);
+    RunPhase(FramePhase::UpdateContinuations);
+    RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::EndOfFrame);
+    _renderer->BeginFrame(_clearColor);
+    RunPhase(FramePhase::Render);
+    _renderer->EndFrame();
+
+    _lastFrameWork = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    LimitFrameRate(frameStart);
+}
+
+void Application::LimitFrameRate(std::chrono::steady_clock::time_point frameStart) {
+    if (IsHeadless()) return;
+    // With vsync the present already waits for the display.
+    if (_vSyncCount > 0 && _renderer->Name() != "software" && _targetFrameRate <= 0) return;
+    int fps = _targetFrameRate > 0 ? _targetFrameRate : 60;
+    auto frameEnd = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(frameEnd);
+}
+
+void Application::SetVSyncCount(int count) {
+    _vSyncCount = count < 0 ? 0 : count;
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(_renderer.get()); sdl && _window) {
+        SDL_RenderSetVSync(sdl->Handle(), _vSyncCount > 0 ? 1 : 0);
+    }
+}
+
+void Application::PumpPlatformEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandlePlatformEvent(event);
+        _platformEvent.Invoke(event);
+    }
+}
+
+void Application::HandlePlatformEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            _quitRequested = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    _renderer->OnResize(event.window.data1, event.window.data2);
+                    _resized.Invoke(_renderer->Width(), _renderer->Height());
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    if (paused) _preferences->Save();
+    _pauseChanged.Invoke(paused);
+}
+
+int Application::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
+    int64_t frames = 0;
+    while (!_quitRequested) {
+        RunFrame();
+        ++frames;
+        if (maxFrames && frames >= *maxFrames) break;
+        if (maxSeconds && _time.UnscaledTime() >= *maxSeconds) break;
+    }
+    Shutdown();
+    return 0;
+}
+
+void Application::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) RunFrame();
+}
+
+void Application::StepSeconds(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / _options.timeStep - 1e-9));
+    StepFrames(frames);
+}
+
+void Application::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    SetPaused(true);
+    _quitting.Invoke();
+    _preferences->Save();
+
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(_options.quitDrainSeconds));
+    while (_background.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        RunPhase(FramePhase::Drain);
+        if (_background.Pending() == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (_background.Pending() > 0) {
+        Log::Warning("[Application] quit with " + std::to_string(_background.Pending()) +
+                     " background operation(s) still running");
+    }
+}
+
+}  // namespace Engine

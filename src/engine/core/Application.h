@@ -1,0 +1,222 @@
+#pragma once
+// The frame loop and the platform around it. One Application at a time; everything here is main thread
+// only unless a member says otherwise.
+//
+// One frame runs, in this fixed order:
+//   platform events (input, pause/resume, quit, resize) -> time sampled once -> PointerEvents ->
+//   Update (Start of new components, then Update) -> UpdateContinuations (task continuations and delays
+//   due at the Update timing) -> Tweens -> LateUpdate -> EndOfFrame continuations -> Render (layout and
+//   drawing) -> present -> frame limiter.
+// Subsystems plug into a phase with AddPhaseHandler; handlers of one phase run in the order they were
+// added.
+
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Color.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace Engine {
+
+class IRenderer;
+class Preferences;
+class DeviceInfo;
+
+enum class FramePhase {
+    PointerEvents,
+    Update,
+    UpdateContinuations,
+    Tweens,
+    LateUpdate,
+    EndOfFrame,
+    Render,
+    // Runs only while the quit path waits for background work (completions that hop back to the main
+    // thread are delivered here so that a save can finish).
+    Drain,
+    Count
+};
+
+enum class Backend { Window, Headless };
+enum class RendererKind { Auto, Software, Null };
+
+struct ApplicationOptions {
+    Backend backend = Backend::Headless;
+    // Auto: the window's renderer, or the software renderer when headless.
+    RendererKind renderer = RendererKind::Auto;
+    int width = 540;
+    int height = 960;
+    std::string title = "Dice Game";
+    // Seconds one headless frame advances the clock by.
+    double timeStep = 1.0 / 60.0;
+    // Empty: the XDG data folder.
+    std::filesystem::path dataFolder;
+    // Empty: the default asset folder.
+    std::filesystem::path assetFolder;
+    std::optional<uint64_t> seed;
+    // How long the quit path waits for background work before giving up.
+    double quitDrainSeconds = 5.0;
+    // Keep a copy of each finished window frame so that a screenshot can be taken.
+    bool captureFrames = false;
+};
+
+// Counts background operations the quit path must wait for. Begin/End may be called from any thread.
+class BackgroundWork {
+public:
+    class Guard {
+    public:
+        Guard() = default;
+        explicit Guard(BackgroundWork* owner) : _owner(owner) {}
+        Guard(Guard&& other) noexcept : _owner(other._owner) { other._owner = nullptr; }
+        Guard& operator=(Guard&& other) noexcept {
+            if (this != &other) {
+                Release();
+                _owner = other._owner;
+                other._owner = nullptr;
+            }
+            return *this;
+        }
+        ~Guard() { Release(); }
+        void Release() {
+            if (_owner) _owner->End();
+            _owner = nullptr;
+        }
+
+    private:
+        BackgroundWork* _owner = nullptr;
+    };
+
+    [[nodiscard]] Guard Begin() {
+        _pending.fetch_add(1);
+        return Guard(this);
+    }
+    int Pending() const { return _pending.load(); }
+
+private:
+    void End() { _pending.fetch_sub(1); }
+    std::atomic<int> _pending{0};
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The live application, or null. Main thread only.
+    static Application* Current();
+    bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
+
+    const ApplicationOptions& Options() const { return _options; }
+    Time& GetTime() { return _time; }
+    Random& GetRandom() { return _random; }
+    Preferences& GetPreferences() { return *_preferences; }
+    DeviceInfo& GetDeviceInfo() { return *_deviceInfo; }
+    IRenderer& GetRenderer() { return *_renderer; }
+    BackgroundWork& Background() { return _background; }
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    const std::filesystem::path& AssetFolder() const { return _assetFolder; }
+    SDL_Window* Window() const { return _window; }
+    bool IsHeadless() const { return _options.backend == Backend::Headless; }
+
+    [[nodiscard]] Subscription AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+
+    // pause(true) when the app goes to the background, pause(false) when it comes back.
+    Event<bool>& PauseChanged() { return _pauseChanged; }
+    Event<>& Quitting() { return _quitting; }
+    Event<int, int>& Resized() { return _resized; }
+    // Every platform event, after the application has handled lifecycle events.
+    Event<const SDL_Event&>& PlatformEvent() { return _platformEvent; }
+
+    // Runs frames until a quit is requested or a limit is reached, then shuts down. Returns the exit code.
+    int Run(std::optional<int64_t> maxFrames = std::nullopt, std::optional<double> maxSeconds = std::nullopt);
+    void RunFrame();
+    // Headless stepping for tests: each frame advances the manual clock by the time step.
+    void StepFrames(int frames);
+    void StepSeconds(double seconds);
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    // The quit path: pause(true) when not paused, quit, save preferences, then wait up to the drain time
+    // for background work. Runs once; later calls do nothing.
+    void Shutdown();
+    // Delivers pause(value) when it differs from the current state.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return _paused; }
+
+    // -1: the platform default (vsync on a window, else 60 frames a second).
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    int VSyncCount() const { return _vSyncCount; }
+    void SetVSyncCount(int count);
+    bool MultiTouchEnabled() const { return _multiTouch; }
+    void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
+
+    void SetClearColor(Color color) { _clearColor = color; }
+    // Seconds the last frame's work took (everything but the limiter's sleep).
+    double LastFrameWorkSeconds() const { return _lastFrameWork; }
+
+private:
+    void PumpPlatformEvents();
+    void HandlePlatformEvent(const SDL_Event& event);
+    void RunPhase(FramePhase phase);
+    void LimitFrameRate(std::chrono::steady_clock::time_point frameStart);
+    double ElapsedSinceLastFrame();
+
+    struct PhaseEntry {
+        uint64_t id;
+        std::function<void()> handler;
+        bool alive;
+    };
+    struct PhaseTable {
+        std::vector<std::shared_ptr<PhaseEntry>> entries[static_cast<int>(FramePhase::Count)];
+        uint64_t nextId = 1;
+    };
+
+    ApplicationOptions _options;
+    std::thread::id _mainThread;
+    std::filesystem::path _dataFolder;
+    std::filesystem::path _assetFolder;
+    Time _time;
+    Random _random;
+    std::unique_ptr<Preferences> _preferences;
+    std::unique_ptr<DeviceInfo> _deviceInfo;
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<IRenderer> _renderer;
+    BackgroundWork _background;
+    std::shared_ptr<PhaseTable> _phases;
+    Event<bool> _pauseChanged;
+    Event<> _quitting;
+    Event<int, int> _resized;
+    Event<const SDL_Event&> _platformEvent;
+
+    bool _quitRequested = false;
+    bool _shutDown = false;
+    bool _paused = false;
+    int _targetFrameRate = -1;
+    int _vSyncCount = 1;
+    bool _multiTouch = true;
+    Color _clearColor{0, 0, 0, 255};
+    double _manualClock = 0.0;
+    std::chrono::steady_clock::time_point _startTime;
+    std::chrono::steady_clock::time_point _lastFrameTime;
+    bool _firstFrame = true;
+    double _lastFrameWork = 0.0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+// The drawing interface the engine's UI layer draws through. Main thread only.
+
+#include "engine/render/Color.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+struct SDL_Surface;
+
+namespace Engine {
+
+class Texture {
+public:
+    virtual ~Texture() = default;
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+protected:
+    Texture(int width, int height) : _width(width), _height(height) {}
+
+private:
+    int _width;
+    int _height;
+};
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+
+    virtual std::string Name() const = 0;
+    // Size of the output in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // True when this renderer produces pixels (false for the null renderer).
+    virtual bool HasPixels() const = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void FillRect(const RectF& rect, Color color) = 0;
+    // Triangles; `texture` may be null for untextured colour. Indices may be empty (vertices in threes).
+    virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                              std::span<const int> indices = {}) = 0;
+    // Draws `source` of the texture (all of it when empty) into `destination`, rotated by `degrees`
+    // clockwise around the destination's centre.
+    virtual void DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination,
+                             Color modulate = {}, double degrees = 0.0) = 0;
+    virtual void SetClip(std::optional<RectI> clip) = 0;
+    virtual void EndFrame() = 0;
+
+    // Takes the pixels of the surface (the caller keeps ownership of the surface).
+    virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;
+    // Writes the last finished frame as a PNG. False when there are no pixels or the write failed.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+    // The output changed size (a resized window).
+    virtual void OnResize(int width, int height) = 0;
+};
+
+}  // namespace Engine

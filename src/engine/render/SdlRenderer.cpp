@@ -1,0 +1,140 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <vector>
+
+namespace Engine {
+
+SdlTexture::~SdlTexture() {
+    if (_texture) SDL_DestroyTexture(_texture);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->_window = window;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->_renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!r->_renderer) {
+        Log::Warning(std::string("[Renderer] accelerated renderer unavailable, using software: ") + SDL_GetError());
+        r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->_renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->_renderer, &info);
+    r->_name = info.name ? info.name : "sdl";
+    SDL_GetRendererOutputSize(r->_renderer, &r->_width, &r->_height);
+    SDL_SetRenderDrawBlendMode(r->_renderer, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->_surface) throw std::runtime_error(std::string("cannot create a surface: ") + SDL_GetError());
+    r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
+    if (!r->_renderer) throw std::runtime_error(std::string("cannot create a software renderer: ") + SDL_GetError());
+    r->_name = "software";
+    r->_width = width;
+    r->_height = height;
+    SDL_SetRenderDrawBlendMode(r->_renderer, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_lastFrame) SDL_FreeSurface(_lastFrame);
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::FillRect(const RectF& rect, Color color) {
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty()) return;
+    static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+    SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
+    SDL_RenderGeometry(_renderer, handle, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination,
+                              Color modulate, double degrees) {
+    SDL_Texture* handle = static_cast<const SdlTexture&>(texture).Handle();
+    SDL_SetTextureColorMod(handle, modulate.r, modulate.g, modulate.b);
+    SDL_SetTextureAlphaMod(handle, modulate.a);
+    SDL_Rect src{};
+    if (source) src = SDL_Rect{source->x, source->y, source->w, source->h};
+    SDL_FRect dst{destination.x, destination.y, destination.w, destination.h};
+    SDL_RenderCopyExF(_renderer, handle, source ? &src : nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::SetClip(std::optional<RectI> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::CaptureLastFrame() {
+    if (_lastFrame && (_lastFrame->w != _width || _lastFrame->h != _height)) {
+        SDL_FreeSurface(_lastFrame);
+        _lastFrame = nullptr;
+    }
+    if (!_lastFrame) _lastFrame = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!_lastFrame) return;
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _lastFrame->pixels, _lastFrame->pitch);
+}
+
+void SdlRenderer::EndFrame() {
+    if (_surface) {
+        SDL_RenderFlush(_renderer);
+        return;  // the surface itself is the last frame
+    }
+    if (_captureFrames) CaptureLastFrame();
+    SDL_RenderPresent(_renderer);
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) {
+        Log::Warning(std::string("[Renderer] cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_shared<SdlTexture>(texture, surface->w, surface->h);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+    SDL_Surface* source = _surface ? _surface : _lastFrame;
+    if (!source) return false;
+    if (IMG_SavePNG(source, file.c_str()) != 0) {
+        Log::Error(std::string("[Renderer] cannot write ") + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::OnResize(int width, int height) {
+    if (_surface) return;  // the offscreen target keeps its size
+    SDL_GetRendererOutputSize(_renderer, &_width, &_height);
+    (void)width;
+    (void)height;
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+// SDL_Renderer backends: the accelerated renderer of a window, or the software renderer drawing into a
+// surface in memory (headless pixels and screenshots).
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+
+namespace Engine {
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, int width, int height) : Texture(width, height), _texture(texture) {}
+    ~SdlTexture() override;
+    SDL_Texture* Handle() const { return _texture; }
+
+private:
+    SDL_Texture* _texture;
+};
+
+class SdlRenderer final : public IRenderer {
+public:
+    // A renderer for the window: accelerated with vsync when `vsync` and available, else software.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync);
+    // A software renderer over an in-memory surface of the given size.
+    static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
+    ~SdlRenderer() override;
+
+    std::string Name() const override { return _name; }
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    bool HasPixels() const override { return true; }
+    void BeginFrame(Color clear) override;
+    void FillRect(const RectF& rect, Color color) override;
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination, Color modulate,
+                     double degrees) override;
+    void SetClip(std::optional<RectI> clip) override;
+    void EndFrame() override;
+    std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+    void OnResize(int width, int height) override;
+
+    SDL_Renderer* Handle() const { return _renderer; }
+
+private:
+    SdlRenderer() = default;
+    void CaptureLastFrame();
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // offscreen target, owned
+    SDL_Surface* _lastFrame = nullptr;  // copy of the last finished frame for screenshots, owned
+    bool _captureFrames = false;
+    std::string _name;
+    int _width = 0;
+    int _height = 0;
+
+public:
+    // Window renderers copy each finished frame only when a screenshot will be asked for.
+    void SetCaptureFrames(bool capture) { _captureFrames = capture; }
+};
+
+}  // namespace Engine
