@@ -10,7 +10,7 @@ void MOXAIPlayer::ConfigureTutorialTileSequence(std::span<const int32_t> tileVal
 }
 
 bool MOXAIPlayer::TryChooseTutorialTilesToClose(std::span<const bool> openTiles,
-                                               std::optional<std::vector<int32_t>>& tilesToClose) {
+                                                std::optional<std::vector<int32_t>>& tilesToClose) {
     while (!_tutorialTileSequence.empty()) {
         const int64_t index = static_cast<int64_t>(_tutorialTileSequence.front()) - 1;
         _tutorialTileSequence.pop_front();

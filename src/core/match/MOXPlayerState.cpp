@@ -38,8 +38,12 @@ int32_t MOXPlayerState::GetPendingRoundScore() const {
     return pending < 0 ? 0 : static_cast<int32_t>(pending);
 }
 
-int32_t MOXPlayerState::GetEffectiveScore() const { return TotalScore + GetPendingRoundScore(); }
+int32_t MOXPlayerState::GetEffectiveScore() const {
+    return TotalScore + GetPendingRoundScore();
+}
 
-void MOXPlayerState::FinalizeRound() { RoundScore = GetClosedTilesSum(); }
+void MOXPlayerState::FinalizeRound() {
+    RoundScore = GetClosedTilesSum();
+}
 
 }  // namespace ZAV::Runtime::Core

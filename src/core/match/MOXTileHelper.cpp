@@ -45,7 +45,9 @@ void SearchAll(std::span<const bool> openTiles, int64_t need, size_t start, std:
     }
 }
 
-size_t StartOf(int32_t startIndex) { return startIndex < 0 ? 0 : static_cast<size_t>(startIndex); }
+size_t StartOf(int32_t startIndex) {
+    return startIndex < 0 ? 0 : static_cast<size_t>(startIndex);
+}
 
 }  // namespace
 
@@ -61,8 +63,7 @@ void MOXTileHelper::FindAllCombinations(std::span<const bool> openTiles, int32_t
     SearchAll(openTiles, static_cast<int64_t>(target) - currentSum, StartOf(startIndex), current, results);
 }
 
-std::vector<std::vector<int32_t>> MOXTileHelper::FindAllCombinations(std::span<const bool> openTiles,
-                                                                     int32_t target) {
+std::vector<std::vector<int32_t>> MOXTileHelper::FindAllCombinations(std::span<const bool> openTiles, int32_t target) {
     std::vector<int32_t> current;
     std::vector<std::vector<int32_t>> results;
     FindAllCombinations(openTiles, target, 0, 0, current, results);
@@ -81,7 +82,11 @@ std::optional<std::vector<int32_t>> MOXTileHelper::FindBestCombination(std::span
     for (size_t top = highestCandidate; top-- > 0;) {
         if (!openTiles[top]) continue;
         const int64_t need = static_cast<int64_t>(target) - static_cast<int64_t>(top) - 1;
-        if (SearchFirst(openTiles, need, 0, top, NO_SKIP, &best)) {
+        // Find first, collect after: a failed try then costs no allocation, and the one allocation made
+        // is of the final size.
+        if (SearchFirst(openTiles, need, 0, top, NO_SKIP, nullptr)) {
+            best.reserve(top + 1);
+            SearchFirst(openTiles, need, 0, top, NO_SKIP, &best);
             best.push_back(static_cast<int32_t>(top));
             return best;
         }

@@ -107,10 +107,8 @@ TEST(MOXGameModelTest, HasValidMovesIsTheBustTest) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"nothing rolled", FullBoard(), 0, false},
-        {"negative total", FullBoard(), -2, false},
-        {"only 1 and 2 open", OnlyOpen({1, 2}), 12, false},
-        {"5 and 7 make 12", OnlyOpen({5, 7}), 12, true},
+        {"nothing rolled", FullBoard(), 0, false},          {"negative total", FullBoard(), -2, false},
+        {"only 1 and 2 open", OnlyOpen({1, 2}), 12, false}, {"5 and 7 make 12", OnlyOpen({5, 7}), 12, true},
         {"every tile shut", OnlyOpen({}), 2, false},
     };
     MOXGameModel model;

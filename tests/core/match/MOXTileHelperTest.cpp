@@ -19,7 +19,8 @@ using Combos = std::vector<std::vector<int32_t>>;
 
 TEST(MOXTileHelperTest, FindCombinationCoversEveryReachableTotalOfAFullBoard) {
     const Board full = FullBoard();
-    for (int32_t target = 1; target <= 78; ++target) EXPECT_TRUE(MOXTileHelper::FindCombination(full, target)) << target;
+    for (int32_t target = 1; target <= 78; ++target)
+        EXPECT_TRUE(MOXTileHelper::FindCombination(full, target)) << target;
     EXPECT_FALSE(MOXTileHelper::FindCombination(full, 79));
     EXPECT_FALSE(MOXTileHelper::FindCombination(OnlyOpen({1, 2}), 12));
 }
