@@ -5,7 +5,9 @@
 // order of creation; a resolve after that throws. A child scope resolves through its parent, which must
 // not be disposed before it. Main thread.
 
+#include "engine/async/Cancellation.h"
 #include "engine/di/ContainerBuilder.h"
+#include "engine/di/IAsyncStartable.h"
 #include "engine/di/Resolver.h"
 
 #include <functional>
@@ -23,7 +25,8 @@ public:
     Scope& operator=(const Scope&) = delete;
 
     // A failure in a build callback leaves the scope disposed and reaches the caller. A start-up that
-    // fails is reported to the unobserved-failure handler and the others still start.
+    // fails, and an asynchronous start-up that fails at any point, is reported to the unobserved-failure
+    // handler; the others still start.
     static Scope Build(ContainerBuilder builder, const Scope* parent = nullptr);
     Scope CreateChild(const std::function<void(ContainerBuilder&)>& configure) const;
 
@@ -33,12 +36,17 @@ public:
     // For holders that must notice when the scope goes (IsDisposed) without keeping it alive.
     std::weak_ptr<Resolver> WeakResolver() const { return _resolver; }
 
+    // Cancelled when the scope is disposed; the asynchronous start-ups receive it.
+    CancellationToken LifetimeToken() const { return _lifetime.Token(); }
+
+    // Cancels the lifetime token, then releases the instances.
     void Dispose();
 
 private:
     void StartEntryPoints();
 
     std::shared_ptr<Resolver> _resolver;
+    CancellationTokenSource _lifetime;
 };
 
 }  // namespace Engine

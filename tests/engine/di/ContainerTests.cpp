@@ -1,3 +1,4 @@
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
@@ -293,6 +294,23 @@ struct Starter : Engine::IStartable {
     std::string name;
 };
 
+// Waits for `gate`, then fails when its name says so.
+struct AsyncStarter : Engine::IAsyncStartable {
+    using Inject = Engine::Deps<Journal, std::string>;
+    AsyncStarter(std::shared_ptr<Journal> journal, std::string name) : journal(std::move(journal)), name(std::move(name)) {}
+    Engine::Task<> StartAsync(Engine::CancellationToken token) override {
+        journal->Add(name + " async started");
+        this->token = token;
+        co_await gate.Task();
+        if (name == "async failing") throw std::runtime_error("async start-up broke");
+        journal->Add(name + " async finished");
+    }
+    std::shared_ptr<Journal> journal;
+    std::string name;
+    Engine::TaskCompletionSource<> gate;
+    Engine::CancellationToken token;
+};
+
 struct IController {
     virtual ~IController() = default;
 };
@@ -300,12 +318,31 @@ struct Controller : IController {
     using Inject = Engine::Deps<Journal>;
     explicit Controller(std::shared_ptr<Journal> journal) { journal->Add("controller made"); }
 };
+
+class UnobservedFailures {
+public:
+    UnobservedFailures() {
+        _previous = Engine::SetUnobservedFailureHandler([this](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                messages.push_back(e.what());
+            }
+        });
+    }
+    ~UnobservedFailures() { Engine::SetUnobservedFailureHandler(std::move(_previous)); }
+    std::vector<std::string> messages;
+
+private:
+    Engine::UnobservedFailureHandler _previous;
+};
 }  // namespace
 
-TEST(Container, BuildCallbacksRunOnceThenStartUpsInRegistrationOrder) {
-    Engine::LogCapture log;
+TEST(Container, BuildCallbacksRunOnceThenStartUpsThenAsynchronousStartUpsInRegistrationOrder) {
+    UnobservedFailures failures;
     ContainerBuilder builder;
     auto journal = AddJournal(builder);
+    builder.RegisterEntryPoint<AsyncStarter>().WithParameter<std::string>(std::string("async failing")).AsSelf();
     builder.RegisterEntryPoint<Starter>().WithParameter<std::string>(std::string("first")).AsSelf();
     builder.RegisterBuildCallback([journal](Resolver&) { journal->Add("callback 1"); });
     builder.RegisterEntryPoint<Controller>().As<IController>();
@@ -313,17 +350,50 @@ TEST(Container, BuildCallbacksRunOnceThenStartUpsInRegistrationOrder) {
     builder.RegisterBuildCallback([journal](Resolver& r) {
         journal->Add("callback 2 sees " + r.Resolve<Starter>()->name);
     });
+    builder.RegisterEntryPoint<AsyncStarter>().WithParameter<std::string>(std::string("async ok"));
     builder.RegisterEntryPoint<Starter>().WithParameter<std::string>(std::string("last"));
     Scope scope = Scope::Build(std::move(builder));
+    Resolver& r = scope.GetResolver();
 
-    EXPECT_THAT(journal->lines, ElementsAre("callback 1", "last made", "callback 2 sees last", "first made",
-                                            "first started", "failing made", "failing started", "last started"));
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Exception, "start-up broke"));
+    EXPECT_THAT(journal->lines,
+                ElementsAre("callback 1", "last made", "callback 2 sees last", "first made", "first started",
+                            "failing made", "failing started", "last started", "async failing async started",
+                            "async ok async started"));
+    EXPECT_THAT(failures.messages, ElementsAre("start-up broke"));
+
+    auto asyncStarters = r.ResolveAll<AsyncStarter>();
+    ASSERT_EQ(asyncStarters.size(), 2u);
+    journal->lines.clear();
+    asyncStarters[0]->gate.TrySetResult();
+    asyncStarters[1]->gate.TrySetResult();
+    EXPECT_THAT(journal->lines, ElementsAre("async ok async finished"));
+    EXPECT_THAT(failures.messages, ElementsAre("start-up broke", "async start-up broke"));
 
     journal->lines.clear();
-    scope.GetResolver().Resolve<IController>();
+    r.Resolve<IController>();
     EXPECT_THAT(journal->lines, ElementsAre("controller made")) << "not started, created when first resolved";
-    EXPECT_EQ(scope.GetResolver().ResolveAll<Starter>().front()->name, "first");
+    EXPECT_EQ(r.ResolveAll<Starter>().front()->name, "first");
+
+    auto token = asyncStarters[1]->token;
+    EXPECT_FALSE(token.IsCancellationRequested());
+    scope.Dispose();
+    EXPECT_TRUE(token.IsCancellationRequested()) << "an asynchronous start-up stops with its scope";
+}
+
+TEST(Container, AnAsynchronousStartUpKeepsItsObjectUntilItEnds) {
+    UnobservedFailures failures;
+    ContainerBuilder builder;
+    auto journal = AddJournal(builder);
+    builder.RegisterEntryPoint<AsyncStarter>().WithParameter<std::string>(std::string("slow"));
+    Scope scope = Scope::Build(std::move(builder));
+    std::weak_ptr<AsyncStarter> starter = scope.GetResolver().Resolve<AsyncStarter>();
+    scope.Dispose();
+
+    ASSERT_FALSE(starter.expired()) << "still awaiting inside its start-up";
+    starter.lock()->gate.TrySetResult();
+    EXPECT_TRUE(starter.expired());
+    EXPECT_THAT(journal->lines, ElementsAre("slow async started", "slow async finished"));
+    EXPECT_TRUE(failures.messages.empty());
 }
 
 TEST(Container, AFailingBuildCallbackDisposesTheScopeAndReachesTheCaller) {
