@@ -11,11 +11,12 @@ StateMachine::StateMachine(std::string initialStateID, const std::vector<std::sh
     : _initialStateID(std::move(initialStateID)) {
     for (const auto& state : states) {
         if (!state) continue;
-        const std::type_index type(typeid(*state));
+        const IState& concrete = *state;
+        const std::type_index type(typeid(concrete));
         auto it =
             std::find_if(_stateMap.begin(), _stateMap.end(), [&](const auto& entry) { return entry.Type == type; });
         if (it == _stateMap.end()) {
-            _stateMap.push_back(StateEntry{type, Utils::SimpleTypeName(typeid(*state)), state});
+            _stateMap.push_back(StateEntry{type, Utils::SimpleTypeName(typeid(concrete)), state});
         } else {
             it->State = state;
         }
