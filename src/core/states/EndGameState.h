@@ -5,19 +5,19 @@
 #include "core/states/BaseState.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "engine/di/Deps.h"
+#include "ui/IUISystem.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace ZAV::Runtime::Services {
-class IUISystem;
-}
-
 namespace ZAV::Runtime::Core {
 
 class EndGameState : public BaseState {
 public:
+    using Inject = Engine::Deps<Engine::Optional<Services::IUISystem>>;
+
     explicit EndGameState(std::shared_ptr<Services::IUISystem> uiSystem = nullptr);
 
     void OnInitialize() override;

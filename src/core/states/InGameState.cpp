@@ -1,6 +1,7 @@
 #include "core/states/InGameState.h"
 
 #include "core/match/MOXTileHelper.h"
+#include "core/save/MOXSaveHelper.h"
 #include "core/services/IApplicationPauseHandler.h"
 #include "core/services/IInGameStateRepository.h"
 #include "core/states/EndGameState.h"
@@ -21,10 +22,6 @@
 #include "ui/IUISystem.h"
 #include "ui/UIConfigIds.h"
 
-#if __has_include("core/match/MOXSaveHelper.h")
-#include "core/match/MOXSaveHelper.h"
-#define DICEGAME_HAS_SAVE_HELPER 1
-#endif
 
 #include <algorithm>
 #include <exception>
@@ -162,7 +159,6 @@ void InGameState::DrawOpponent() {
 bool InGameState::TryReadSavedMatch() {
     auto* record = _inGameStateRepository->GetData();
     if (record == nullptr) return false;
-#ifdef DICEGAME_HAS_SAVE_HELPER
     auto model = MOXSaveHelper::ReadFromSaveData(*record);
     // A match saved before its first round began has no turn to continue; numbering it round 0 would let it
     // run one round more than the match has. It is dropped and a new match starts with matchmaking.
@@ -174,11 +170,6 @@ bool InGameState::TryReadSavedMatch() {
     _gameModel = std::make_shared<MOXGameModel>(std::move(*model));
     _isRestoringFromSave = true;
     return true;
-#else
-    Engine::Log::Warning("[InGameState] Saved match cannot be read; starting a new match.");
-    _inGameStateRepository->ClearSavedGameState();
-    return false;
-#endif
 }
 
 IMOXInGameScreen* InGameState::Screen() const { return _screen.As<IMOXInGameScreen>(); }

@@ -10,10 +10,20 @@
 #include "core/match/MOXAIPlayer.h"
 #include "core/match/MOXGameModel.h"
 #include "core/scenes/ISceneContextReceiver.h"
+#include "core/services/IApplicationPauseHandler.h"
+#include "core/services/IInGameStateRepository.h"
 #include "core/states/BaseState.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/core/Random.h"
+#include "engine/di/Deps.h"
+#include "save/records/IMOXInGameStateData.h"
+#include "save/records/IMOXPlayerDataData.h"
+#include "save/records/ISessionDataData.h"
+#include "scenes/ISceneNavigator.h"
+#include "scenes/ISceneTransitionService.h"
+#include "services/IAnalyticsService.h"
+#include "ui/IUISystem.h"
 #include "ui/UIElementRef.h"
 
 #include <array>
@@ -26,28 +36,10 @@
 #include <string_view>
 #include <vector>
 
-namespace ZAV::SaveSystem {
-class IMOXPlayerDataData;
-class ISessionDataData;
-class IMOXInGameStateData;
-}  // namespace ZAV::SaveSystem
-
-namespace ZAV::ThirdParty {
-class IAnalyticsService;
-}
-
-namespace ZAV::Runtime::Services {
-class IUISystem;
-class ISceneNavigator;
-class ISceneTransitionService;
-}  // namespace ZAV::Runtime::Services
-
 namespace ZAV::Runtime::Core {
 
 class IMOXInGameScreen;
 class ITutorialOverlay;
-class IInGameStateRepository;
-class IApplicationPauseHandler;
 class InGameSceneScope;
 
 class InGameState : public BaseState,
@@ -70,6 +62,14 @@ public:
     static constexpr double BeginTurnDelaySeconds = 0.1;
     static constexpr double TurnEndDelaySeconds = 0.5;
     static constexpr double RoundEndDelaySeconds = 0.5;
+
+    using Inject = Engine::Deps<Engine::Optional<ThirdParty::IAnalyticsService>, Engine::Optional<EventBus>,
+                                Engine::Optional<Services::IUISystem>, Engine::Optional<Services::ISceneNavigator>,
+                                Engine::Optional<Services::ISceneTransitionService>,
+                                Engine::Optional<IInGameStateRepository>, Engine::Optional<IApplicationPauseHandler>,
+                                Engine::Optional<SaveSystem::IMOXPlayerDataData>,
+                                Engine::Optional<SaveSystem::ISessionDataData>,
+                                Engine::Optional<SaveSystem::IMOXInGameStateData>>;
 
     // Makes the generator that draws one match's opponent (and the tutorial's free-play dice).
     using RandomFactory = std::function<std::unique_ptr<Engine::Random>()>;
