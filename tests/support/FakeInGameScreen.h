@@ -8,6 +8,7 @@
 #include "game_ui/IMOXInGameScreen.h"
 #include "support/FakeUIElement.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +36,9 @@ public:
     int64_t gold = 0;
     int32_t rerollPrice = 50;
     bool bustedEffectThrows = false;
+    // The busted and score-commit overlays are shown through the UI system and hide themselves, so they
+    // stay on its stack of transient elements; point this at that stack to have them do so.
+    std::vector<std::string>* transientStack = nullptr;
 
     // The player's taps, as the real screen raises them.
     void PressRoll() {
@@ -167,6 +171,7 @@ public:
 
     Engine::Task<> PlayBustedAnimationAsync() override {
         ++bustedEffects;
+        Stack("busted-anim-overlay");
         if (bustedEffectThrows) {
             return Engine::Task<>::FromException(std::make_exception_ptr(std::runtime_error("stamp missing")));
         }
@@ -174,6 +179,7 @@ public:
     }
     Engine::Task<> PlayScoreCommitAnimationAsync() override {
         ++commitEffects;
+        Stack("score-commit-overlay");
         return Engine::Delay(EFFECT_SECONDS);
     }
     Engine::Task<> AnimateTileScoresAsync(std::vector<int32_t> tileIndices, bool isPlayer,
@@ -197,6 +203,11 @@ public:
     void StopAllHints() override { ++hintStops; }
 
 private:
+    void Stack(const std::string& id) {
+        if (transientStack && std::find(transientStack->begin(), transientStack->end(), id) == transientStack->end()) {
+            transientStack->push_back(id);
+        }
+    }
     void Draw() {
         auto next = std::pair<int32_t, int32_t>{1, 1};
         if (!scriptedDice.empty()) {
