@@ -32,6 +32,8 @@ public:
     Engine::Task<> DisposeAsync() override { return Engine::Task<>::CompletedTask(); }
 
     ZAV::Runtime::Services::UIElementRef Ref() { return {this, Life()}; }
+    // As the UI system destroying the element's scene object: every handle to it reads as none.
+    void Kill() { MarkDead(); }
 
     bool visible = false;
 

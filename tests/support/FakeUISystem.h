@@ -25,6 +25,7 @@ public:
     }
     // Destroys the element (its handles read as none from now on).
     void Destroy(const std::string& id) {
+        if (auto it = _elements.find(id); it != _elements.end()) it->second.element->Kill();
         _elements.erase(id);
         std::erase(stack, id);
         if (_currentScreenId == id) _currentScreenId.reset();

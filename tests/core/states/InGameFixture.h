@@ -44,7 +44,7 @@ inline std::pair<int32_t, int32_t> DiceFor(int32_t total) {
 }
 
 class InGameFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         app = std::make_unique<Engine::Application>(TestSupport::HeadlessOptions(folder.Path()));
         previousHandler =
