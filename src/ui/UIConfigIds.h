@@ -31,9 +31,21 @@ public:
     static constexpr std::string_view Of(EUIId id) { return ALL[static_cast<size_t>(id)]; }
 
 private:
-    static constexpr std::array<std::string_view, 15> ALL{
-        MainMenu, InGame,    Loading, Shop, MoneyEarnOverlay, ShopInfoOverlay, EndGame,          Matchmake,
-        BustedAnimOverlay, TutorialOverlay, ScoreCommitOverlay, Profile, Quit, Settings, InsufficientFunds};
+    static constexpr std::array<std::string_view, 15> ALL{MainMenu,
+                                                          InGame,
+                                                          Loading,
+                                                          Shop,
+                                                          MoneyEarnOverlay,
+                                                          ShopInfoOverlay,
+                                                          EndGame,
+                                                          Matchmake,
+                                                          BustedAnimOverlay,
+                                                          TutorialOverlay,
+                                                          ScoreCommitOverlay,
+                                                          Profile,
+                                                          Quit,
+                                                          Settings,
+                                                          InsufficientFunds};
 };
 
 }  // namespace ZAV::Runtime::Services

@@ -14,6 +14,8 @@ void SceneResolverProvider::SetCurrentResolver(const std::shared_ptr<Engine::Res
     _currentResolver = resolver;
 }
 
-void SceneResolverProvider::Clear() { _currentResolver.reset(); }
+void SceneResolverProvider::Clear() {
+    _currentResolver.reset();
+}
 
 }  // namespace ZAV::Runtime::Core

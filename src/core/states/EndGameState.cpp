@@ -10,7 +10,9 @@ namespace ZAV::Runtime::Core {
 
 EndGameState::EndGameState(std::shared_ptr<Services::IUISystem> uiSystem) : _uiSystem(std::move(uiSystem)) {}
 
-void EndGameState::OnInitialize() { Engine::Log::Info("[FSM] Initialize End Game"); }
+void EndGameState::OnInitialize() {
+    Engine::Log::Info("[FSM] Initialize End Game");
+}
 
 void EndGameState::OnEnter() {
     BaseState::OnEnter();

@@ -22,7 +22,6 @@
 #include "ui/IUISystem.h"
 #include "ui/UIConfigIds.h"
 
-
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -68,7 +67,9 @@ InGameState::InGameState(std::shared_ptr<ThirdParty::IAnalyticsService> analytic
       _inGameStateData(std::move(inGameStateData)),
       _randomFactory([] { return std::make_unique<Engine::Random>(); }) {}
 
-InGameState::~InGameState() { CancelHintTimer(); }
+InGameState::~InGameState() {
+    CancelHintTimer();
+}
 
 void InGameState::SetRandomFactory(RandomFactory factory) {
     _randomFactory = factory ? std::move(factory) : RandomFactory([] { return std::make_unique<Engine::Random>(); });
@@ -77,7 +78,9 @@ void InGameState::SetRandomFactory(RandomFactory factory) {
 // ---------------------------------------------------------------------------------------------------------
 // Entry and exit
 
-void InGameState::OnInitialize() { Engine::Log::Info("[FSM] Initialize In Game (MOX)"); }
+void InGameState::OnInitialize() {
+    Engine::Log::Info("[FSM] Initialize In Game (MOX)");
+}
 
 void InGameState::ResetMatchFlags() {
     _remainingDiceValue = 0;
@@ -172,7 +175,9 @@ bool InGameState::TryReadSavedMatch() {
     return true;
 }
 
-IMOXInGameScreen* InGameState::Screen() const { return _screen.As<IMOXInGameScreen>(); }
+IMOXInGameScreen* InGameState::Screen() const {
+    return _screen.As<IMOXInGameScreen>();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Matchmaking, the screen, the rematch
@@ -308,10 +313,10 @@ void InGameState::RestoreGameFromModel() {
     RefreshTiles();
     const auto saved = _gameModel->Phase;
     // A roll saved in flight is made again (its dice were never shown), so only a finished roll's dice return.
-    _shouldRestoreHumanDice = Screen() != nullptr && _gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX &&
-                              (saved == ETurnPhase::WaitingForTileSelection ||
-                               saved == ETurnPhase::WaitingForBustedDecision) &&
-                              HasValidRestoredDiceRoll();
+    _shouldRestoreHumanDice =
+        Screen() != nullptr && _gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX &&
+        (saved == ETurnPhase::WaitingForTileSelection || saved == ETurnPhase::WaitingForBustedDecision) &&
+        HasValidRestoredDiceRoll();
     EnterPhase(ResumePhaseFor(saved));
 }
 
@@ -336,8 +341,8 @@ ETurnPhase InGameState::ResumePhaseFor(ETurnPhase saved) const {
             // turn has not begun when its dice are cleared and its board untouched: it plays its turn.
             // Otherwise the active side's turn was ending: commit it (a second commit adds nothing) and hand
             // over or close the round.
-            const bool secondSideNotStarted = model.ActivePlayerIndex != model.FirstPlayerIndex &&
-                                              DiceCleared(model) && AllOpen(model.GetActivePlayer());
+            const bool secondSideNotStarted = model.ActivePlayerIndex != model.FirstPlayerIndex && DiceCleared(model) &&
+                                              AllOpen(model.GetActivePlayer());
             return secondSideNotStarted ? turnPhase : ETurnPhase::TurnEnded;
         }
         case ETurnPhase::RoundEnded: {
@@ -427,7 +432,9 @@ void InGameState::OnTileToggled(int32_t tileIndex) {
     }
 }
 
-void InGameState::OnBackRequested() { ShowQuitConfirmationAsync().Forget(); }
+void InGameState::OnBackRequested() {
+    ShowQuitConfirmationAsync().Forget();
+}
 
 void InGameState::OnDiceRollCompleted(int32_t dice1, int32_t dice2) {
     if (!_gameModel || _gameModel->Phase != ETurnPhase::Rolling || _hasPendingTutorialForcedRoll) return;
@@ -577,7 +584,7 @@ Task<> InGameState::BeginTurnAfterDelayAsync(CancellationToken token) {
     }
     if (IsLeft(token) || !_gameModel) co_return;
     EnterPhase(_gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX ? ETurnPhase::WaitingForRoll
-                                                                            : ETurnPhase::AIThinking);
+                                                                           : ETurnPhase::AIThinking);
 }
 
 void InGameState::OfferRoll() {
@@ -849,7 +856,9 @@ Task<> InGameState::RunComputerTurnAsync(CancellationToken token) {
 // ---------------------------------------------------------------------------------------------------------
 // Idle hints
 
-void InGameState::StartHintTimer(std::function<void()> onHint) { StartHintTimerAfter(_hintIdleDelay, std::move(onHint)); }
+void InGameState::StartHintTimer(std::function<void()> onHint) {
+    StartHintTimerAfter(_hintIdleDelay, std::move(onHint));
+}
 
 void InGameState::StartRetriggerHintTimer(std::function<void()> onHint) {
     StartHintTimerAfter(_hintRetriggerDelay, std::move(onHint));
@@ -1035,8 +1044,7 @@ Task<> InGameState::PlayTutorialFinalTileSelectionAsync() {
 
 Task<> InGameState::PlayTutorialRerollAsync() {
     auto* screen = Screen();
-    if (!IsInEntry() || screen == nullptr || !_gameModel ||
-        _gameModel->Phase != ETurnPhase::WaitingForBustedDecision) {
+    if (!IsInEntry() || screen == nullptr || !_gameModel || _gameModel->Phase != ETurnPhase::WaitingForBustedDecision) {
         co_return;
     }
     if (_eventBus) _eventBus->NotifyButtonClicked("reroll_button", screen->Id());
@@ -1046,8 +1054,7 @@ Task<> InGameState::PlayTutorialRerollAsync() {
 Task<> InGameState::PlayTutorialForcedRerollAsync() {
     const auto token = EntryToken();
     auto* screen = Screen();
-    if (!IsInEntry() || screen == nullptr || !_gameModel ||
-        _gameModel->Phase != ETurnPhase::WaitingForBustedDecision) {
+    if (!IsInEntry() || screen == nullptr || !_gameModel || _gameModel->Phase != ETurnPhase::WaitingForBustedDecision) {
         co_return;
     }
     EnterPhase(ETurnPhase::Rolling);
@@ -1141,8 +1148,7 @@ Task<bool> InGameState::TryRunTutorialAITurnAsync(MOXPlayerState* player, Cancel
             }
             if (IsLeft(cancellation)) co_return true;
             if (auto* shown = Screen()) {
-                co_await shown->AnimateTileScoresAsync(*tiles,
-                                                       model->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX,
+                co_await shown->AnimateTileScoresAsync(*tiles, model->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX,
                                                        player->GetPendingRoundScore());
             }
             if (IsLeft(cancellation)) co_return true;

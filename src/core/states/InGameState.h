@@ -56,20 +56,19 @@ public:
     static constexpr double EndGameTransitionDelaySeconds = 0.5;
     static constexpr std::string_view TutorialOverlayId = "tutorial-overlay";
     static constexpr std::array<int32_t, 5> TutorialOpponentTileSequence{7, 5, 9, 4, 3};
-    static constexpr std::array<std::string_view, 10> OpponentNames{
-        "Alex", "Jordan", "Sam", "Casey", "Riley", "Morgan", "Taylor", "Quinn", "Avery", "Dakota"};
+    static constexpr std::array<std::string_view, 10> OpponentNames{"Alex",   "Jordan", "Sam",   "Casey", "Riley",
+                                                                    "Morgan", "Taylor", "Quinn", "Avery", "Dakota"};
 
     static constexpr double BeginTurnDelaySeconds = 0.1;
     static constexpr double TurnEndDelaySeconds = 0.5;
     static constexpr double RoundEndDelaySeconds = 0.5;
 
-    using Inject = Engine::Deps<Engine::Optional<ThirdParty::IAnalyticsService>, Engine::Optional<EventBus>,
-                                Engine::Optional<Services::IUISystem>, Engine::Optional<Services::ISceneNavigator>,
-                                Engine::Optional<Services::ISceneTransitionService>,
-                                Engine::Optional<IInGameStateRepository>, Engine::Optional<IApplicationPauseHandler>,
-                                Engine::Optional<SaveSystem::IMOXPlayerDataData>,
-                                Engine::Optional<SaveSystem::ISessionDataData>,
-                                Engine::Optional<SaveSystem::IMOXInGameStateData>>;
+    using Inject =
+        Engine::Deps<Engine::Optional<ThirdParty::IAnalyticsService>, Engine::Optional<EventBus>,
+                     Engine::Optional<Services::IUISystem>, Engine::Optional<Services::ISceneNavigator>,
+                     Engine::Optional<Services::ISceneTransitionService>, Engine::Optional<IInGameStateRepository>,
+                     Engine::Optional<IApplicationPauseHandler>, Engine::Optional<SaveSystem::IMOXPlayerDataData>,
+                     Engine::Optional<SaveSystem::ISessionDataData>, Engine::Optional<SaveSystem::IMOXInGameStateData>>;
 
     // Makes the generator that draws one match's opponent (and the tutorial's free-play dice).
     using RandomFactory = std::function<std::unique_ptr<Engine::Random>()>;

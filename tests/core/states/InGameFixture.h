@@ -90,8 +90,8 @@ public:
     void StartMatch(int32_t firstPlayer = 0) {
         matchmake->firstPlayerWithoutForce = firstPlayer;
         Enter();
-        ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForRoll) || PhaseIs(ETurnPhase::AIThinking); },
-                              10.0));
+        ASSERT_TRUE(
+            StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForRoll) || PhaseIs(ETurnPhase::AIThinking); }, 10.0));
     }
 
     void Leave() { fsm->ChangeState<ElsewhereState>(); }
@@ -154,10 +154,12 @@ public:
     std::shared_ptr<EventBus> bus = std::make_shared<EventBus>();
     std::shared_ptr<TestSupport::FakeUISystem> ui = std::make_shared<TestSupport::FakeUISystem>();
     std::shared_ptr<FakeInGameScreen> screen = std::make_shared<FakeInGameScreen>(bus);
-    std::shared_ptr<TestSupport::FakeMatchmakeOverlay> matchmake = std::make_shared<TestSupport::FakeMatchmakeOverlay>();
+    std::shared_ptr<TestSupport::FakeMatchmakeOverlay> matchmake =
+        std::make_shared<TestSupport::FakeMatchmakeOverlay>();
     std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = std::make_shared<ZAV::SaveSystem::MOXPlayerDataData>();
     std::shared_ptr<ZAV::SaveSystem::SessionDataData> session = std::make_shared<ZAV::SaveSystem::SessionDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> record = std::make_shared<ZAV::SaveSystem::MOXInGameStateData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> record =
+        std::make_shared<ZAV::SaveSystem::MOXInGameStateData>();
     std::shared_ptr<TestSupport::FakeTutorialOverlay> tutorial =
         std::make_shared<TestSupport::FakeTutorialOverlay>(bus, player);
     std::shared_ptr<TestSupport::FakeQuitPopup> quit = std::make_shared<TestSupport::FakeQuitPopup>();

@@ -86,3 +86,25 @@ TEST_F(InGameMatchTest, ANewMatchFromTheEndOverlayRunsMatchmakingAgainWithAFresh
 
 }  // namespace
 }  // namespace InGameTesting
+
+namespace InGameTesting {
+namespace {
+
+TEST_F(InGameFixture, TheEndGameStateShowsNothingOnceItsEntryIsCancelledAndHidesOnlyWhatItShowed) {
+    EndGameState state(ui);
+    Engine::CancellationTokenSource cancelled;
+    cancelled.Cancel();
+    state.ShowEndGameScreenAsync(cancelled.Token()).GetResult();
+    state.OnExit();
+    EXPECT_TRUE(ui->calls.empty());
+
+    state.OnEnter();
+    EXPECT_EQ(ui->calls, std::vector<std::string>{"show end-game animated"});
+    state.OnExit();
+    EXPECT_EQ(ui->calls.back(), "hide end-game");
+    state.OnExit();
+    EXPECT_EQ(ui->calls.size(), 2u) << "a second exit hides nothing";
+}
+
+}  // namespace
+}  // namespace InGameTesting

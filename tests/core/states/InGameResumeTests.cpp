@@ -26,7 +26,9 @@ struct ResumeRow {
     int32_t expectedRemaining = -1;
 };
 
-void PrintTo(const ResumeRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ResumeRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 void Shut(MOXPlayerState& side, const std::vector<int32_t>& values) {
     for (int32_t value : values) side.CloseTile(value - 1);
@@ -37,6 +39,7 @@ using E = ETurnPhase;
 
 // One row per saved phase and active side. "mended" marks the rows where resuming as the saved phase
 // alone would replay a stale roll, give a side an extra turn, skip a turn or end a round early.
+// clang-format off
 const ResumeRow RESUME_ROWS[] = {
     {"WaitingForRollPlayer", E::WaitingForRoll, P, P, 2, {}, {}, 0, 0, {3, 4}, 0, E::WaitingForRoll, 2, false, 10, 20},
     {"WaitingForRollComputer", E::WaitingForRoll, C, C, 2, {}, {}, 0, 0, {3, 4}, 0, E::AIThinking, 2, false, 10, 20},
@@ -82,6 +85,7 @@ const ResumeRow RESUME_ROWS[] = {
     {"DeterminingOrderComputer", E::DeterminingOrder, C, C, 1, {}, {}, 0, 0, {0, 0}, 0, E::AIThinking, 1, false, 10,
      20},
 };
+// clang-format on
 
 class InGameResumeTest : public InGameFixture, public ::testing::WithParamInterface<ResumeRow> {
 public:
@@ -155,7 +159,21 @@ INSTANTIATE_TEST_SUITE_P(EverySavedPhase, InGameResumeTest, ::testing::ValuesIn(
 using InGameResumeEdges = InGameResumeTest;
 
 TEST_F(InGameResumeEdges, ScoreWithNothingShutCommitsNothingAndPassesTheTurnAfterTheDelay) {
-    Save({"", E::WaitingForBustedDecision, P, P, 1, {}, {}, 0, 0, {6, 6}, 0, E::WaitingForBustedDecision, 1, true, 10,
+    Save({"",
+          E::WaitingForBustedDecision,
+          P,
+          P,
+          1,
+          {},
+          {},
+          0,
+          0,
+          {6, 6},
+          0,
+          E::WaitingForBustedDecision,
+          1,
+          true,
+          10,
           20});
     Enter();
     Step(0.5);
@@ -172,9 +190,15 @@ TEST_F(InGameResumeEdges, ScoreWithNothingShutCommitsNothingAndPassesTheTurnAfte
 // A match that cannot be resumed is dropped, and a new match starts with matchmaking.
 TEST_F(InGameResumeEdges, ASavedMatchInRoundZeroOrWithImpossibleValuesStartsANewMatch) {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"round 0", [&] { Save({"", E::DeterminingOrder, P, P, 0, {}, {}, 0, 0, {0, 0}, 0, E::WaitingForRoll, 1}); }},
+        {"round 0",
+         [&] {
+             Save({"", E::DeterminingOrder, P, P, 0, {}, {}, 0, 0, {0, 0}, 0, E::WaitingForRoll, 1});
+         }},
         {"active side 5", [&] { record->SetActivePlayerIndex(5); }},
-        {"die of 7", [&] { record->SetLastDiceRoll(std::vector<int32_t>{7, 1}); }},
+        {"die of 7",
+         [&] {
+             record->SetLastDiceRoll(std::vector<int32_t>{7, 1});
+         }},
         {"round past the last", [&] { record->SetCurrentRound(4); }},
     };
     for (const auto& [name, spoil] : cases) {

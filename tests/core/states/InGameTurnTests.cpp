@@ -120,7 +120,6 @@ TEST_F(InGameTurnTest, EventsOutsideTheirPhaseAndRefusedTapsChangeNothing) {
     EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForRoll)) << "nothing left: the same side rolls again";
     EXPECT_TRUE(screen->rollVisible);
     expectIgnored("WaitingForRoll after a double tap", {{"tile again", [&] { bus->NotifyTileToggled(1); }}});
-
 }
 
 TEST_F(InGameTurnTest, TheComputerPausesBeforeEachRollAndAfterEachTileAndItsBustShowsNoEffect) {
@@ -234,60 +233,59 @@ void ReachRoundEnd(InGameFixture& f) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfDelay, InGameLeaveTest,
-    ::testing::Values(
-        LeaveCase{"Matchmaking",
-                  [](InGameFixture& f) {
-                      f.Enter();
-                      f.Step(1.0);
-                  }},
-        LeaveCase{"BeginTurnDelay",
-                  [](InGameFixture& f) {
-                      f.Enter();
-                      ASSERT_TRUE(f.StepUntil([&] { return f.Model().CurrentRound == 1; }, 10.0));
-                      ASSERT_TRUE(f.PhaseIs(ETurnPhase::DeterminingOrder));
-                  }},
-        LeaveCase{"PlayerRollAnimation",
-                  [](InGameFixture& f) {
-                      f.StartMatch(0);
-                      f.screen->PressRoll();
-                  }},
-        LeaveCase{"TileFlight",
-                  [](InGameFixture& f) {
-                      f.StartMatch(0);
-                      f.Roll({6, 6});
-                      f.screen->TapTile(5);
-                  }},
-        LeaveCase{"BustedEffect",
-                  [](InGameFixture& f) {
-                      f.StartMatch(0);
-                      ShutTwelveDownToThree(f);
-                      f.Roll({6, 6});
-                  }},
-        LeaveCase{"ScoreCommit",
-                  [](InGameFixture& f) {
-                      f.StartMatch(0);
-                      f.PlayerTurnShutting({12, 11, 10, 9, 8, 7, 6, 5, 4, 3});
-                      f.Step(0.2);
-                  }},
-        LeaveCase{"TurnEndDelay",
-                  [](InGameFixture& f) {
-                      f.StartMatch(0);
-                      f.PlayerTurnShutting({12, 11, 10, 9, 8, 7, 6, 5, 4, 3});
-                      f.Step(FakeInGameScreen::COUNT_SECONDS + FakeInGameScreen::EFFECT_SECONDS + 0.2);
-                      ASSERT_TRUE(f.PhaseIs(ETurnPhase::TurnEnded));
-                  }},
-        LeaveCase{"ComputerRollDelay",
-                  [](InGameFixture& f) {
-                      f.StartMatch(1);
-                      f.Step(0.3);
-                  }},
-        LeaveCase{"ComputerTileDelay",
-                  [](InGameFixture& f) {
-                      f.screen->scriptedDice = {{4, 5}};
-                      f.StartMatch(1);
-                      ASSERT_TRUE(f.StepUntil([&] { return !f.Model().Opponent().OpenTiles[8]; }, 2.0));
-                  }},
-        LeaveCase{"RoundEndDelay", ReachRoundEnd}),
+    ::testing::Values(LeaveCase{"Matchmaking",
+                                [](InGameFixture& f) {
+                                    f.Enter();
+                                    f.Step(1.0);
+                                }},
+                      LeaveCase{"BeginTurnDelay",
+                                [](InGameFixture& f) {
+                                    f.Enter();
+                                    ASSERT_TRUE(f.StepUntil([&] { return f.Model().CurrentRound == 1; }, 10.0));
+                                    ASSERT_TRUE(f.PhaseIs(ETurnPhase::DeterminingOrder));
+                                }},
+                      LeaveCase{"PlayerRollAnimation",
+                                [](InGameFixture& f) {
+                                    f.StartMatch(0);
+                                    f.screen->PressRoll();
+                                }},
+                      LeaveCase{"TileFlight",
+                                [](InGameFixture& f) {
+                                    f.StartMatch(0);
+                                    f.Roll({6, 6});
+                                    f.screen->TapTile(5);
+                                }},
+                      LeaveCase{"BustedEffect",
+                                [](InGameFixture& f) {
+                                    f.StartMatch(0);
+                                    ShutTwelveDownToThree(f);
+                                    f.Roll({6, 6});
+                                }},
+                      LeaveCase{"ScoreCommit",
+                                [](InGameFixture& f) {
+                                    f.StartMatch(0);
+                                    f.PlayerTurnShutting({12, 11, 10, 9, 8, 7, 6, 5, 4, 3});
+                                    f.Step(0.2);
+                                }},
+                      LeaveCase{"TurnEndDelay",
+                                [](InGameFixture& f) {
+                                    f.StartMatch(0);
+                                    f.PlayerTurnShutting({12, 11, 10, 9, 8, 7, 6, 5, 4, 3});
+                                    f.Step(FakeInGameScreen::COUNT_SECONDS + FakeInGameScreen::EFFECT_SECONDS + 0.2);
+                                    ASSERT_TRUE(f.PhaseIs(ETurnPhase::TurnEnded));
+                                }},
+                      LeaveCase{"ComputerRollDelay",
+                                [](InGameFixture& f) {
+                                    f.StartMatch(1);
+                                    f.Step(0.3);
+                                }},
+                      LeaveCase{"ComputerTileDelay",
+                                [](InGameFixture& f) {
+                                    f.screen->scriptedDice = {{4, 5}};
+                                    f.StartMatch(1);
+                                    ASSERT_TRUE(f.StepUntil([&] { return !f.Model().Opponent().OpenTiles[8]; }, 2.0));
+                                }},
+                      LeaveCase{"RoundEndDelay", ReachRoundEnd}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InGameTurnTest, TheQuitPopupLeavesForTheMainMenuOnlyWhenConfirmed) {
