@@ -3,6 +3,7 @@
 // first the new balance, then what was spent or earned.
 
 #include "core/services/IBalanceService.h"
+#include "engine/di/Deps.h"
 
 #include <memory>
 
@@ -17,6 +18,8 @@ namespace ZAV::Runtime::Services {
 
 class BalanceService : public IBalanceService {
 public:
+    using Inject = Engine::Deps<Engine::Optional<SaveSystem::IMOXPlayerDataData>, Core::EventBus>;
+
     // Either may be null: a missing record is warned about at each use, a missing bus only silences events.
     BalanceService(std::shared_ptr<SaveSystem::IMOXPlayerDataData> playerData,
                    std::shared_ptr<Core::EventBus> eventBus);

@@ -2,6 +2,7 @@
 // Owned and equipped dice faces, kept in the player record; purchases go through the balance service.
 
 #include "core/services/IDiceService.h"
+#include "engine/di/Deps.h"
 
 #include <memory>
 #include <string_view>
@@ -20,6 +21,9 @@ class IBalanceService;
 
 class DiceService : public IDiceService {
 public:
+    using Inject = Engine::Deps<Engine::Optional<SaveSystem::IMOXPlayerDataData>, IBalanceService,
+                                Engine::Optional<Core::EventBus>>;
+
     // Any of them may be null. Without the player record every operation warns and gives a neutral answer
     // (no face owned beyond the free ones, none selected, nothing bought or equipped).
     DiceService(std::shared_ptr<SaveSystem::IMOXPlayerDataData> playerData,

@@ -1,11 +1,16 @@
 #include "core/states/GameStateMachineController.h"
 
 #include "engine/core/Log.h"
+#include "engine/di/Resolver.h"
 
 namespace ZAV::Runtime::Core {
 
 GameStateMachineController::GameStateMachineController(std::vector<std::shared_ptr<BaseState>> states)
     : _states(std::move(states)) {}
+
+void GameStateMachineController::Construct(Engine::Resolver& resolver) {
+    _states = resolver.ResolveAll<BaseState>();
+}
 
 void GameStateMachineController::Initialize() {
     _running = false;

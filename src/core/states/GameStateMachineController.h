@@ -9,12 +9,20 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+class Resolver;
+}
+
 namespace ZAV::Runtime::Core {
 
 class GameStateMachineController : public IGameStateMachineController {
 public:
     // Every state registered as a BaseState, in registration order.
     explicit GameStateMachineController(std::vector<std::shared_ptr<BaseState>> states);
+    // Built by the container: the states arrive through Construct.
+    GameStateMachineController() = default;
+    // Takes every state registered under BaseState in the scope and its parents.
+    void Construct(Engine::Resolver& resolver);
 
     using IGameStateMachineController::ChangeState;
 

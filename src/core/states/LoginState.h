@@ -2,6 +2,7 @@
 // The machine rests here while the loading sequence runs, until the first real scene moves it on.
 
 #include "core/states/BaseState.h"
+#include "engine/di/Deps.h"
 
 #include <memory>
 
@@ -11,6 +12,8 @@ class EventBus;
 
 class LoginState : public BaseState {
 public:
+    using Inject = Engine::Deps<EventBus>;
+
     explicit LoginState(std::shared_ptr<EventBus> eventBus = nullptr) : _eventBus(std::move(eventBus)) {}
 
     void OnInitialize() override;

@@ -1,7 +1,7 @@
 #include "core/states/StateMachine.h"
 
-#include "core/utils/TypeName.h"
 #include "engine/core/Log.h"
+#include "engine/di/TypeName.h"
 
 #include <algorithm>
 
@@ -11,11 +11,12 @@ StateMachine::StateMachine(std::string initialStateID, const std::vector<std::sh
     : _initialStateID(std::move(initialStateID)) {
     for (const auto& state : states) {
         if (!state) continue;
-        const std::type_index type(typeid(*state));
+        const IState& concrete = *state;
+        const std::type_index type(typeid(concrete));
         auto it =
             std::find_if(_stateMap.begin(), _stateMap.end(), [&](const auto& entry) { return entry.Type == type; });
         if (it == _stateMap.end()) {
-            _stateMap.push_back(StateEntry{type, Utils::SimpleTypeName(typeid(*state)), state});
+            _stateMap.push_back(StateEntry{type, Engine::TypeName(typeid(concrete)), state});
         } else {
             it->State = state;
         }
@@ -63,7 +64,7 @@ IState* StateMachine::ChangeState(const std::type_info& stateType, TransitionCal
     const std::type_index type(stateType);
     auto it = std::find_if(_stateMap.begin(), _stateMap.end(), [&](const auto& entry) { return entry.Type == type; });
     if (it == _stateMap.end()) {
-        Engine::Log::Warning("State type [" + Utils::SimpleTypeName(stateType) + "] not registered.");
+        Engine::Log::Warning("State type [" + Engine::TypeName(stateType) + "] not registered.");
         return nullptr;
     }
     return EnterAndReport(it->State.get(), onTransition);

@@ -3,6 +3,8 @@
 #include "core/services/BalanceService.h"
 #include "core/services/DiceService.h"
 #include "engine/core/Log.h"
+#include "engine/di/ContainerBuilder.h"
+#include "engine/di/Scope.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SaveRecordTools.h"
 
@@ -301,6 +303,29 @@ TEST_F(EconomyTest, DiceWithoutAPlayerRecordWarnAndGiveNeutralAnswers) {
                   "[DiceService] PlayerData is not resolved; cannot purchase or equip dice.",
                   "[DiceService] PlayerData is not resolved; cannot equip dice.",
               }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EconomyComposition, TheContainerBuildsBothServicesWithOrWithoutAPlayerRecord) {
+    for (bool withRecord : {true, false}) {
+        Engine::ContainerBuilder builder;
+        builder.Register<EventBus>().AsSelf();
+        if (withRecord) builder.RegisterInstance(LoadedPlayer(300)).As<ZAV::SaveSystem::IMOXPlayerDataData>();
+        builder.Register<BalanceService>().As<IBalanceService>();
+        builder.Register<DiceService>().As<IDiceService>().AsSelf();
+        Engine::Scope scope = Engine::Scope::Build(std::move(builder));
+        LogCapture log;
+
+        auto& resolver = scope.GetResolver();
+        resolver.Resolve<DiceService>()->SetLibrary(Library());
+        auto dice = resolver.Resolve<IDiceService>();
+        EXPECT_EQ(dice->TryPurchaseAndEquip(2), withRecord);
+        EXPECT_EQ(resolver.Resolve<IBalanceService>()->GetBalance(), withRecord ? 50 : 0);
+        EXPECT_EQ(log.Count(LogKind::Warning) > 0, !withRecord);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/states/MainMenuState.h"
 #include "core/states/StateMachine.h"
 #include "engine/core/Log.h"
+#include "engine/di/ContainerBuilder.h"
+#include "engine/di/Scope.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,35 @@ TEST_F(GameStateMachineControllerTest, MisuseIsRefusedWithAnErrorAndChangesNothi
     EXPECT_EQ(log.Lines(),
               (std::vector<LogLine>{{LogKind::Error, "[GameStateMachineController] FSM is already running"}}));
     EXPECT_EQ(controller.Machine()->CurrentState(), login.get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameStateMachineComposition, TheContainerHandsTheControllerEveryStateInRegistrationOrder) {
+    using namespace ZAV::Runtime::Core;
+    Engine::ContainerBuilder builder;
+    builder.Register<EventBus>().AsSelf();
+    builder.Register<InitializeState>().As<BaseState>().AsSelf();
+    builder.Register<LoginState>().As<BaseState>().AsSelf();
+    builder.Register<MainMenuState>().As<BaseState>().AsSelf();
+    builder.Register<InGameState>().As<BaseState>().AsSelf();
+    builder.Register<EndGameState>().As<BaseState>().AsSelf();
+    builder.RegisterEntryPoint<GameStateMachineController>().As<IGameStateMachineController>().AsSelf();
+    Engine::Scope scope = Engine::Scope::Build(std::move(builder));
+    Engine::LogCapture log;
+
+    auto& resolver = scope.GetResolver();
+    auto controller = resolver.Resolve<IGameStateMachineController>();
+    controller->Initialize();
+    controller->Start();
+    controller->ChangeState<InGameState>();
+
+    auto* machine = resolver.Resolve<GameStateMachineController>()->Machine();
+    EXPECT_EQ(machine->CurrentState(), resolver.Resolve<InGameState>().get());
+    EXPECT_EQ(machine->PreviousState(), resolver.Resolve<LoginState>().get());
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning) + log.Count(Engine::LogKind::Error), 0u);
 }
 
 }  // namespace
