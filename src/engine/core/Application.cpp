@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Paths.h"
@@ -77,6 +78,20 @@ Application::Application(ApplicationOptions options)
     }
     _deviceInfo->SetGraphicsDeviceName(_renderer->Name());
 
+    // The scheduler's hooks are the first of their phases: its LateUpdate waits resume before the
+    // components' LateUpdate.
+    _scheduler = std::make_unique<Scheduler>(_time, _background);
+    Scheduler* scheduler = _scheduler.get();
+    _schedulerHooks.push_back(AddPhaseHandler(FramePhase::UpdateContinuations, [scheduler] {
+        scheduler->DeliverPosted();
+        scheduler->RunTiming(Timing::Update);
+    }));
+    _schedulerHooks.push_back(
+        AddPhaseHandler(FramePhase::LateUpdate, [scheduler] { scheduler->RunTiming(Timing::LateUpdate); }));
+    _schedulerHooks.push_back(
+        AddPhaseHandler(FramePhase::EndOfFrame, [scheduler] { scheduler->RunTiming(Timing::EndOfFrame); }));
+    _schedulerHooks.push_back(AddPhaseHandler(FramePhase::Drain, [scheduler] { scheduler->DeliverPosted(); }));
+
     _startTime = std::chrono::steady_clock::now();
     _lastFrameTime = _startTime;
     g_current = this;
@@ -86,6 +101,10 @@ Application::Application(ApplicationOptions options)
 Application::~Application() {
     // A shutdown cut short by the test or the caller still tells listeners the app is going away.
     Shutdown();
+    // No task resumes from here on; frames still waiting are destroyed while the rest of the application
+    // is still there for their destructors.
+    _scheduler->Close();
+    _schedulerHooks.clear();
     // Phase handlers may be held by subsystems that outlive us; empty the table so they never run again.
     for (auto& list : _phases->entries) {
         for (auto& entry : list) entry->alive = false;

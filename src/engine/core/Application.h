@@ -10,6 +10,7 @@
 // Subsystems plug into a phase with AddPhaseHandler; handlers of one phase run in the order they were
 // added.
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,7 @@ namespace Engine {
 
 class IRenderer;
 class Preferences;
+class Scheduler;
 class DeviceInfo;
 
 enum class FramePhase {
@@ -74,43 +76,6 @@ struct ApplicationOptions {
     bool captureFrames = false;
 };
 
-// Counts background operations the quit path must wait for. Begin/End may be called from any thread.
-class BackgroundWork {
-public:
-    class Guard {
-    public:
-        Guard() = default;
-        explicit Guard(BackgroundWork* owner) : _owner(owner) {}
-        Guard(Guard&& other) noexcept : _owner(other._owner) { other._owner = nullptr; }
-        Guard& operator=(Guard&& other) noexcept {
-            if (this != &other) {
-                Release();
-                _owner = other._owner;
-                other._owner = nullptr;
-            }
-            return *this;
-        }
-        ~Guard() { Release(); }
-        void Release() {
-            if (_owner) _owner->End();
-            _owner = nullptr;
-        }
-
-    private:
-        BackgroundWork* _owner = nullptr;
-    };
-
-    [[nodiscard]] Guard Begin() {
-        _pending.fetch_add(1);
-        return Guard(this);
-    }
-    int Pending() const { return _pending.load(); }
-
-private:
-    void End() { _pending.fetch_sub(1); }
-    std::atomic<int> _pending{0};
-};
-
 class Application {
 public:
     explicit Application(ApplicationOptions options = {});
@@ -129,6 +94,8 @@ public:
     DeviceInfo& GetDeviceInfo() { return *_deviceInfo; }
     IRenderer& GetRenderer() { return *_renderer; }
     BackgroundWork& Background() { return _background; }
+    // Resumes this application's tasks from its frame loop (see engine/async/Scheduler.h).
+    Scheduler& GetScheduler() { return *_scheduler; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     const std::filesystem::path& AssetFolder() const { return _assetFolder; }
     SDL_Window* Window() const { return _window; }
@@ -200,6 +167,8 @@ private:
     std::unique_ptr<IRenderer> _renderer;
     BackgroundWork _background;
     std::shared_ptr<PhaseTable> _phases;
+    std::unique_ptr<Scheduler> _scheduler;
+    std::vector<Subscription> _schedulerHooks;
     Event<bool> _pauseChanged;
     Event<> _quitting;
     Event<int, int> _resized;

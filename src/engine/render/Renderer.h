@@ -3,6 +3,8 @@
 
 #include "engine/render/Color.h"
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,7 +31,14 @@ private:
 
 class IRenderer {
 public:
+    IRenderer() : _id(NextId()) {}
     virtual ~IRenderer() = default;
+    IRenderer(const IRenderer&) = delete;
+    IRenderer& operator=(const IRenderer&) = delete;
+
+    // Unique per renderer for the whole process: caches of textures remember which renderer made them,
+    // so a texture of a renderer that has gone is never drawn with the next one.
+    uint64_t Id() const { return _id; }
 
     virtual std::string Name() const = 0;
     // Size of the output in pixels.
@@ -56,6 +65,13 @@ public:
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // The output changed size (a resized window).
     virtual void OnResize(int width, int height) = 0;
+
+private:
+    static uint64_t NextId() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1);
+    }
+    uint64_t _id;
 };
 
 }  // namespace Engine

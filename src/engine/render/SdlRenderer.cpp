@@ -9,7 +9,7 @@
 namespace Engine {
 
 SdlTexture::~SdlTexture() {
-    if (_texture) SDL_DestroyTexture(_texture);
+    if (_texture && !_rendererAlive.expired()) SDL_DestroyTexture(_texture);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
@@ -44,6 +44,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    _alive.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
     if (_lastFrame) SDL_FreeSurface(_lastFrame);
@@ -117,7 +118,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(texture, surface->w, surface->h);
+    return std::make_shared<SdlTexture>(texture, surface->w, surface->h, _alive);
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {

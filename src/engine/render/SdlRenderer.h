@@ -12,12 +12,15 @@ namespace Engine {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height) : Texture(width, height), _texture(texture) {}
+    SdlTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<void> rendererAlive)
+        : Texture(width, height), _texture(texture), _rendererAlive(std::move(rendererAlive)) {}
     ~SdlTexture() override;
     SDL_Texture* Handle() const { return _texture; }
 
 private:
     SDL_Texture* _texture;
+    // SDL destroys a renderer's textures with it; a texture that outlives its renderer must not do it again.
+    std::weak_ptr<void> _rendererAlive;
 };
 
 class SdlRenderer final : public IRenderer {
@@ -50,6 +53,7 @@ private:
     void CaptureLastFrame();
 
     SDL_Renderer* _renderer = nullptr;
+    std::shared_ptr<void> _alive = std::make_shared<int>(0);
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // offscreen target, owned
     SDL_Surface* _lastFrame = nullptr;  // copy of the last finished frame for screenshots, owned

@@ -1,0 +1,227 @@
+#include "engine/async/Scheduler.h"
+
+#include "engine/async/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Engine {
+
+namespace {
+// Game time is a sum of per-frame doubles; a delay of exactly N frames must not miss by rounding.
+constexpr double TIME_TOLERANCE = 1e-6;
+
+size_t Index(Timing timing) { return static_cast<size_t>(timing); }
+}  // namespace
+
+struct Scheduler::Wait {
+    enum class Kind { Seconds, Frames, Next, Predicate };
+    Kind kind = Kind::Next;
+    bool scaled = true;
+    double targetTime = 0.0;
+    int64_t targetFrame = 0;
+    std::function<bool()> predicate;
+    TaskCompletionSource<> source;
+    CancellationRegistration registration;
+    bool done = false;
+};
+
+Scheduler::Scheduler(Time& time, BackgroundWork& background)
+    : _time(time), _background(background), _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
+
+Scheduler::~Scheduler() { Close(); }
+
+Scheduler* Scheduler::Current() {
+    auto* app = Application::Current();
+    return app ? &app->GetScheduler() : nullptr;
+}
+
+Scheduler& Scheduler::Require(const char* what) {
+    auto* scheduler = Current();
+    if (!scheduler) throw std::logic_error(std::string(what) + " needs a live Application");
+    return *scheduler;
+}
+
+Task<> Scheduler::Register(std::shared_ptr<Wait> wait, const CancellationToken& token) {
+    if (token.IsCancellationRequested()) return Task<>::FromCanceled();
+    auto task = wait->source.Task();
+    if (_closed) return task;  // `wait` dies here, and with it the source: the task is abandoned
+    std::weak_ptr<Wait> weak = wait;
+    wait->registration = token.Register([weak] {
+        auto wait = weak.lock();
+        if (!wait || wait->done) return;
+        wait->done = true;
+        auto source = wait->source;
+        source.TrySetCanceled();
+    });
+    return task;
+}
+
+Task<> Scheduler::Delay(double seconds, bool scaled, Timing timing, CancellationToken token) {
+    if (token.IsCancellationRequested()) return Task<>::FromCanceled();
+    if (seconds <= 0.0) return Task<>::CompletedTask();
+    auto wait = std::make_shared<Wait>();
+    wait->kind = Wait::Kind::Seconds;
+    wait->scaled = scaled;
+    wait->targetTime = (scaled ? _time.GameTime() : _time.UnscaledTime()) + seconds;
+    auto task = Register(wait, token);
+    if (!_closed) _waits[Index(timing)].push_back(std::move(wait));
+    return task;
+}
+
+Task<> Scheduler::DelayFrames(int frames, Timing timing, CancellationToken token) {
+    if (token.IsCancellationRequested()) return Task<>::FromCanceled();
+    if (frames <= 0) return Task<>::CompletedTask();
+    auto wait = std::make_shared<Wait>();
+    wait->kind = Wait::Kind::Frames;
+    wait->targetFrame = _time.FrameCount() + frames;
+    auto task = Register(wait, token);
+    if (!_closed) _waits[Index(timing)].push_back(std::move(wait));
+    return task;
+}
+
+Task<> Scheduler::Yield(Timing timing, CancellationToken token) {
+    auto wait = std::make_shared<Wait>();
+    wait->kind = Wait::Kind::Next;
+    auto task = Register(wait, token);
+    if (!_closed && !token.IsCancellationRequested()) _waits[Index(timing)].push_back(std::move(wait));
+    return task;
+}
+
+Task<> Scheduler::WaitUntil(std::function<bool()> predicate, Timing timing, CancellationToken token) {
+    if (token.IsCancellationRequested()) return Task<>::FromCanceled();
+    try {
+        if (predicate()) return Task<>::CompletedTask();
+    } catch (...) {
+        return Task<>::FromException(std::current_exception());
+    }
+    auto wait = std::make_shared<Wait>();
+    wait->kind = Wait::Kind::Predicate;
+    wait->predicate = std::move(predicate);
+    auto task = Register(wait, token);
+    if (!_closed) _waits[Index(timing)].push_back(std::move(wait));
+    return task;
+}
+
+bool Scheduler::IsDue(Wait& wait) const {
+    switch (wait.kind) {
+        case Wait::Kind::Seconds:
+            return (wait.scaled ? _time.GameTime() : _time.UnscaledTime()) + TIME_TOLERANCE >= wait.targetTime;
+        case Wait::Kind::Frames:
+            return _time.FrameCount() >= wait.targetFrame;
+        case Wait::Kind::Next:
+            return true;
+        case Wait::Kind::Predicate:
+            return wait.predicate();
+    }
+    return true;
+}
+
+void Scheduler::RunTiming(Timing timing) {
+    if (_closed || _running) return;
+    _running = true;
+    auto& waits = _waits[Index(timing)];
+    // Waits added while this pass runs are left for the next one.
+    const size_t count = waits.size();
+    for (size_t i = 0; i < count && !_closed; ++i) {
+        auto wait = waits[i];
+        if (wait->done) continue;
+        std::exception_ptr error;
+        bool due = false;
+        try {
+            due = IsDue(*wait);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!due && !error) continue;
+        wait->done = true;
+        wait->registration.Reset();
+        auto source = wait->source;
+        if (error) {
+            source.TrySetException(error);
+        } else {
+            source.TrySetResult();
+        }
+    }
+    _running = false;
+    if (_closed) return;
+    std::erase_if(waits, [](const std::shared_ptr<Wait>& wait) { return wait->done; });
+}
+
+void Scheduler::Post(std::function<void()> work) {
+    std::lock_guard lock(_postedMutex);
+    if (_acceptsPosts) _posted.push_back(std::move(work));
+}
+
+void Scheduler::DeliverPosted() {
+    if (_closed) return;
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(_postedMutex);
+        posted.swap(_posted);
+    }
+    for (auto& work : posted) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        } catch (...) {
+            Log::Exception("unknown exception in posted work");
+        }
+    }
+}
+
+void Scheduler::RunHop(std::unique_ptr<Detail::PoolHop> hop) {
+    if (_closed) return;  // the hop's source dies with it: the task is abandoned
+    uint64_t id = _nextHop++;
+    Detail::PoolHop* raw = hop.get();
+    _hops.emplace(id, HopEntry{std::move(hop), _background.Begin()});
+    // The pool is joined before the hops are dropped, so `raw` and `this` outlive the job.
+    _pool->Submit([this, raw, id] {
+        raw->Execute();
+        Post([this, id] { FinishHop(id); });
+    });
+}
+
+void Scheduler::FinishHop(uint64_t id) {
+    auto node = _hops.extract(id);
+    if (node.empty()) return;
+    // The guard is released after the waiters have run, so a quit waits for what they start next.
+    node.mapped().hop->Deliver();
+}
+
+void Scheduler::Close() {
+    if (_closed) return;
+    _closed = true;
+    _pool->Stop();
+    {
+        std::lock_guard lock(_postedMutex);
+        _acceptsPosts = false;
+        _posted.clear();
+    }
+    // Dropping the sources abandons the tasks: the frames waiting on them are destroyed, and what their
+    // destructors start is abandoned in turn because we are closed.
+    auto hops = std::move(_hops);
+    _hops.clear();
+    hops.clear();
+    for (auto& list : _waits) {
+        auto waits = std::move(list);
+        list.clear();
+        for (auto& wait : waits) wait->registration.Reset();
+        waits.clear();
+    }
+}
+
+size_t Scheduler::PendingWaits() const {
+    size_t count = 0;
+    for (const auto& list : _waits) {
+        count += static_cast<size_t>(
+            std::count_if(list.begin(), list.end(), [](const auto& wait) { return !wait->done; }));
+    }
+    return count;
+}
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#pragma once
+// A behaviour attached to a GameObject. Main thread only.
+//
+// Callbacks, in the order the scene manager delivers them:
+//   Awake        once, when the component first exists on an object that is active in the hierarchy
+//                (for templates and scenes: after the whole tree is built and its fields are set)
+//   OnEnable     each time it becomes enabled while its object is active in the hierarchy
+//   Start        once, before its first Update, in the first frame it is active and enabled
+//   Update       every frame while active and enabled; LateUpdate after every Update of the frame
+//   OnDisable    each time it stops being enabled and active (also just before it is destroyed)
+//   OnDestroy    once, when it is destroyed, if Awake ran
+//   OnApplicationPause(bool), OnApplicationQuit   the application's lifecycle, to awake components
+//                on objects active in the hierarchy
+//   OnRectTransformDimensionsChange   the size of its object's RectTransform changed
+// A component created by AddComponent on an object outside any build gets Awake and OnEnable inside
+// AddComponent. Destroying an object from inside one of its own callbacks must use the deferred
+// GameObject::Destroy, never DestroyImmediate.
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class RectTransform;
+class Resolver;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    // Null when the object has a plain Transform.
+    RectTransform* GetRectTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // Destroy has been asked for (deferred) or is running.
+    bool IsDestroying() const { return _destroying; }
+
+    // Defined in GameObject.h (include it to use this).
+    template <typename T>
+    T* GetComponent() const;
+
+    // Kind test (this is a T or derives from it) and exact type test.
+    template <typename T>
+    bool Is() const {
+        return dynamic_cast<const T*>(this) != nullptr;
+    }
+    template <typename T>
+    bool IsExactly() const {
+        return typeid(*this) == typeid(T);
+    }
+
+    // Dependency injection fills a component's dependencies through this hook; the container calls it
+    // for every component of an object subtree it injects.
+    virtual void Construct(Resolver& resolver) { (void)resolver; }
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnRectTransformDimensionsChange() {}
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class RectTransform;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    // OnEnable was delivered and OnDisable is owed.
+    bool _live = false;
+    bool _destroying = false;
+    // Slot in the scene manager's update list, or -1.
+    int _registryIndex = -1;
+};
+
+}  // namespace Engine
+

@@ -1,0 +1,26 @@
+#include "engine/scene/SceneLoadOperation.h"
+
+namespace Engine {
+
+void SceneLoadOperation::OnCompleted(std::function<void(SceneLoadOperation&)> callback) {
+    if (!callback) return;
+    if (_done) {
+        callback(*this);
+        return;
+    }
+    _callbacks.push_back(std::move(callback));
+}
+
+void SceneLoadOperation::Complete(Scene scene) {
+    if (_done) return;
+    auto keepAlive = shared_from_this();
+    _scene = scene;
+    _progress = 1.f;
+    _done = true;
+    auto callbacks = std::move(_callbacks);
+    auto waiters = std::move(_waiters);
+    for (auto& callback : callbacks) callback(*this);
+    for (auto handle : waiters) handle.resume();
+}
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#pragma once
+// The glyphs of one font face at one pixel size, rasterised on first use into atlas pages that are drawn
+// as textured quads. Metrics need no renderer; page textures are made for whichever renderer draws them.
+// Main thread only.
+
+#include "engine/render/Color.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine {
+
+class IRenderer;
+class Texture;
+
+struct GlyphInfo {
+    bool present = false;  // the face has the glyph (else it is drawn as nothing, with its advance)
+    int page = -1;         // -1: nothing to draw (white space)
+    RectI rect;            // pixels in the page
+    int offsetX = 0;       // from the pen position to the left of `rect`
+    int offsetY = 0;       // from the baseline up to the top of `rect`
+    int advance = 0;
+};
+
+class FontAtlas {
+public:
+    static constexpr int PAGE_SIZE = 1024;
+
+    // Null when the file cannot be opened (logged). `bold` without a bold face file uses the font's
+    // synthetic bold.
+    static std::unique_ptr<FontAtlas> Open(const std::filesystem::path& file, int pixelSize, bool syntheticBold);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    uint64_t Id() const { return _id; }
+    int PixelSize() const { return _pixelSize; }
+    int Ascent() const { return _ascent; }
+    int Descent() const { return _descent; }  // positive, below the baseline
+    int LineSkip() const { return _lineSkip; }
+    bool HasGlyph(char32_t codepoint) const;
+    const GlyphInfo& Glyph(char32_t codepoint);
+    int Kerning(char32_t previous, char32_t codepoint) const;
+
+    int PageCount() const { return static_cast<int>(_pages.size()); }
+    // The page's texture for this renderer, made or refreshed when glyphs were added since.
+    const Texture* PageTexture(IRenderer& renderer, int page);
+
+private:
+    FontAtlas() = default;
+    bool Place(int w, int h, int& page, int& x, int& y);
+
+    struct Page {
+        SDL_Surface* surface = nullptr;
+        int shelfY = 0, shelfHeight = 0, cursorX = 0;
+        std::shared_ptr<Texture> texture;
+        uint64_t rendererId = 0;
+        bool dirty = true;
+    };
+    uint64_t _id = 0;
+    TTF_Font* _font = nullptr;
+    int _pixelSize = 0, _ascent = 0, _descent = 0, _lineSkip = 0;
+    std::unordered_map<char32_t, GlyphInfo> _glyphs;
+    std::vector<Page> _pages;
+};
+
+}  // namespace Engine
