@@ -94,7 +94,8 @@ public:
     int CompletedLoops() const;
     float Delay() const;
 
-    bool operator==(const Tween& other) const { return Node() == other.Node(); }
+    // Identity: two handles of one tween are equal, alive or not.
+    bool operator==(const Tween& other) const { return _status == other._status; }
 
 protected:
     friend class TweenManager;
