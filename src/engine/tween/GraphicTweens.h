@@ -1,9 +1,9 @@
 #pragma once
-// Colour and alpha tweens of UI targets (canvas groups, images, texts), written against how a target
-// exposes its colour or alpha rather than against the UI classes themselves:
-//   - colour: Color GetColor() const / SetColor(Color);
-//   - alpha in 0..1: float Alpha() const / SetAlpha(float), or GetAlpha() / SetAlpha(float).
-// A UI class with other names specialises TweenColorAccess or TweenAlphaAccess for itself.
+// Colour and alpha tweens of UI targets, written against how a target exposes its colour or alpha rather
+// than against the UI classes, so that any graphic fits:
+//   - colour: Color GetColor() const / SetColor(Color) (Image, Text and every Graphic);
+//   - alpha in 0..1: float Alpha() const / SetAlpha(float) (CanvasGroup), or GetAlpha() / SetAlpha(float).
+// A class with other names specialises TweenColorAccess or TweenAlphaAccess for itself.
 //
 // Like the transform tweens, each reads its start value when it starts, dies with its target (any
 // Engine::Object behind a Ref) and runs on the given manager or TweenManager::Current().

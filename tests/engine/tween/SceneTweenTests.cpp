@@ -6,6 +6,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +16,6 @@
 
 namespace Engine {
 namespace {
-
-// Stand-ins for UI components: one exposes a colour, one its own alpha.
-class ColorGraphic : public Component {
-public:
-    Color GetColor() const { return _color; }
-    void SetColor(Color c) { _color = c; }
-
-private:
-    Color _color{10, 20, 30, 255};
-};
-
-class AlphaGroup : public Component {
-public:
-    float Alpha() const { return _alpha; }
-    void SetAlpha(float a) { _alpha = a; }
-
-private:
-    float _alpha = 1.f;
-};
 
 Task<> AwaitInto(Tween tween, std::string* outcome) {
     try {
@@ -157,20 +141,28 @@ TEST_F(SceneTweenTest, AwaitingASequenceCompletesWithItOrIsCanceledWhenItIsKille
     EXPECT_TRUE(late.IsCompleted());
 }
 
-TEST_F(SceneTweenTest, ColourAndAlphaTweensGoThroughTheTargetsAccessors) {
+TEST_F(SceneTweenTest, ColourAndAlphaTweensOfGroupsImagesAndTexts) {
     GameObject* object = GameObject::Create("ui");
-    auto* graphic = object->AddComponent<ColorGraphic>();
-    auto* group = object->AddComponent<AlphaGroup>();
-    GraphicTweens::ColorTo(Ref<ColorGraphic>(graphic), Color{210, 20, 30, 255}, 0.5f).SetEase(Ease::Linear);
-    GraphicTweens::Fade(Ref<AlphaGroup>(group), 0.f, 0.5f).SetEase(Ease::Linear);
-    host.App().StepSeconds(0.6);
-    EXPECT_EQ(graphic->GetColor(), (Color{210, 20, 30, 255}));
-    EXPECT_EQ(group->Alpha(), 0.f);
-
-    // A colour-only target fades through its colour's alpha and keeps the other channels.
-    GraphicTweens::Fade(Ref<ColorGraphic>(graphic), 0.5f, 0.25f);
+    object->AddComponent<RectTransform>();
+    auto* group = object->AddComponent<CanvasGroup>();
+    auto* image = object->AddComponent<Image>();
+    GameObject* label = GameObject::Create("label", object);
+    label->AddComponent<RectTransform>();
+    auto* text = label->AddComponent<Text>();
+    image->SetColor(Color{10, 20, 30, 255});
+    text->SetColor(Color{0, 0, 0, 0});
+    GraphicTweens::ColorTo(Ref<Image>(image), Color{210, 20, 30, 255}, 0.5f).SetEase(Ease::Linear);
+    GraphicTweens::Fade(Ref<CanvasGroup>(group), 0.f, 0.5f).SetEase(Ease::Linear);
+    GraphicTweens::Fade(Ref<Text>(text), 1.f, 0.5f).SetEase(Ease::Linear);
+    host.Step(15);
+    EXPECT_EQ(image->GetColor(), (Color{110, 20, 30, 255}));
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+    EXPECT_EQ(text->GetColor(), (Color{0, 0, 0, 128}));
     host.App().StepSeconds(0.3);
-    EXPECT_EQ(graphic->GetColor(), (Color{210, 20, 30, 128}));
+    EXPECT_EQ(image->GetColor(), (Color{210, 20, 30, 255}));
+    EXPECT_EQ(group->Alpha(), 0.f);
+    // A colour fade moves the alpha alone and leaves the other channels to whatever else writes them.
+    EXPECT_EQ(text->GetColor(), (Color{0, 0, 0, 255}));
 }
 
 }  // namespace
