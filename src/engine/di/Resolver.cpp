@@ -1,5 +1,7 @@
 #include "engine/di/Resolver.h"
 
+#include "engine/scene/GameObject.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -87,7 +89,16 @@ std::shared_ptr<void> Resolver::ResolveKey(std::type_index key, const std::strin
                                    ": nothing is registered under it.",
                                keyName, requester);
     }
-    return binding.cast(binding.registration->owner->Instantiate(*binding.registration));
+    std::shared_ptr<void> instance = binding.registration->owner->Instantiate(*binding.registration);
+    if (!instance) {
+        if (!required) return nullptr;
+        std::string requester = DiDetail::CurrentRequester();
+        throw ResolveException("Cannot resolve '" + keyName + "'" +
+                                   (requester.empty() ? "" : " for '" + requester + "'") +
+                                   ": the component behind it has been destroyed.",
+                               keyName, requester);
+    }
+    return binding.cast(instance);
 }
 
 std::vector<std::shared_ptr<void>> Resolver::ResolveAllKey(std::type_index key, const std::string& keyName) {
@@ -101,11 +112,16 @@ void Resolver::CollectAll(std::type_index key, std::vector<std::shared_ptr<void>
     if (_parent) _parent->CollectAll(key, out);
     auto it = _bindings.find(key);
     if (it == _bindings.end()) return;
-    for (const auto& binding : it->second) out.push_back(binding.cast(Instantiate(*binding.registration)));
+    for (const auto& binding : it->second) {
+        // A destroyed component counts as none.
+        if (std::shared_ptr<void> instance = Instantiate(*binding.registration)) out.push_back(binding.cast(instance));
+    }
 }
 
 std::shared_ptr<void> Resolver::Instantiate(DiDetail::Registration& registration) {
-    if (registration.ready.load(std::memory_order_acquire)) return registration.instance;
+    if (registration.ready.load(std::memory_order_acquire)) {
+        return registration.IsGone() ? nullptr : registration.instance;
+    }
 
     // Checked before taking the lock: on this thread the lock is already held by the outer step.
     if (std::string cycle = DiDetail::FindCycle(registration); !cycle.empty()) {
@@ -114,7 +130,9 @@ std::shared_ptr<void> Resolver::Instantiate(DiDetail::Registration& registration
     }
 
     std::lock_guard lock(registration.mutex);
-    if (registration.ready.load(std::memory_order_acquire)) return registration.instance;
+    if (registration.ready.load(std::memory_order_acquire)) {
+        return registration.IsGone() ? nullptr : registration.instance;
+    }
     ThrowIfDisposed(registration.name);
 
     std::shared_ptr<void> made;
@@ -136,6 +154,17 @@ std::shared_ptr<void> Resolver::Instantiate(DiDetail::Registration& registration
     }
     registration.ready.store(true, std::memory_order_release);
     return made;
+}
+
+void Resolver::InjectGameObject(GameObject& root) {
+    ThrowIfDisposed(TypeName<GameObject>());
+    // Collected first: a component's Construct may add objects, and those are not ours to inject; and held
+    // by handle, since it may also destroy some.
+    std::vector<Ref<Component>> components;
+    for (Component* component : root.GetComponentsInChildren<Component>(true)) components.emplace_back(component);
+    for (const auto& component : components) {
+        if (Component* live = component.Get()) Inject(*live);
+    }
 }
 
 void Resolver::Dispose() {
