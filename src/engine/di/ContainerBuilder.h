@@ -29,9 +29,9 @@
 #include "engine/scene/SceneManager.h"
 
 #include <any>
-#include <stdexcept>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -44,10 +44,14 @@ class IAsyncStartable;
 namespace DiDetail {
 
 template <typename T>
-concept DeclaresDeps = requires { typename T::Inject; };
+concept DeclaresDeps = requires {
+    typename T::Inject;
+};
 
 template <typename T>
-concept DeclaresInterfaces = requires { typename T::Interfaces; };
+concept DeclaresInterfaces = requires {
+    typename T::Interfaces;
+};
 
 template <typename D>
 typename DepTraits<D>::Arg ResolveDependency(Resolver& resolver, const Registration& registration) {
@@ -160,16 +164,17 @@ public:
     template <typename D, typename V>
     TypeRegistration& WithParameter(V&& value) {
         static_assert(DiDetail::DeclaresDeps<T>, "the class declares no constructor dependencies");
-        static_assert(DiDetail::ListsDependency<D, typename T::Inject>::value,
-                      "the class declares no constructor parameter of this type");
+        using Key = typename DiDetail::DepTraits<D>::Key;
         using Arg = typename DiDetail::DepTraits<D>::Arg;
+        static_assert(DiDetail::ListsDependency<Key, typename T::Inject>::value,
+                      "the class declares no constructor parameter of this type");
         std::function<std::any(Resolver&)> get;
         if constexpr (std::is_invocable_v<V, Resolver&>) {
             get = [fn = std::forward<V>(value)](Resolver& resolver) -> std::any { return Arg(fn(resolver)); };
         } else {
             get = [arg = Arg(std::forward<V>(value))](Resolver&) -> std::any { return arg; };
         }
-        this->_registration->given.push_back({typeid(D), std::move(get)});
+        this->_registration->given.push_back({typeid(Key), std::move(get)});
         return *this;
     }
 };
@@ -199,9 +204,11 @@ public:
         return FactoryRegistration<T>(registration);
     }
 
-    // An existing object, registered unchanged (nothing is injected into it).
+    // An existing object, registered unchanged (nothing is injected into it). Not null: a missing object
+    // is simply not registered.
     template <typename T>
     InstanceRegistration<T> RegisterInstance(std::shared_ptr<T> instance) {
+        if (instance == nullptr) throw std::invalid_argument("RegisterInstance needs an object, not null");
         auto& registration = Add<T>();
         registration.instance = std::move(instance);
         return InstanceRegistration<T>(registration);

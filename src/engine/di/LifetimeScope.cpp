@@ -9,7 +9,9 @@ void LifetimeScope::Awake() {
     if (_buildOnAwake) Build();
 }
 
-void LifetimeScope::OnDestroy() { _scope.Dispose(); }
+void LifetimeScope::OnDestroy() {
+    _scope.Dispose();
+}
 
 void LifetimeScope::Build() {
     if (_scope.IsBuilt() || _building) return;

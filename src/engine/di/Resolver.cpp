@@ -20,9 +20,13 @@ RequesterFrame::RequesterFrame(std::string name, const Registration* registratio
     t_frames.push_back({std::move(name), registration});
 }
 
-RequesterFrame::~RequesterFrame() { t_frames.pop_back(); }
+RequesterFrame::~RequesterFrame() {
+    t_frames.pop_back();
+}
 
-std::string CurrentRequester() { return t_frames.empty() ? std::string() : t_frames.back().name; }
+std::string CurrentRequester() {
+    return t_frames.empty() ? std::string() : t_frames.back().name;
+}
 
 void ThrowNoValueGiven(const std::string& valueType) {
     std::string requester = CurrentRequester();
@@ -45,8 +49,7 @@ std::string FindCycle(const Registration& registration) {
 
 }  // namespace DiDetail
 
-Resolver::Resolver(std::vector<std::unique_ptr<DiDetail::Registration>> registrations,
-                   std::shared_ptr<Resolver> parent)
+Resolver::Resolver(std::vector<std::unique_ptr<DiDetail::Registration>> registrations, std::shared_ptr<Resolver> parent)
     : _registrations(std::move(registrations)), _parent(std::move(parent)) {
     for (auto& registration : _registrations) {
         registration->owner = this;
@@ -60,7 +63,9 @@ Resolver::Resolver(std::vector<std::unique_ptr<DiDetail::Registration>> registra
     }
 }
 
-Resolver::~Resolver() { Dispose(); }
+Resolver::~Resolver() {
+    Dispose();
+}
 
 Resolver::Binding Resolver::FindBinding(std::type_index key) const {
     for (const Resolver* scope = this; scope != nullptr; scope = scope->_parent.get()) {
@@ -125,8 +130,7 @@ std::shared_ptr<void> Resolver::Instantiate(DiDetail::Registration& registration
 
     // Checked before taking the lock: on this thread the lock is already held by the outer step.
     if (std::string cycle = DiDetail::FindCycle(registration); !cycle.empty()) {
-        throw ResolveException("Circular dependency: " + cycle + ".", registration.name,
-                               DiDetail::CurrentRequester());
+        throw ResolveException("Circular dependency: " + cycle + ".", registration.name, DiDetail::CurrentRequester());
     }
 
     std::lock_guard lock(registration.mutex);

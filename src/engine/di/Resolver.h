@@ -37,7 +37,9 @@ std::string CurrentRequester();
 [[noreturn]] void ThrowNoValueGiven(const std::string& valueType);
 
 template <typename T>
-concept Constructible = requires(T& object, Resolver& resolver) { object.Construct(resolver); };
+concept Constructible = requires(T& object, Resolver& resolver) {
+    object.Construct(resolver);
+};
 
 }  // namespace DiDetail
 

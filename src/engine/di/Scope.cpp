@@ -12,7 +12,9 @@ Task<> RunAsyncStartup(std::shared_ptr<IAsyncStartable> startup, CancellationTok
 }
 }  // namespace
 
-Scope::~Scope() { Dispose(); }
+Scope::~Scope() {
+    Dispose();
+}
 
 Scope& Scope::operator=(Scope&& other) noexcept {
     if (this != &other) {

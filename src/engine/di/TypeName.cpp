@@ -70,6 +70,8 @@ std::string StripQualifiers(std::string_view demangled) {
     return out;
 }
 
-std::string TypeName(const std::type_info& type) { return StripQualifiers(Demangle(type.name())); }
+std::string TypeName(const std::type_info& type) {
+    return StripQualifiers(Demangle(type.name()));
+}
 
 }  // namespace Engine

@@ -135,9 +135,8 @@ TEST_F(SceneScopes, ASceneScopeBuildsWhenCreatedUnderTheProjectScopeAndGoesWithI
 
 TEST_F(SceneScopes, AScopeThatCannotBuildIsLoggedAndStaysUnbuilt) {
     Engine::LogCapture log;
-    host.Scenes().RegisterScene("Scenes/Bare.scene", [](Engine::Scene) {
-        GameObject::Create("LevelScope")->AddComponent<LevelScope>();
-    });
+    host.Scenes().RegisterScene("Scenes/Bare.scene",
+                                [](Engine::Scene) { GameObject::Create("LevelScope")->AddComponent<LevelScope>(); });
     host.Scenes().SetBuildList({"Scenes/Bare.scene"});
     host.Scenes().LoadSceneImmediate(0);
 
