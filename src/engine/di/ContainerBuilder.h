@@ -274,7 +274,13 @@ public:
                 GameObject* object = GameObject::Create(name);
                 object->DontDestroyOnLoad();
                 component = object->AddComponent<T>();
-                resolver.Inject(*component);
+                try {
+                    resolver.Inject(*component);
+                } catch (...) {
+                    // Gone before the build scope closes: nothing wakes without its dependencies.
+                    GameObject::DestroyImmediate(object);
+                    throw;
+                }
             }
             return DiDetail::ShareComponent(component, self);
         };

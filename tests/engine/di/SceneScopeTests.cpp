@@ -84,6 +84,12 @@ struct Missing {};
 class Needy : public Component {
 public:
     void Construct(Resolver& resolver) override { resolver.Resolve<Missing>(); }
+    void Awake() override { g_journal.push_back("needy awake"); }
+};
+
+class BrokenScope : public LifetimeScope {
+protected:
+    void Configure(ContainerBuilder& builder) override { builder.RegisterComponentOnNewGameObject<Needy>("Needy"); }
 };
 
 class SceneScopes : public testing::Test {
@@ -144,6 +150,13 @@ TEST_F(SceneScopes, AScopeThatCannotBuildIsLoggedAndStaysUnbuilt) {
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->IsBuilt());
     EXPECT_TRUE(log.Contains(Engine::LogKind::Exception, "No 'Bootstrapper' component in the scene 'Bare'."));
+
+    auto* broken = GameObject::Create("Broken")->AddComponent<BrokenScope>();
+    EXPECT_FALSE(broken->IsBuilt());
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Exception,
+                             "Cannot resolve 'Missing' for 'Needy': nothing is registered under it."));
+    EXPECT_EQ(host.Scenes().FindObjectOfType<Needy>(true), nullptr) << "no half-made object is left";
+    EXPECT_TRUE(g_journal.empty()) << "nothing woke without its dependencies";
 }
 
 TEST_F(SceneScopes, ASubtreeIsInjectedFromTheChosenResolver) {
