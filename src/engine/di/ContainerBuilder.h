@@ -15,7 +15,8 @@
 //   builder.RegisterComponentInHierarchy<LoadingSceneBootstrapper>().As<ISceneBootstrapper>().AsSelf();
 //
 // Scene components stay owned by their objects: the pointers the container hands out for them do not
-// keep them alive, and once a component is destroyed, resolving it fails (TryResolve gives null).
+// keep them alive, and once a component is destroyed, resolving it fails (TryResolve gives null). They
+// are found or made, and injected, when the scope is built, before its build callbacks. Main thread.
 //
 // Registering the same key twice: the later registration wins for Resolve, both appear in ResolveAll.
 
