@@ -8,27 +8,6 @@
 
 namespace Engine {
 
-Component::~Component() = default;
-
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-RectTransform* Component::GetRectTransform() const { return _gameObject->GetRectTransform(); }
-const std::string& Component::Name() const { return _gameObject->Name(); }
-
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroying && _gameObject->ActiveInHierarchy();
-}
-
-void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
-    _enabled = enabled;
-    if (_destroying || !_gameObject->ActiveInHierarchy()) return;
-    if (enabled) {
-        _gameObject->Manager().Activate(*this);
-    } else {
-        _gameObject->Manager().Deactivate(*this);
-    }
-}
-
 GameObject::GameObject(SceneManager& manager, std::string name) : _manager(&manager), _name(std::move(name)) {}
 
 GameObject::~GameObject() {

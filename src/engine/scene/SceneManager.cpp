@@ -357,6 +357,7 @@ void SceneManager::Activate(Component& c) {
 void SceneManager::Deactivate(Component& c) {
     if (!c._live) return;
     c._live = false;
+    c.StopAllRoutines();
     c.OnDisable();
 }
 
@@ -410,6 +411,7 @@ void SceneManager::DestroyObjectNow(GameObject& object) {
         Component* c = ref.Get();
         if (!c) continue;
         c->_destroying = true;
+        c->EndAsyncWork();
         if (c->_awoken) c->OnDestroy();
     }
     // Callbacks may have added components or children; everything under the object dies now.
@@ -432,6 +434,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
     if (c._destroying) return;
     Deactivate(c);
     c._destroying = true;
+    c.EndAsyncWork();
     if (c._awoken) c.OnDestroy();
     Unregister(c);
     c.MarkDead();
