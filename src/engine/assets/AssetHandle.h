@@ -55,8 +55,8 @@ public:
     AssetHandle() = default;
     explicit AssetHandle(std::shared_ptr<AssetOperation> op) : _op(std::move(op)) {}
     template <typename U>
-        requires(std::is_void_v<T> && !std::is_void_v<U>)
-    AssetHandle(const AssetHandle<U>& typed) : _op(typed.Operation()) {}  // NOLINT: erasing the type is safe
+    requires(std::is_void_v<T> && !std::is_void_v<U>) AssetHandle(const AssetHandle<U>& typed)
+        : _op(typed.Operation()) {}  // NOLINT: erasing the type is safe
 
     bool IsValid() const { return _op && !_op->IsReleased(); }
     bool IsDone() const { return IsValid() && _op->Status() != AsyncOperationStatus::None; }

@@ -60,7 +60,9 @@ public:
 };
 }  // namespace
 
-AssetLoader* AssetLoader::Current() { return g_current; }
+AssetLoader* AssetLoader::Current() {
+    return g_current;
+}
 
 AssetLoader::AssetLoader(Application& app, TemplateRegistry& templates, SceneManager* scenes,
                          std::filesystem::path catalogueFile)
@@ -71,7 +73,8 @@ AssetLoader::AssetLoader(Application& app, TemplateRegistry& templates, SceneMan
       _dataFolder(app.DataFolder()),
       _catalogueFile(std::move(catalogueFile)) {
     if (g_current) throw std::logic_error("only one AssetLoader may exist at a time");
-    if (_catalogueFile.empty()) _catalogueFile = std::filesystem::path(ExpandPlaceholders(RuntimePath())) / "settings.json";
+    if (_catalogueFile.empty())
+        _catalogueFile = std::filesystem::path(ExpandPlaceholders(RuntimePath())) / "settings.json";
     g_current = this;
 }
 
@@ -97,9 +100,8 @@ Task<> AssetLoader::RunInitialize(std::shared_ptr<AssetOperation> op) {
     auto alive = _alive;
     std::filesystem::path file = _catalogueFile;
     try {
-        auto hop1 = RunOnThreadPool([file] {
-            return AssetCatalogue::Parse(ReadWholeFile(file, file.filename().string()));
-        });
+        auto hop1 =
+            RunOnThreadPool([file] { return AssetCatalogue::Parse(ReadWholeFile(file, file.filename().string())); });
         auto catalogue = co_await hop1;
         if (!*alive) throw LoaderGone();
         _catalogue = catalogue;
@@ -154,7 +156,8 @@ Task<> AssetLoader::RunLoad(std::shared_ptr<AssetOperation> op) {
 
 std::filesystem::path AssetLoader::ResolveOrThrow(const AssetEntry& entry, const std::string& relative) const {
     auto resolved = AssetPath::Resolve(_assetRoot, relative);
-    if (!resolved) throw std::runtime_error("the path '" + relative + "' of '" + entry.key + "' leaves the asset folder");
+    if (!resolved)
+        throw std::runtime_error("the path '" + relative + "' of '" + entry.key + "' leaves the asset folder");
     return *resolved;
 }
 

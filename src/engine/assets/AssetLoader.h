@@ -37,14 +37,38 @@ class Texture;
 // The catalogue type of each asset class.
 template <typename T>
 struct AssetTypeOf;
-template <> struct AssetTypeOf<Template> { static constexpr AssetType value = AssetType::Template; };
-template <> struct AssetTypeOf<Texture> { static constexpr AssetType value = AssetType::Texture; };
-template <> struct AssetTypeOf<Sprite> { static constexpr AssetType value = AssetType::Sprite; };
-template <> struct AssetTypeOf<SpriteAtlas> { static constexpr AssetType value = AssetType::SpriteAtlas; };
-template <> struct AssetTypeOf<AudioClip> { static constexpr AssetType value = AssetType::AudioClip; };
-template <> struct AssetTypeOf<FontAsset> { static constexpr AssetType value = AssetType::Font; };
-template <> struct AssetTypeOf<JsonAsset> { static constexpr AssetType value = AssetType::Json; };
-template <> struct AssetTypeOf<SceneInstance> { static constexpr AssetType value = AssetType::Scene; };
+template <>
+struct AssetTypeOf<Template> {
+    static constexpr AssetType value = AssetType::Template;
+};
+template <>
+struct AssetTypeOf<Texture> {
+    static constexpr AssetType value = AssetType::Texture;
+};
+template <>
+struct AssetTypeOf<Sprite> {
+    static constexpr AssetType value = AssetType::Sprite;
+};
+template <>
+struct AssetTypeOf<SpriteAtlas> {
+    static constexpr AssetType value = AssetType::SpriteAtlas;
+};
+template <>
+struct AssetTypeOf<AudioClip> {
+    static constexpr AssetType value = AssetType::AudioClip;
+};
+template <>
+struct AssetTypeOf<FontAsset> {
+    static constexpr AssetType value = AssetType::Font;
+};
+template <>
+struct AssetTypeOf<JsonAsset> {
+    static constexpr AssetType value = AssetType::Json;
+};
+template <>
+struct AssetTypeOf<SceneInstance> {
+    static constexpr AssetType value = AssetType::Scene;
+};
 
 class AssetLoader {
 public:

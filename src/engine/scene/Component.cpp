@@ -15,9 +15,15 @@ Component::~Component() {
     EndAsyncWork();
 }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-RectTransform* Component::GetRectTransform() const { return _gameObject->GetRectTransform(); }
-const std::string& Component::Name() const { return _gameObject->Name(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
+RectTransform* Component::GetRectTransform() const {
+    return _gameObject->GetRectTransform();
+}
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject->ActiveInHierarchy();

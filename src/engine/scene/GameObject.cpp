@@ -72,9 +72,13 @@ void GameObject::SetActive(bool active) {
     if (was != now && !_destroying) _manager->PropagateActivation(*this, now);
 }
 
-Transform& GameObject::GetTransform() const { return static_cast<Transform&>(*_components.front()); }
+Transform& GameObject::GetTransform() const {
+    return static_cast<Transform&>(*_components.front());
+}
 
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(_components.front().get()); }
+RectTransform* GameObject::GetRectTransform() const {
+    return dynamic_cast<RectTransform*>(_components.front().get());
+}
 
 Scene GameObject::GetScene() const {
     const GameObject* root = this;
@@ -82,7 +86,9 @@ Scene GameObject::GetScene() const {
     return Scene(_manager, root->_sceneId);
 }
 
-void GameObject::DontDestroyOnLoad() { _manager->MarkSurvivor(*this); }
+void GameObject::DontDestroyOnLoad() {
+    _manager->MarkSurvivor(*this);
+}
 
 GameObject& GameObject::Root() {
     GameObject* root = this;
@@ -172,8 +178,12 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(_manager->SiblingsOf(*this).size())); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(_manager->SiblingsOf(*this).size()));
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (const auto& child : _children) {

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* SVG = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="8"><rect width="16" height="8"/></svg>)";
+const char* SVG =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="8"><rect width="16" height="8"/></svg>)";
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -56,7 +57,8 @@ protected:
             { "key": "config/broken", "type": "json", "path": "config/broken.json" },
             { "key": "config/missing", "type": "json", "path": "config/missing.json" },
             { "key": "config/escape", "type": "json", "path": "../secret.json" },
-            { "key": "config/absolute", "type": "json", "path": ")" + (sandbox / "secret.json").string() + R"(" },
+            { "key": "config/absolute", "type": "json", "path": ")" +
+                                                    (sandbox / "secret.json").string() + R"(" },
             { "key": "art/panel", "type": "sprite", "path": "art/panel.svg" },
             { "key": "art/dot", "type": "sprite", "path": "art/dot.png" },
             { "key": "art/dot-texture", "type": "texture", "path": "art/dot.png" },
@@ -220,9 +222,10 @@ TEST_F(AssetTest, AtlasesReferencesAndLateBoundRequests) {
     loader->RequestAtlas("UI", [](std::shared_ptr<SpriteAtlas>) {});
     EXPECT_EQ(log.Count(LogKind::Warning), 1u);
 
-    for (auto [guid, valid] : std::vector<std::pair<std::string, bool>>{
-             {"0123456789abcdef0123456789abcdef", true}, {"", false}, {"0123", false},
-             {"0123456789abcdef0123456789abcdeg", false}}) {
+    for (auto [guid, valid] : std::vector<std::pair<std::string, bool>>{{"0123456789abcdef0123456789abcdef", true},
+                                                                        {"", false},
+                                                                        {"0123", false},
+                                                                        {"0123456789abcdef0123456789abcdeg", false}}) {
         EXPECT_EQ(AssetReference(guid).RuntimeKeyIsValid(), valid) << guid;
     }
     AssetReference reference("0123456789abcdef0123456789abcdef");
@@ -258,8 +261,13 @@ TEST_F(AssetTest, ScenesByKeyWithHeldActivationAndUnload) {
 TEST_F(AssetTest, PathsStayInsideTheGameFolders) {
     fs::create_symlink(sandbox, root / "link");
     const std::pair<std::string, bool> relative[] = {
-        {"config/economy.json", true}, {"", false}, {"../secret.json", false}, {"config/../../secret.json", false},
-        {"/etc/passwd", false}, {"config\\economy.json", false}, {std::string("config/a\0b", 10), false},
+        {"config/economy.json", true},
+        {"", false},
+        {"../secret.json", false},
+        {"config/../../secret.json", false},
+        {"/etc/passwd", false},
+        {"config\\economy.json", false},
+        {std::string("config/a\0b", 10), false},
         {"link/secret.json", false},
     };
     for (const auto& [path, accepted] : relative) {
@@ -268,9 +276,13 @@ TEST_F(AssetTest, PathsStayInsideTheGameFolders) {
 
     EXPECT_EQ(loader->ExpandPlaceholders(loader->RuntimePath()), (root / "catalogue").string());
     const std::pair<std::string, bool> stored[] = {
-        {"{AssetRoot}/catalogue/settings.json", true}, {"{DataFolder}/cache/settings.json", true},
-        {"{AssetRoot}/../secret.json", false}, {(sandbox / "secret.json").string(), false}, {"relative.json", false},
-        {"/etc/passwd", false}, {"{AssetRoot}/link/secret.json", false},
+        {"{AssetRoot}/catalogue/settings.json", true},
+        {"{DataFolder}/cache/settings.json", true},
+        {"{AssetRoot}/../secret.json", false},
+        {(sandbox / "secret.json").string(), false},
+        {"relative.json", false},
+        {"/etc/passwd", false},
+        {"{AssetRoot}/link/secret.json", false},
     };
     for (const auto& [text, accepted] : stored) {
         EXPECT_EQ(loader->AcceptStoredPath(text).has_value(), accepted) << text;
@@ -289,7 +301,8 @@ TEST(AssetCatalogueTest, MalformedCataloguesAreRefusedWithAReason) {
         {R"({"assets": [{"key": "a", "type": "json", "path": "a"}, {"key": "a", "type": "json", "path": "b"}]})",
          "listed twice"},
         {R"({"assets": [{"key": "a", "type": "json", "path": "a", "guid": "g"},
-                        {"key": "b", "type": "json", "path": "b", "guid": "g"}]})", "repeats the GUID"},
+                        {"key": "b", "type": "json", "path": "b", "guid": "g"}]})",
+         "repeats the GUID"},
     };
     for (const auto& [text, reason] : cases) {
         try {
