@@ -207,10 +207,13 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
             std::string shown = entry.path;
             std::string name = std::filesystem::path(entry.path).stem().string();
             if (IsSvg(file)) {
-                auto hop6 = RunOnThreadPool([file, shown] { return ReadWholeFile(file, shown); });
-                std::string svg = co_await hop6;
-                auto sprite = Sprite::FromSvgText(std::move(svg), name);
-                if (!sprite) throw std::runtime_error("'" + shown + "' is not a readable SVG");
+                // Reading the SVG's natural size rasterises it once; that stays off the main thread too.
+                auto hop6 = RunOnThreadPool([file, shown, name] {
+                    auto sprite = Sprite::FromSvgText(ReadWholeFile(file, shown), name);
+                    if (!sprite) throw std::runtime_error("'" + shown + "' is not a readable SVG");
+                    return sprite;
+                });
+                std::shared_ptr<Sprite> sprite = co_await hop6;
                 co_return sprite;
             }
             auto hop7 = RunOnThreadPool([file, shown] { return DecodeImage(file, shown); });
