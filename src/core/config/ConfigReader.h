@@ -1,0 +1,53 @@
+#pragma once
+// Reads the fields of one JSON configuration object. An absent (or null) field gives its default; a field of
+// the wrong kind or outside its range throws ConfigError naming the file and the field's path, since a
+// silently replaced value would ship the wrong economy. Unknown fields are reported as warnings, as they are
+// almost always a misspelt name whose value would otherwise be lost without a word.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ZAV::Runtime::Utils {
+
+class ConfigReader {
+public:
+    // `source` names the file in every message.
+    ConfigReader(std::string_view jsonText, std::string source);
+
+    // The whole file as text; throws ConfigError naming the file when it cannot be read.
+    static std::string ReadFile(const std::filesystem::path& path);
+
+    int32_t Int32(std::string_view field, int32_t fallback, int32_t minimum = std::numeric_limits<int32_t>::min());
+    int64_t Int64(std::string_view field, int64_t fallback);
+    bool Bool(std::string_view field, bool fallback);
+    std::string String(std::string_view field, std::string fallback = {});
+    std::vector<std::string> StringList(std::string_view field);
+    // One reader per element of an array of objects; each reports its own fields under "field[i]".
+    std::vector<ConfigReader> ObjectList(std::string_view field);
+
+    // Logs a warning for every field of this object that no read asked for.
+    void WarnUnknownFields() const;
+
+    const std::string& Source() const { return _source; }
+
+private:
+    ConfigReader(nlohmann::json object, std::string source, std::string path);
+
+    const nlohmann::json* Find(std::string_view field);
+    std::string PathOf(std::string_view field) const;
+    [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+
+    nlohmann::json _object;
+    std::string _source;
+    std::string _path;
+    std::set<std::string, std::less<>> _read;
+};
+
+}  // namespace ZAV::Runtime::Utils

@@ -1,0 +1,50 @@
+#include "core/match/MOXGameModel.h"
+
+#include "core/match/MOXTileHelper.h"
+
+#include <numeric>
+
+namespace ZAV::Runtime::Core {
+
+MOXGameModel::MOXGameModel() = default;
+
+MOXPlayerState& MOXGameModel::GetActivePlayer() {
+    return ActivePlayerIndex != 0 ? _opponent : _player;
+}
+
+const MOXPlayerState& MOXGameModel::GetActivePlayer() const {
+    return ActivePlayerIndex != 0 ? _opponent : _player;
+}
+
+MOXPlayerState& MOXGameModel::GetInactivePlayer() {
+    return ActivePlayerIndex != 0 ? _player : _opponent;
+}
+
+const MOXPlayerState& MOXGameModel::GetInactivePlayer() const {
+    return ActivePlayerIndex != 0 ? _player : _opponent;
+}
+
+int32_t MOXGameModel::GetDiceTotal() const {
+    return std::accumulate(LastDiceRoll.begin(), LastDiceRoll.end(), 0);
+}
+
+void MOXGameModel::ResetForNewRound() {
+    _player.ResetTiles();
+    _opponent.ResetTiles();
+    CurrentRound += 1;
+}
+
+bool MOXGameModel::IsGameOver() const {
+    return CurrentRound > TotalRounds;
+}
+
+int32_t MOXGameModel::GetSecondPlayerIndex() const {
+    return FirstPlayerIndex == 0 ? 1 : 0;
+}
+
+bool MOXGameModel::HasValidMoves(const MOXPlayerState& player, int32_t diceTotal) const {
+    if (diceTotal <= 0) return false;
+    return MOXTileHelper::FindCombination(player.OpenTiles, diceTotal, 0, 0, nullptr);
+}
+
+}  // namespace ZAV::Runtime::Core

@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+#include "support/TestApp.h"
+
+namespace {
+
+std::optional<int> Parse(std::vector<const char*> args, DiceGame::CommandLineOptions& options, std::string* err = nullptr) {
+    args.insert(args.begin(), "dicegame");
+    std::ostringstream out, errors;
+    auto code = DiceGame::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, out, errors);
+    if (err) *err = errors.str();
+    return code;
+}
+
+TEST(CommandLine, ParsesEveryOption) {
+    DiceGame::CommandLineOptions o;
+    EXPECT_EQ(Parse({"--headless", "--data-dir", "/tmp/x", "--frames", "3", "--seconds", "1.5", "--screenshot", "a.png",
+                     "--seed", "42", "--log-level", "warning", "--time-step", "0.02"},
+                    o),
+              std::nullopt);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.frames, 3);
+    EXPECT_EQ(o.seconds, 1.5);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.logLevel, "warning");
+    EXPECT_DOUBLE_EQ(o.timeStep, 0.02);
+}
+
+TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
+    for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
+             {"--bogus"}, {"--frames", "x"}, {"--frames", "0"}, {"--log-level", "loud"}, {"--time-step", "5"}, {"extra"}}) {
+        DiceGame::CommandLineOptions o;
+        std::string err;
+        EXPECT_EQ(Parse(args, o, &err), 2) << args[0];
+        EXPECT_NE(err.find("dicegame:"), std::string::npos);
+    }
+    DiceGame::CommandLineOptions o;
+    EXPECT_EQ(Parse({"--help"}, o), 0);
+}
+
+// The real executable, headless, writes a screenshot of the table.
+TEST(Smoke, HeadlessScreenshotShowsTheTable) {
+    TestSupport::TempFolder folder;
+    auto png = folder.Path() / "shot.png";
+    std::string command = std::string(DICEGAME_EXECUTABLE) + " --headless --frames 3 --log-level error --data-dir " +
+                          (folder.Path() / "data").string() + " --screenshot " + png.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto centre = pixel(270, 700);
+    EXPECT_GT(centre[1], centre[0] + 40) << "the felt is green";
+    int distinct = 0;
+    std::array<int, 3> last{-1, -1, -1};
+    for (int y = 0; y < 960; y += 8) {
+        auto p = pixel(270, y);
+        if (p != last) ++distinct;
+        last = p;
+    }
+    EXPECT_GT(distinct, 10) << "the frame is not blank";
+    SDL_FreeSurface(shot);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "support/TestApp.h"
+
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace TestSupport {
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto candidate = base / ("dicegame-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            _path = candidate;
+            return;
+        }
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+Engine::ApplicationOptions HeadlessOptions(const std::filesystem::path& dataFolder, Engine::RendererKind renderer) {
+    Engine::ApplicationOptions options;
+    options.backend = Engine::Backend::Headless;
+    options.renderer = renderer;
+    options.dataFolder = dataFolder;
+    options.seed = 1234;
+    options.quitDrainSeconds = 1.0;
+    return options;
+}
+
+}  // namespace TestSupport
