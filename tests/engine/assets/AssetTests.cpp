@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 using namespace Engine;
@@ -310,6 +311,34 @@ TEST(AssetCatalogueTest, MalformedCataloguesAreRefusedWithAReason) {
             ADD_FAILURE() << "accepted: " << text;
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue the game ships: it parses, every file it names exists inside the asset folder, and
+// every atlas lists sprites of the catalogue.
+TEST(ShippedCatalogueTest, EveryEntryResolvesToAnExistingFile) {
+    const fs::path assets = DICEGAME_DEFAULT_ASSET_DIR;
+    std::ifstream in(assets / "catalogue/settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto catalogue = AssetCatalogue::Parse(text.str());
+    ASSERT_FALSE(catalogue->Entries().empty());
+    for (const auto& entry : catalogue->Entries()) {
+        for (const auto& path : {entry.path, entry.boldPath}) {
+            if (path.empty()) continue;
+            auto resolved = AssetPath::Resolve(assets, path);
+            ASSERT_TRUE(resolved.has_value()) << entry.key;
+            EXPECT_TRUE(fs::is_regular_file(*resolved)) << entry.key << ": " << path;
+        }
+        for (const auto& sprite : entry.sprites) {
+            const AssetEntry* member = catalogue->Find(sprite);
+            ASSERT_NE(member, nullptr) << entry.key << " lists " << sprite;
+            EXPECT_EQ(member->type, AssetType::Sprite) << sprite;
         }
     }
 }
