@@ -126,8 +126,10 @@ TEST_F(DelayTest, CancelledWaitsEndAtOnce) {
     };
     for (const auto& [name, start] : waits) {
         Trace trace;
+        // Through a linked source, as a state's exit cancels the waits of what it started.
         CancellationTokenSource source;
-        auto task = Note(&trace, name, start(source.Token()));
+        auto linked = CancellationTokenSource::CreateLinked(CancellationToken::None(), source.Token());
+        auto task = Note(&trace, name, start(linked.Token()));
         source.Cancel();
         EXPECT_EQ(trace, Trace{std::string(name) + " canceled"});
 
