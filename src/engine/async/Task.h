@@ -17,6 +17,9 @@
 //   and the frames waiting on it are destroyed without resuming (their locals are destroyed, no code
 //   after the co_await runs). This is how no frame outlives what it waits on.
 //
+// - A coroutine keeps what it takes by value in its frame; what it takes by reference (and a coroutine
+//   lambda's captures, which live in the lambda object) must outlive the task.
+//
 // Threads: tasks are main-thread objects. Work on a worker goes through RunOnThreadPool, which completes
 // its task back on the main thread.
 

@@ -212,7 +212,7 @@ TEST_F(DelayTest, ClosingTheApplicationDestroysWaitingFramesWithoutResuming) {
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_TRUE(inner.IsAbandoned());
     EXPECT_TRUE(trace.empty());
-    EXPECT_THROW(NextFrame(), std::logic_error);
+    EXPECT_THROW((void)NextFrame(), std::logic_error);
 }
 
 }  // namespace
