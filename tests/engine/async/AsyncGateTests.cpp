@@ -69,6 +69,17 @@ TEST_F(AsyncGateTest, ReleaseHandsTheSlotOnInlineAndSkipsCancelledWaiters) {
     EXPECT_FALSE(gate.IsHeld());
 }
 
+TEST_F(AsyncGateTest, AWaitNobodyAwaitsPassesTheSlotOnWhenItsTurnComes) {
+    AsyncGate gate;
+    Trace trace;
+    auto holder = gate.WaitAsync().GetResult();
+    { auto dropped = gate.WaitAsync(); }
+    auto after = Critical(&gate, &trace, "after", 0);
+    holder.Release();
+    EXPECT_EQ(trace, (Trace{"after in", "after out"}));
+    EXPECT_FALSE(gate.IsHeld());
+}
+
 TEST_F(AsyncGateTest, NoWakeUpIsLostUnderContention) {
     AsyncGate gate;
     Trace trace;
