@@ -1,6 +1,7 @@
 #include "AsyncTestHost.h"
 #include "engine/async/Delay.h"
 #include "engine/async/Routine.h"
+#include "engine/async/TaskCompletionSource.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,83 @@ TEST_F(RoutineTest, EndedAndFailingRoutinesLeaveTheRunner) {
     EXPECT_FALSE(routines.IsRunning(once));
     EXPECT_FALSE(routines.IsRunning(failing));
     EXPECT_EQ(unobserved.size(), 1u);
+}
+
+Task<> Child(Trace* trace, CancellationToken token) {
+    Counted local;
+    try {
+        co_await Delay(10.0, token);
+    } catch (const OperationCanceled&) {
+        trace->push_back("child canceled");
+        throw;
+    }
+}
+
+TEST_F(RoutineTest, StopRunsNoMoreOfTheBodyEvenWhenItWaitsWithoutTheToken) {
+    Trace trace;
+    RoutineRunner routines;
+    TaskCompletionSource<> signal;
+    auto waitsOnSignal = routines.Start([&](CancellationToken) -> Task<> {
+        Counted local;
+        co_await signal.Task();
+        trace.push_back("must not run");
+    });
+    auto waitsOnChild = routines.Start([&](CancellationToken token) -> Task<> {
+        Counted local;
+        try {
+            co_await Child(&trace, token);
+        } catch (...) {
+            trace.push_back("must not run either");
+        }
+    });
+    EXPECT_EQ(Counted::alive, 3);
+    routines.Stop(waitsOnSignal);
+    routines.Stop(waitsOnChild);
+    EXPECT_EQ(Counted::alive, 0) << "the frames of stopped routines and of what they started are gone";
+    EXPECT_EQ(trace, Trace{"child canceled"});
+    signal.TrySetResult();
+    app->StepFrames(1);
+    EXPECT_EQ(trace, Trace{"child canceled"});
+}
+
+TEST_F(RoutineTest, RoutineThatStopsItselfSeesItsTokenCancelled) {
+    Trace trace;
+    RoutineRunner routines;
+    routines.Start([&](CancellationToken token) -> Task<> {
+        co_await NextFrame(token);
+        routines.StopAll();
+        trace.push_back("still running");
+        try {
+            co_await NextFrame(token);
+        } catch (const OperationCanceled&) {
+            trace.push_back("canceled");
+        }
+    });
+    app->StepFrames(2);
+    EXPECT_EQ(trace, (Trace{"still running", "canceled"}));
+}
+
+Task<> StopsWhenSignalled(Task<> signal, RoutineRunner* routines, RoutineHandle* target, Trace* trace) {
+    co_await signal;
+    trace->push_back("stopper");
+    routines->Stop(*target);
+}
+
+TEST_F(RoutineTest, StoppedWhileQueuedBehindAnotherWaiterOfTheSameTask) {
+    Trace trace;
+    RoutineRunner routines;
+    TaskCompletionSource<> signal;
+    RoutineHandle target;
+    // The stopper waits first, so it runs first and stops the routine that is next in line.
+    auto stopper = StopsWhenSignalled(signal.Task(), &routines, &target, &trace);
+    target = routines.Start([&](CancellationToken) -> Task<> {
+        Counted local;
+        co_await signal.Task();
+        trace.push_back("must not run");
+    });
+    signal.TrySetResult();
+    EXPECT_EQ(trace, Trace{"stopper"});
+    EXPECT_FALSE(routines.IsRunning(target));
 }
 
 TEST_F(RoutineTest, DestroyingTheRunnerStopsItsRoutines) {
