@@ -22,6 +22,8 @@ struct Scheduler::Wait {
     Kind kind = Kind::Next;
     bool scaled = true;
     double targetTime = 0.0;
+    // Frame waits: the frame to resume in. Second waits: the first frame that may end them (never the one
+    // they started in).
     int64_t targetFrame = 0;
     std::function<bool()> predicate;
     TaskCompletionSource<> source;
@@ -62,11 +64,11 @@ Task<> Scheduler::Register(std::shared_ptr<Wait> wait, const CancellationToken& 
 
 Task<> Scheduler::Delay(double seconds, bool scaled, Timing timing, CancellationToken token) {
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
-    if (seconds <= 0.0) return Task<>::CompletedTask();
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Seconds;
     wait->scaled = scaled;
-    wait->targetTime = (scaled ? _time.GameTime() : _time.UnscaledTime()) + seconds;
+    wait->targetTime = (scaled ? _time.GameTime() : _time.UnscaledTime()) + std::max(seconds, 0.0);
+    wait->targetFrame = _time.FrameCount() + 1;
     auto task = Register(wait, token);
     if (!_closed) _waits[Index(timing)].push_back(std::move(wait));
     return task;
@@ -74,7 +76,7 @@ Task<> Scheduler::Delay(double seconds, bool scaled, Timing timing, Cancellation
 
 Task<> Scheduler::DelayFrames(int frames, Timing timing, CancellationToken token) {
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
-    if (frames <= 0) return Task<>::CompletedTask();
+    if (frames <= 0) return Yield(timing, token);
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Frames;
     wait->targetFrame = _time.FrameCount() + frames;
@@ -93,11 +95,6 @@ Task<> Scheduler::Yield(Timing timing, CancellationToken token) {
 
 Task<> Scheduler::WaitUntil(std::function<bool()> predicate, Timing timing, CancellationToken token) {
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
-    try {
-        if (predicate()) return Task<>::CompletedTask();
-    } catch (...) {
-        return Task<>::FromException(std::current_exception());
-    }
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Predicate;
     wait->predicate = std::move(predicate);
@@ -109,7 +106,8 @@ Task<> Scheduler::WaitUntil(std::function<bool()> predicate, Timing timing, Canc
 bool Scheduler::IsDue(Wait& wait) const {
     switch (wait.kind) {
         case Wait::Kind::Seconds:
-            return (wait.scaled ? _time.GameTime() : _time.UnscaledTime()) + TIME_TOLERANCE >= wait.targetTime;
+            return _time.FrameCount() >= wait.targetFrame &&
+                   (wait.scaled ? _time.GameTime() : _time.UnscaledTime()) + TIME_TOLERANCE >= wait.targetTime;
         case Wait::Kind::Frames:
             return _time.FrameCount() >= wait.targetFrame;
         case Wait::Kind::Next:

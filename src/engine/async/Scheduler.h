@@ -60,16 +60,17 @@ public:
     // Current(), or throws std::logic_error naming `what` when there is no application.
     static Scheduler& Require(const char* what);
 
-    // Waits; each ends at once with OperationCanceled when its token is cancelled (or already was).
-    // Seconds count game time (scaled) or unscaled time as the frames advance it; seconds <= 0 completes
-    // at once.
+    // Waits; none completes inside the call that starts it, and each ends at once with OperationCanceled
+    // when its token is cancelled (or already was).
+    // Seconds count game time (scaled) or unscaled time as the frames after the current one advance it;
+    // seconds <= 0 resumes at `timing` of the next frame.
     Task<> Delay(double seconds, bool scaled, Timing timing, CancellationToken token);
-    // Resumes at `timing` of the frame `frames` frames after the current one; frames <= 0 completes at once.
+    // Resumes at `timing` of the frame `frames` frames after the current one; frames <= 0 is a Yield.
     Task<> DelayFrames(int frames, Timing timing, CancellationToken token);
     // Resumes at the next pass of `timing`, which may be later in this same frame.
     Task<> Yield(Timing timing, CancellationToken token);
-    // Completes at once when the predicate already holds, else at the first pass of `timing` at which it
-    // holds. A predicate that throws fails the wait with its exception.
+    // Checks the predicate at every pass of `timing` from the next one on and completes at the first at
+    // which it holds. A predicate that throws fails the wait with its exception.
     Task<> WaitUntil(std::function<bool()> predicate, Timing timing, CancellationToken token);
 
     // Any thread: runs `work` on the main thread at the next delivery (UpdateContinuations, or the drain
