@@ -32,7 +32,7 @@ struct Scheduler::Wait {
 };
 
 Scheduler::Scheduler(Time& time, BackgroundWork& background)
-    : _time(time), _background(background), _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
+    : _time(time), _background(background), _mainThread(std::this_thread::get_id()), _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
 
 Scheduler::~Scheduler() { Close(); }
 
@@ -45,6 +45,12 @@ Scheduler& Scheduler::Require(const char* what) {
     auto* scheduler = Current();
     if (!scheduler) throw std::logic_error(std::string(what) + " needs a live Application");
     return *scheduler;
+}
+
+void Scheduler::RequireMainThread(const char* what) const {
+    if (std::this_thread::get_id() != _mainThread) {
+        throw std::logic_error(std::string(what) + " may only be called on the main thread");
+    }
 }
 
 Task<> Scheduler::Register(std::shared_ptr<Wait> wait, const CancellationToken& token) {
@@ -63,6 +69,7 @@ Task<> Scheduler::Register(std::shared_ptr<Wait> wait, const CancellationToken& 
 }
 
 Task<> Scheduler::Delay(double seconds, bool scaled, Timing timing, CancellationToken token) {
+    RequireMainThread("Delay");
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Seconds;
@@ -75,6 +82,7 @@ Task<> Scheduler::Delay(double seconds, bool scaled, Timing timing, Cancellation
 }
 
 Task<> Scheduler::DelayFrames(int frames, Timing timing, CancellationToken token) {
+    RequireMainThread("DelayFrames");
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
     if (frames <= 0) return Yield(timing, token);
     auto wait = std::make_shared<Wait>();
@@ -86,6 +94,7 @@ Task<> Scheduler::DelayFrames(int frames, Timing timing, CancellationToken token
 }
 
 Task<> Scheduler::Yield(Timing timing, CancellationToken token) {
+    RequireMainThread("Yield");
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Next;
     auto task = Register(wait, token);
@@ -94,6 +103,7 @@ Task<> Scheduler::Yield(Timing timing, CancellationToken token) {
 }
 
 Task<> Scheduler::WaitUntil(std::function<bool()> predicate, Timing timing, CancellationToken token) {
+    RequireMainThread("WaitUntil");
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Predicate;
@@ -173,6 +183,7 @@ void Scheduler::DeliverPosted() {
 }
 
 void Scheduler::RunHop(std::unique_ptr<Detail::PoolHop> hop) {
+    RequireMainThread("RunOnThreadPool");
     if (_closed) return;  // the hop's source dies with it: the task is abandoned
     uint64_t id = _nextHop++;
     Detail::PoolHop* raw = hop.get();

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
 
     // The scheduler of the live Application, or null. Main thread.
     static Scheduler* Current();
-    // Current(), or throws std::logic_error naming `what` when there is no application.
+    // Current(), or throws std::logic_error naming `what` when there is no application. The waits and
+    // RunHop throw std::logic_error when called off the main thread (the thread that built the scheduler).
     static Scheduler& Require(const char* what);
 
     // Waits; none completes inside the call that starts it, and each ends at once with OperationCanceled
@@ -90,6 +92,10 @@ public:
     size_t PendingWaits() const;
     BackgroundWork& Background() { return _background; }
 
+    // Throws std::logic_error naming `what` off the main thread: waits and hops started from a worker
+    // would corrupt the main thread's lists. Any thread.
+    void RequireMainThread(const char* what) const;
+
     // Used by RunOnThreadPool: executes the hop on the pool and delivers it at the next delivery. Counts
     // as background work from now until it has been delivered.
     void RunHop(std::unique_ptr<Detail::PoolHop> hop);
@@ -104,6 +110,7 @@ private:
 
     Time& _time;
     BackgroundWork& _background;
+    std::thread::id _mainThread;
     bool _closed = false;
     bool _running = false;
     std::array<std::vector<std::shared_ptr<Wait>>, 3> _waits;

@@ -63,6 +63,15 @@ TEST_F(ThreadPoolTest, ExceptionsComeBackToTheWaiter) {
     }
 }
 
+TEST_F(ThreadPoolTest, WaitsAndHopsStartedOnAWorkerAreRefused) {
+    auto task = RunOnThreadPool([] {
+        auto nested = RunOnThreadPool([] { return 1; });
+        return nested.IsCompleted();
+    });
+    StepUntil(*app, task);
+    EXPECT_THROW(task.GetResult(), std::logic_error);
+}
+
 Task<> SaveLike(std::atomic<int>* written, std::vector<std::string>* trace) {
     co_await RunOnThreadPool([written] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
