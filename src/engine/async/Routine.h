@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -46,9 +48,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const;
 
-    struct State;
-
 private:
+    struct State;
     std::shared_ptr<State> _state;
 };
 

@@ -13,7 +13,8 @@
 // Once closed (the application is going away) nothing resumes any more: pending waits are abandoned
 // (their frames are destroyed without resuming, see Task.h) and new waits are abandoned at once.
 //
-// Threads: Post may be called from any thread; everything else from the main thread only.
+// Threads: Post and RequireMainThread may be called from any thread while the scheduler lives (the pool
+// is joined before it goes); everything else from the main thread only.
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
