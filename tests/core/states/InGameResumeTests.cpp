@@ -51,6 +51,8 @@ const ResumeRow RESUME_ROWS[] = {
      1, true, 10, 20, 6},
     {"TileSelectionPlayerPartlyCovered", E::WaitingForTileSelection, P, P, 1, {4}, {}, 0, 0, {4, 2}, 2,
      E::WaitingForTileSelection, 1, true, 10, 20, 2},
+    {"TileSelectionPlayerNoDice", E::WaitingForTileSelection, P, P, 1, {}, {}, 0, 0, {0, 0}, 0, E::WaitingForRoll, 1,
+     false, 10, 20},
     {"TileSelectionComputer", E::WaitingForTileSelection, C, C, 1, {}, {}, 0, 0, {4, 2}, 6, E::AIThinking, 1, false,
      10, 20},
     {"AIThinkingComputer", E::AIThinking, C, P, 1, {5}, {}, 5, 0, {4, 2}, 0, E::AIThinking, 1, false, 10, 20},
