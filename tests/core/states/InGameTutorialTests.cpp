@@ -233,6 +233,28 @@ TEST_F(InGameTutorialTest, ATutorialPausedAfterStepEightStartsAfreshAtTheNextEnt
     EXPECT_EQ(Model().RemainingDiceValue, 9);
 }
 
+TEST_F(InGameTutorialTest, ATutorialMatchPausedAfterItsLastStepResumesAsANormalMatch) {
+    StartTutorial();
+    PlaySteps({1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12});
+    PlayFreelyUntilBust();
+    ASSERT_FALSE(HasFatalFailure());
+    Tap(13);
+    ASSERT_TRUE(player->GetTutorialSeen());
+    ASSERT_TRUE(PhaseIs(ETurnPhase::WaitingForTileSelection));
+    MOXSaveHelper::WriteToSaveData(*pause->model, *record);
+
+    ReloadScene();
+    Enter();
+    Step(0.5);
+    EXPECT_EQ(matchmake->sequences, 0) << "resumed, not started anew";
+    EXPECT_EQ(Model().TotalRounds, 3) << "the record keeps no round count";
+    EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForTileSelection));
+    EXPECT_EQ(tutorial->shownStep, 0);
+    while (PhaseIs(ETurnPhase::WaitingForTileSelection)) ShutFirstAcceptedTile();
+    Step(5.1);
+    EXPECT_FALSE(screen->hints.empty()) << "a normal match hints again";
+}
+
 TEST_F(InGameTutorialTest, LeavingDuringAForcedRollMarksTheTutorialSeenAndTheNextMatchDoesNotHang) {
     StartTutorial();
     PlaySteps({1, 2});
