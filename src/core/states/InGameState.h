@@ -53,6 +53,7 @@ class InGameState : public BaseState,
                     public IPopupOpenedHandler,
                     public IPopupClosedHandler {
 public:
+    // Not waited on: the End Game state follows as soon as the match's popups and overlays have closed.
     static constexpr double EndGameTransitionDelaySeconds = 0.5;
     static constexpr std::string_view TutorialOverlayId = "tutorial-overlay";
     static constexpr std::array<int32_t, 5> TutorialOpponentTileSequence{7, 5, 9, 4, 3};
@@ -144,7 +145,7 @@ public:
 private:
     // The running entry's token, read once by every routine at its start.
     Engine::CancellationToken EntryToken() const { return StateCancellationToken(); }
-    // False once the entry that took `token` has been left.
+    // True once the entry that took `token` has been left (or the state entered again).
     static bool IsLeft(const Engine::CancellationToken& token) { return token.IsCancellationRequested(); }
     // Inside an entry that has not been left.
     bool IsInEntry() const { return Cancellation.has_value() && !Cancellation->IsCancellationRequested(); }
