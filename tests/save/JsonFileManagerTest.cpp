@@ -120,7 +120,13 @@ TEST_F(JsonFileManagerTest, ADamagedMainFileFallsBackToTheBackup) {
          {"Data integrity check failed! Returning default value.", "Error reading file: Data integrity check failed"}},
         {"truncated inside the payload",
          [](Bytes& f) { f.erase(f.end() - 5, f.end()); },
-         {"Error reading file: payload length 48 exceeds the file"}},
+         {"Data integrity check failed! Returning default value.", "Error reading file: Data integrity check failed"}},
+        {"length longer than the payload, digest of what is there",
+         [](Bytes& f) {
+             f = JsonFileManager::BuildFile(std::span<const uint8_t>(f).subspan(JsonFileManager::HEADER_SIZE, 32));
+             f[0] = 48;
+         },
+         {"Data integrity check failed! Returning default value.", "Error reading file: Data integrity check failed"}},
         {"truncated inside the header",
          [](Bytes& f) { f.resize(20); },
          {"Error reading file: file too short for its header"}},
@@ -168,6 +174,13 @@ TEST_F(JsonFileManagerTest, WhenTheBackupFailsTooTheRecordHasItsDefaults) {
          "Data integrity check failed! Returning default value."},
         {"backup truncated", [](const auto& path) { WriteAll(path, Bytes(10, 0)); },
          "Error backup reading file: file too short for its header"},
+        {"backup truncated inside its payload",
+         [](const auto& path) {
+             Bytes f = ReadAll(path);
+             f.pop_back();
+             WriteAll(path, f);
+         },
+         "Data integrity check failed! Returning default value."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

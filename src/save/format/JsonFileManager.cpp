@@ -122,12 +122,15 @@ JsonFileManager::ReadStatus JsonFileManager::ReadInto(const std::filesystem::pat
 
         const uint32_t length = static_cast<uint32_t>((*bytes)[0]) | (static_cast<uint32_t>((*bytes)[1]) << 8) |
                                 (static_cast<uint32_t>((*bytes)[2]) << 16) | (static_cast<uint32_t>((*bytes)[3]) << 24);
-        if (length > bytes->size() - HEADER_SIZE) {
+        if (length > static_cast<uint32_t>(INT32_MAX)) {
             throw SaveFormatError("payload length " + std::to_string(length) + " exceeds the file");
         }
-        std::span<const uint8_t> payload(bytes->data() + HEADER_SIZE, length);
+        // A file cut short inside its payload is damage like any other: it cannot match its digest. The
+        // payload is never taken longer than the file, so the stated length allocates nothing.
+        const bool truncated = length > bytes->size() - HEADER_SIZE;
+        std::span<const uint8_t> payload(bytes->data() + HEADER_SIZE, truncated ? 0 : length);
         const auto digest = CryptoPrimitives::Sha256(payload);
-        if (CRYPTO_memcmp(digest.data(), bytes->data() + 4, digest.size()) != 0) {
+        if (truncated || CRYPTO_memcmp(digest.data(), bytes->data() + 4, digest.size()) != 0) {
             failure = "Data integrity check failed";
             return ReadStatus::IntegrityFailed;
         }
