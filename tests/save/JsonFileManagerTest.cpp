@@ -140,6 +140,13 @@ TEST_F(JsonFileManagerTest, ADamagedMainFileFallsBackToTheBackup) {
         {"well-hashed payload that is no record",
          [](Bytes& f) { f = JsonFileManager::BuildFile(FromHex("a5 68 65 6c 6c 6f")); },
          {"Error reading file: a record must be an array"}},
+        {"well-hashed encoding beyond the bound",
+         [](Bytes& f) {
+             MOXPlayerDataData huge;
+             huge.PurchasedDiceIndices = std::vector<int32_t>(Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH, 0);
+             f = JsonFileManager::BuildFile(MessagePackCodec::Encode(huge));
+         },
+         {"Error reading file: record encoding of 1048596 bytes is too large"}},
         {"record followed by stray bytes",
          [](Bytes& f) { f = JsonFileManager::BuildFile(FromHex("90 00")); },
          {"Error reading file: trailing bytes after the MessagePack value"}},

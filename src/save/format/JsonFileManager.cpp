@@ -135,7 +135,11 @@ JsonFileManager::ReadStatus JsonFileManager::ReadInto(const std::filesystem::pat
             return ReadStatus::IntegrityFailed;
         }
         std::vector<uint8_t> plain = ResolvePayloadForRead(std::vector<uint8_t>(payload.begin(), payload.end()));
-        decode(Lz4BlockCompression::DecompressIfCompressed(plain));
+        const std::vector<uint8_t> encoding = Lz4BlockCompression::DecompressIfCompressed(plain);
+        if (encoding.size() > Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH) {
+            throw SaveFormatError("record encoding of " + std::to_string(encoding.size()) + " bytes is too large");
+        }
+        decode(encoding);
         return ReadStatus::Decoded;
     } catch (const std::exception& error) {
         failure = error.what();
