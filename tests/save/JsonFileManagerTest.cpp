@@ -236,6 +236,15 @@ TEST_F(JsonFileManagerTest, AMissingMainFileIsRestoredFromAnIntactBackupAtReadAn
     EXPECT_EQ(ReadAll(Main()), ReadAll(Backup()));
     EXPECT_EQ(ReadGold(), 1);
 
+    // With neither file there is one line and the defaults.
+    std::filesystem::remove(Main());
+    std::filesystem::remove(Backup());
+    log.Clear();
+    EXPECT_EQ(ReadGold(), 0);
+    EXPECT_EQ(log.Messages(LogKind::Error),
+              std::vector<std::string>{"File does not exist at path: " + Main().string()});
+    WriteTwoGenerations();
+
     // A damaged backup is no source: the main file starts over with the initial content.
     std::filesystem::remove(Main());
     Bytes backup = ReadAll(Backup());

@@ -153,7 +153,8 @@ bool JsonFileManager::ReadMainThenBackup(std::string_view fileName, const std::f
     if (!Exists(main)) {
         Engine::Log::Error("File does not exist at path: " + main.string());
         // The backup may still hold the player's progress; losing the main file must not lose that too.
-        if (!ReadBackup(fileName, folder, decode)) return false;
+        // With no backup either, the one line above says all there is to say.
+        if (!Exists(BackupPath(folder, fileName)) || !ReadBackup(fileName, folder, decode)) return false;
         RestoreFromBackup(main, BackupPath(folder, fileName));
         return true;
     }
