@@ -82,8 +82,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = Vect
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !_content.Get()) return;
+    // From where the pointer went down, so that the content stays under the finger across the threshold.
+    PointerEventData press = data;
+    press.position = data.pressPosition;
     Vector2 local;
-    if (!PointerInViewport(data, local)) return;
+    if (!PointerInViewport(press, local)) return;
     _dragging = true;
     _pointerStart = local;
     _contentStart = _content->AnchoredPosition();

@@ -27,12 +27,15 @@ std::vector<GameObject*> AllObjects(bool includeInactive) {
     std::vector<GameObject*> out;
     SceneManager* scenes = SceneManager::Current();
     if (!scenes) return out;
-    // Roots are reached through any component on them; every object has its transform.
+    // The loaded scenes' roots, then the roots of every object with a component (the survivors' among them).
     std::vector<GameObject*> roots;
-    for (Transform* t : scenes->FindObjectsOfType<Transform>(true)) {
-        GameObject& object = t->GetGameObject();
-        if (!object.Parent()) roots.push_back(&object);
+    auto addRoot = [&](GameObject* root) {
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    };
+    for (int i = 0; i < scenes->LoadedSceneCount(); ++i) {
+        for (GameObject* root : scenes->GetSceneAt(i).GetRootGameObjects()) addRoot(root);
     }
+    for (Component* c : scenes->FindObjectsOfType<Component>(true)) addRoot(&c->GetGameObject().Root());
     for (GameObject* root : roots) Collect(*root, includeInactive, out);
     return out;
 }
