@@ -65,8 +65,9 @@ Measurement Measure(const std::vector<TextElement>& elements, const TextSettings
         }
         if (e.kind == TextElementKind::Character && item.atlas) {
             item.advance = item.atlas->Glyph(e.codepoint).advance * item.k;
+            // Kerning moves this glyph against the previous one: it changes the previous advance.
             if (previous && previous->atlas == item.atlas && previous->element->kind == TextElementKind::Character) {
-                item.advance += item.atlas->Kerning(previous->element->codepoint, e.codepoint) * item.k;
+                m.items.back().advance += item.atlas->Kerning(previous->element->codepoint, e.codepoint) * item.k;
             }
         } else if (e.kind == TextElementKind::Sprite) {
             item.sprite = ResolveSprite(*s.font, e);

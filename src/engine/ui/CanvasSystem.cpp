@@ -70,11 +70,9 @@ void CanvasSystem::PlaceRootCanvas(Canvas& canvas, int width, int height) {
     GameObject& object = canvas.GetGameObject();
     RectTransform* rect = object.GetRectTransform();
     if (!rect) rect = object.AddComponent<RectTransform>();
-    float scale = 1.f;
     if (auto* scaler = object.GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
-        scale = scaler->ComputeScaleFactor(static_cast<float>(width), static_cast<float>(height));
+        canvas.SetScaleFactor(scaler->ComputeScaleFactor(static_cast<float>(width), static_cast<float>(height)));
     }
-    canvas.SetScaleFactor(scale);
     Vector2 size{static_cast<float>(width) / canvas.ScaleFactor(), static_cast<float>(height) / canvas.ScaleFactor()};
     if (rect->AnchorMin() != Vector2::Half()) rect->SetAnchorMin(Vector2::Half());
     if (rect->AnchorMax() != Vector2::Half()) rect->SetAnchorMax(Vector2::Half());
