@@ -14,7 +14,6 @@ constexpr const char* kSquare =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20"><rect width="10" height="20" fill="#ff0000"/></svg>)";
 
 TEST(SpriteRasterCache, RasterisesEachSizeOnceAndForgetsTheLeastRecentlyDrawnOverBudget) {
-    SDL_Init(SDL_INIT_VIDEO);
     auto sprite = Sprite::FromSvgText(kSquare, "square");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->Width(), 10);
@@ -48,7 +47,6 @@ TEST(SpriteRasterCache, RasterisesEachSizeOnceAndForgetsTheLeastRecentlyDrawnOve
 }
 
 TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToRelease) {
-    SDL_Init(SDL_INIT_VIDEO);
     auto renderer = SdlRenderer::Offscreen(8, 8);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     auto texture = renderer->CreateTexture(surface);
