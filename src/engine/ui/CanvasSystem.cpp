@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 
 #include <algorithm>
@@ -97,8 +98,16 @@ void CanvasSystem::UpdateLayout() {
     SceneManager* scenes = SceneManager::Current();
     if (!scenes) return;
     int width = _app.GetRenderer().Width(), height = _app.GetRenderer().Height();
+    std::vector<Canvas*> roots;
     for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsRootCanvas()) PlaceRootCanvas(*canvas, width, height);
+        if (canvas->Enabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
+    }
+    for (Canvas* canvas : roots) PlaceRootCanvas(*canvas, width, height);
+    // Layout groups after the canvases have their sizes.
+    if (!scenes->FindObjectsOfType<LayoutGroup>().empty()) {
+        for (Canvas* canvas : roots) {
+            if (RectTransform* rect = canvas->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        }
     }
 }
 
