@@ -48,9 +48,9 @@ void BuildTable(const std::filesystem::path& assets) {
     auto* felt = Rect(root, "Felt", {0.5f, 0.5f}, {1080, 1920}, {0, 0})->AddComponent<Image>();
     felt->SetSprite(Sprite::FromSvgFile(assets / "art" / "ui" / "felt.svg"));
     for (int side = 0; side < 2; ++side) {
-        auto* board = Rect(root, side ? "OpponentBoard" : "PlayerBoard", {0.5f, side ? 0.75f : 0.3f}, {1000, 400},
-                           {0, 0})
-                          ->AddComponent<Image>();
+        auto* board =
+            Rect(root, side ? "OpponentBoard" : "PlayerBoard", {0.5f, side ? 0.75f : 0.3f}, {1000, 400}, {0, 0})
+                ->AddComponent<Image>();
         board->SetSprite(panelArt);
         board->SetType(Image::Type::Sliced);
         for (int i = 0; i < 12; ++i) {
@@ -103,8 +103,12 @@ void RunFrames(benchmark::State& state, RendererKind kind) {
     std::filesystem::remove_all(data, ignored);
 }
 
-void BM_TableFrameSoftware(benchmark::State& state) { RunFrames(state, RendererKind::Software); }
-void BM_TableFrameNull(benchmark::State& state) { RunFrames(state, RendererKind::Null); }
+void BM_TableFrameSoftware(benchmark::State& state) {
+    RunFrames(state, RendererKind::Software);
+}
+void BM_TableFrameNull(benchmark::State& state) {
+    RunFrames(state, RendererKind::Null);
+}
 
 BENCHMARK(BM_TableFrameSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFrameNull)->Unit(benchmark::kMillisecond);

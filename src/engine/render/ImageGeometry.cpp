@@ -61,8 +61,8 @@ void ImageGeometry::AppendSliced(Mesh& mesh, const RectF& rect, const RectF& uv,
     }
 }
 
-void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv, FillMethod method,
-                                 FillOrigin origin, float amount, bool clockwise, Color color) {
+void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv, FillMethod method, FillOrigin origin,
+                                 float amount, bool clockwise, Color color) {
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0.f || rect.w <= 0 || rect.h <= 0) return;
     if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
@@ -75,8 +75,8 @@ void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv,
             if (origin == 0) part.y = rect.y + rect.h - part.h;  // from the bottom up
         }
         float x1 = part.x + part.w, y1 = part.y + part.h;
-        mesh.AddQuad(At(rect, uv, part.x, part.y, color), At(rect, uv, x1, part.y, color),
-                     At(rect, uv, x1, y1, color), At(rect, uv, part.x, y1, color));
+        mesh.AddQuad(At(rect, uv, part.x, part.y, color), At(rect, uv, x1, part.y, color), At(rect, uv, x1, y1, color),
+                     At(rect, uv, part.x, y1, color));
         return;
     }
 

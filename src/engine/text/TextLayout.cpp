@@ -15,15 +15,17 @@ namespace {
 
 constexpr float kItalicShear = 0.2f;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000';
+}
 
 // One element measured at a given scale.
 struct Measured {
     const TextElement* element;
     FontAtlas* atlas = nullptr;
     std::shared_ptr<Sprite> sprite;
-    float size = 0;      // layout units
-    float k = 1;         // layout units per atlas pixel
+    float size = 0;  // layout units
+    float k = 1;     // layout units per atlas pixel
     float advance = 0;
     float ascent = 0, descent = 0, lineSkip = 0;
 };

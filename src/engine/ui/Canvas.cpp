@@ -3,9 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
@@ -19,10 +19,16 @@ std::vector<std::string>& Layers() {
 }
 }  // namespace
 
-Camera* Canvas::WorldCamera() const { return _camera.Get(); }
-void Canvas::SetWorldCamera(Camera* camera) { _camera = camera; }
+Camera* Canvas::WorldCamera() const {
+    return _camera.Get();
+}
+void Canvas::SetWorldCamera(Camera* camera) {
+    _camera = camera;
+}
 
-const std::vector<std::string>& Canvas::SortingLayers() { return Layers(); }
+const std::vector<std::string>& Canvas::SortingLayers() {
+    return Layers();
+}
 
 void Canvas::SetSortingLayers(std::vector<std::string> names) {
     if (names.empty()) names.push_back("Default");

@@ -47,7 +47,9 @@ bool HasRaycaster(const Canvas& canvas) {
 }
 }  // namespace
 
-CanvasSystem* CanvasSystem::Current() { return g_current; }
+CanvasSystem* CanvasSystem::Current() {
+    return g_current;
+}
 
 CanvasSystem::CanvasSystem(Application& app) : _app(app) {
     g_current = this;
@@ -164,8 +166,8 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
     std::vector<Slot> slots;
     for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
         if (!canvas->Enabled() || !canvas->IsSortingRoot()) continue;
-        slots.push_back(Slot{canvas, canvas->SortingLayerIndex(), canvas->SortingOrder(),
-                             HierarchyPath(canvas->GetGameObject())});
+        slots.push_back(
+            Slot{canvas, canvas->SortingLayerIndex(), canvas->SortingOrder(), HierarchyPath(canvas->GetGameObject())});
     }
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -206,8 +208,8 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
                 CanvasGroup::Effect effect = CanvasGroup::EffectOn(*object);
                 for (Graphic* graphic : graphics) {
                     if (!graphic->Enabled() || !graphic->GetRectTransform()) continue;
-                    items.push_back(DrawItem{graphic, slot.canvas, clip, raycaster && effect.blocksRaycasts,
-                                             effect.alpha});
+                    items.push_back(
+                        DrawItem{graphic, slot.canvas, clip, raycaster && effect.blocksRaycasts, effect.alpha});
                 }
             }
             for (int i = object->ChildCount() - 1; i >= 0; --i) stack.push_back(Frame{object->GetChild(i), clip});

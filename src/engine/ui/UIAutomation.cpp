@@ -167,7 +167,9 @@ void UIAutomation::PressKey(int sdlKeyCode) {
     StepFrames(1);
 }
 
-void UIAutomation::PressBack() { PressKey(SDLK_ESCAPE); }
+void UIAutomation::PressBack() {
+    PressKey(SDLK_ESCAPE);
+}
 
 void UIAutomation::TypeText(const std::string& utf8) {
     // The platform delivers typed text in pieces of at most 31 bytes; keep whole characters together.
@@ -192,8 +194,12 @@ std::string UIAutomation::ReadText(std::string_view nameOrPath) const {
     return text ? text->GetText() : std::string();
 }
 
-void UIAutomation::StepFrames(int frames) { _app.StepFrames(frames); }
-void UIAutomation::StepSeconds(double seconds) { _app.StepSeconds(seconds); }
+void UIAutomation::StepFrames(int frames) {
+    _app.StepFrames(frames);
+}
+void UIAutomation::StepSeconds(double seconds) {
+    _app.StepSeconds(seconds);
+}
 
 bool UIAutomation::Screenshot(const std::filesystem::path& file) {
     _app.StepFrames(1);

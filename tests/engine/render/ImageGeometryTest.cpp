@@ -35,8 +35,8 @@ TEST(ImageGeometry, FilledImagesCoverTheirShareOfTheRectangle) {
         {FillMethod::Vertical, 0, 0.5f, true},    {FillMethod::Vertical, 1, 1.f, true},
         {FillMethod::Radial360, 2, 0.5f, false},  {FillMethod::Radial360, 1, 1.f, true},
         {FillMethod::Radial360, 0, 0.125f, true}, {FillMethod::Radial360, 3, 0.375f, false},
-        {FillMethod::Radial180, 0, 0.5f, true},
-        {FillMethod::Radial90, 3, 0.5f, false},   {FillMethod::Radial90, 0, 1.f, true},
+        {FillMethod::Radial180, 0, 0.5f, true},   {FillMethod::Radial90, 3, 0.5f, false},
+        {FillMethod::Radial90, 0, 1.f, true},
     };
     for (const auto& c : cases) {
         Mesh mesh;

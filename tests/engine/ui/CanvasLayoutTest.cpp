@@ -54,7 +54,9 @@ TEST(CanvasLayout, AnchorsAndPivotsPlaceRectsOnScreenAtEveryWindowSize) {
 
         float s = static_cast<float>(size.w) / 1080.f;  // matching the width
         auto& system = host.Canvases();
-        auto screen = [&](GameObject* o, Vector2 local) { return system.LocalToScreenPoint(*o->GetRectTransform(), local); };
+        auto screen = [&](GameObject* o, Vector2 local) {
+            return system.LocalToScreenPoint(*o->GetRectTransform(), local);
+        };
         Rect c = corner->GetRectTransform()->GetRect();
         Vector2 topRight = screen(corner, c.Max());
         Vector2 bottomLeft = screen(corner, c.Min());

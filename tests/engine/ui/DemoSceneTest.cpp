@@ -101,13 +101,13 @@ struct DemoScene {
         soundLabel->GetRectTransform()->SetSizeDelta({400, 0});
         soundLabel->GetRectTransform()->SetAnchoredPosition({40, 0});
 
-        Image* field = UiHost::MakeImage(p, "NameField", Color::Hex(0xE7D8BD), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {700, 130}, {0, -320});
+        Image* field =
+            UiHost::MakeImage(p, "NameField", Color::Hex(0xE7D8BD), {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 130}, {0, -320});
         name = field->GetGameObject().AddComponent<InputField>();
         Text* typed = Label(&field->GetGameObject(), "Text", "", 60, kInk, TextAlignH::Left);
         typed->GetRectTransform()->SetSizeDelta({-40, 0});
-        Text* hint = Label(&field->GetGameObject(), "Placeholder", "Your name", 60, Color::Hex(0x8A7B66),
-                           TextAlignH::Left);
+        Text* hint =
+            Label(&field->GetGameObject(), "Placeholder", "Your name", 60, Color::Hex(0x8A7B66), TextAlignH::Left);
         hint->GetRectTransform()->SetSizeDelta({-40, 0});
         name->SetTextComponent(typed);
         name->SetPlaceholder(hint);

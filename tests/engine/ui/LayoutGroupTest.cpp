@@ -75,7 +75,8 @@ TEST(LayoutGroup, TheCanvasSystemLaysGroupsOutBeforeDrawing) {
     auto* group = list->AddComponent<LayoutGroup>();
     group->SetFitContent(true);
     group->SetSpacing(10);
-    for (int i = 0; i < 3; ++i) UiHost::MakeRect(list, "Cell" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 200});
+    for (int i = 0; i < 3; ++i)
+        UiHost::MakeRect(list, "Cell" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 200});
     host.Ui().StepFrames(1);
     EXPECT_FLOAT_EQ(list->GetRectTransform()->GetRect().height, 3 * 200 + 2 * 10);
     EXPECT_FLOAT_EQ(PlacedIn(list, list->FindChild("Cell2")).top, 420);

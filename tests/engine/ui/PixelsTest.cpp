@@ -47,13 +47,13 @@ TEST(Pixels, MasksFillsRotationAndAlpha) {
 
     host.Ui().StepFrames(1);
     auto& app = host.App();
-    EXPECT_EQ(ReadPixel(app, 50, 50), (Color{255, 0, 0, 255}));   // inside the mask
-    EXPECT_EQ(ReadPixel(app, 120, 50), (Color{0, 0, 0, 255}));    // clipped
-    EXPECT_EQ(ReadPixel(app, 50, 108), (Color{0, 0, 0, 255}));    // clipped
-    EXPECT_EQ(ReadPixel(app, 110, 10), (Color{0, 255, 0, 255}));  // filled part
-    EXPECT_EQ(ReadPixel(app, 140, 10), (Color{0, 0, 0, 255}));    // past 30 %
-    EXPECT_EQ(ReadPixel(app, 120, 150), (Color{0, 0, 255, 255})); // the turned bar spans x 110..190
-    EXPECT_EQ(ReadPixel(app, 150, 125), (Color{0, 0, 0, 255}));   // and only y 145..155
+    EXPECT_EQ(ReadPixel(app, 50, 50), (Color{255, 0, 0, 255}));    // inside the mask
+    EXPECT_EQ(ReadPixel(app, 120, 50), (Color{0, 0, 0, 255}));     // clipped
+    EXPECT_EQ(ReadPixel(app, 50, 108), (Color{0, 0, 0, 255}));     // clipped
+    EXPECT_EQ(ReadPixel(app, 110, 10), (Color{0, 255, 0, 255}));   // filled part
+    EXPECT_EQ(ReadPixel(app, 140, 10), (Color{0, 0, 0, 255}));     // past 30 %
+    EXPECT_EQ(ReadPixel(app, 120, 150), (Color{0, 0, 255, 255}));  // the turned bar spans x 110..190
+    EXPECT_EQ(ReadPixel(app, 150, 125), (Color{0, 0, 0, 255}));    // and only y 145..155
     Color half = ReadPixel(app, 50, 150);
     EXPECT_NEAR(half.r, 128, 2);
 

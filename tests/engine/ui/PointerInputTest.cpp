@@ -93,11 +93,12 @@ struct ListScene {
         listObject->AddComponent<Image>()->SetColor(Color{240, 240, 240, 255});
         list = listObject->AddComponent<ForwardingList>();
         list->SetInertia(false);
-        GameObject* contentObject = UiHost::MakeRect(listObject, "Content", {0, 1}, {1, 1}, {0, 4000}, {0, 0}, {0.5f, 1});
+        GameObject* contentObject =
+            UiHost::MakeRect(listObject, "Content", {0, 1}, {1, 1}, {0, 4000}, {0, 0}, {0.5f, 1});
         content = contentObject->GetRectTransform();
         list->SetContent(content);
-        Image* itemImage = UiHost::MakeImage(contentObject, "Item", Color{}, {0.5f, 1}, {0.5f, 1}, {600, 300},
-                                             {0, -960});
+        Image* itemImage =
+            UiHost::MakeImage(contentObject, "Item", Color{}, {0.5f, 1}, {0.5f, 1}, {600, 300}, {0, -960});
         item = itemImage->GetGameObject().AddComponent<Button>();
         clicked = item->OnClick().Subscribe([this] { ++clicks; });
     }
