@@ -263,6 +263,12 @@ void CanvasSystem::Render() {
         }
         GraphicDrawContext context{renderer, _sprites, LocalToScreen(*graphic->GetRectTransform()), pixelScale,
                                    item.alpha};
+        // A pixel-perfect canvas puts every graphic's origin on a whole pixel, so that unrotated art and
+        // glyphs are sampled one texel per pixel instead of straddling two.
+        if (item.canvas->RootCanvas()->PixelPerfect()) {
+            context.localToScreen.tx = std::round(context.localToScreen.tx);
+            context.localToScreen.ty = std::round(context.localToScreen.ty);
+        }
         graphic->Draw(context);
         ++drawn;
     }

@@ -201,6 +201,15 @@ void UIAutomation::StepSeconds(double seconds) {
     _app.StepSeconds(seconds);
 }
 
+bool UIAutomation::StepUntil(const std::function<bool()>& condition, double maxSeconds) {
+    double end = _app.GetTime().UnscaledTime() + maxSeconds;
+    while (!condition()) {
+        if (_app.GetTime().UnscaledTime() >= end) return false;
+        _app.StepFrames(1);
+    }
+    return true;
+}
+
 bool UIAutomation::Screenshot(const std::filesystem::path& file) {
     _app.StepFrames(1);
     return _app.GetRenderer().SaveScreenshot(file);

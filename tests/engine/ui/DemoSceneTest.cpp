@@ -166,6 +166,12 @@ TEST(DemoScene, CanBeTappedThroughHeadless) {
     EXPECT_EQ(sprites, 2);
     EXPECT_EQ(ui.Find("Nothing"), nullptr);
     EXPECT_FALSE(ui.Tap("Nothing"));
+
+    // The input field's caret blinks on the clock: the label shows it within half a second of editing.
+    ui.Tap("NameField");
+    EXPECT_TRUE(ui.StepUntil([&] { return ui.ReadText("NameField/Text") == "Ada|"; }, 1.0));
+    EXPECT_TRUE(ui.StepUntil([&] { return ui.ReadText("NameField/Text") == "Ada"; }, 1.0));
+    EXPECT_FALSE(ui.StepUntil([] { return false; }, 0.25));
 }
 
 TEST(DemoScene, LooksRightInAScreenshot) {
