@@ -77,23 +77,30 @@ void CanvasSystem::PlaceRootCanvas(Canvas& canvas, int width, int height) {
         canvas.SetScaleFactor(scaler->ComputeScaleFactor(static_cast<float>(width), static_cast<float>(height)));
     }
     Vector2 size{static_cast<float>(width) / canvas.ScaleFactor(), static_cast<float>(height) / canvas.ScaleFactor()};
-    if (rect->AnchorMin() != Vector2::Half()) rect->SetAnchorMin(Vector2::Half());
-    if (rect->AnchorMax() != Vector2::Half()) rect->SetAnchorMax(Vector2::Half());
-    if (rect->Pivot() != Vector2::Half()) rect->SetPivot(Vector2::Half());
-    if (rect->SizeDelta() != size) rect->SetSizeDelta(size);
+    // The rect takes the screen's size whatever its anchors and pivot were authored as: the size delta
+    // makes up the difference to the anchors' span in the parent.
+    Vector2 span = Vector2::Zero();
+    if (GameObject* parent = object.Parent(); parent && parent->GetRectTransform()) {
+        span = Vector2::Scale(parent->GetRectTransform()->GetRect().Size(), rect->AnchorMax() - rect->AnchorMin());
+    }
+    if (rect->SizeDelta() != size - span) rect->SetSizeDelta(size - span);
 
+    Vector3 center;
+    float worldPerUnit = canvas.ScaleFactor();
     Camera* camera = canvas.WorldCamera();
     if (camera && camera->GetGameObject().ActiveInHierarchy()) {
         const Transform& eye = camera->GetTransform();
-        float worldPerUnit = 2.f * camera->OrthographicSize() / size.y;
+        worldPerUnit = 2.f * camera->OrthographicSize() / size.y;
         rect->SetRotation(eye.Rotation());
-        rect->SetLocalScale(Vector3{worldPerUnit, worldPerUnit, worldPerUnit});
-        rect->SetPosition(eye.Position() + eye.Forward() * canvas.PlaneDistance());
+        center = eye.Position() + eye.Forward() * canvas.PlaneDistance();
     } else {
         rect->SetRotation(Quaternion::Identity());
-        rect->SetLocalScale(Vector3{canvas.ScaleFactor(), canvas.ScaleFactor(), canvas.ScaleFactor()});
-        rect->SetPosition(Vector3{width / 2.f, height / 2.f, 0.f});
+        center = Vector3{width / 2.f, height / 2.f, 0.f};
     }
+    rect->SetLocalScale(Vector3{worldPerUnit, worldPerUnit, worldPerUnit});
+    // The rect's centre goes to the middle of the view; its pivot sits wherever that puts it.
+    Vector2 local = rect->GetRect().Center();
+    rect->SetPosition(center - rect->Rotation() * Vector3{local.x * worldPerUnit, local.y * worldPerUnit, 0.f});
 }
 
 void CanvasSystem::UpdateLayout() {
