@@ -1,41 +1,14 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Vector2.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace Engine {
-
-namespace {
-
-// The size a child asks for along both axes.
-Vector2 PreferredSize(RectTransform& child) {
-    Vector2 size = child.GetRect().Size();
-    GameObject& object = child.GetGameObject();
-    if (auto* element = object.GetComponent<LayoutElement>(); element && element->Enabled()) {
-        if (element->PreferredWidth() >= 0) size.x = element->PreferredWidth();
-        if (element->PreferredHeight() >= 0) size.y = element->PreferredHeight();
-        return size;
-    }
-    if (auto* text = object.GetComponent<Text>(); text && text->Enabled()) {
-        size.x = text->PreferredWidth();
-        size.y = text->PreferredHeight();
-    }
-    return size;
-}
-
-void CollectGroups(GameObject& object, std::vector<LayoutGroup*>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    for (int i = 0; i < object.ChildCount(); ++i) {
-        if (GameObject* child = object.GetChild(i)) CollectGroups(*child, out);
-    }
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) out.push_back(group);
-}
-
-}  // namespace
 
 void LayoutGroup::SetLayout() {
     RectTransform* self = GetRectTransform();
@@ -58,7 +31,7 @@ void LayoutGroup::SetLayout() {
     std::vector<Vector2> sizes;
     float total = 0;
     for (RectTransform* c : children) {
-        sizes.push_back(controlMain || controlCross ? PreferredSize(*c) : c->GetRect().Size());
+        sizes.push_back(controlMain || controlCross ? PreferredSizeOf(*c) : c->GetRect().Size());
         total += sizes.back()[main];
     }
     total += _spacing * static_cast<float>(std::max<size_t>(1, children.size()) - 1);
@@ -99,10 +72,28 @@ void LayoutGroup::SetLayout() {
     }
 }
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
-    std::vector<LayoutGroup*> groups;
-    CollectGroups(rect.GetGameObject(), groups);
-    for (LayoutGroup* group : groups) group->SetLayout();
+Vector2 LayoutGroup::PreferredSize() const {
+    const GameObject& object = GetGameObject();
+    const bool vertical = _axis == Axis::Vertical;
+    const int main = vertical ? 1 : 0, cross = 1 - main;
+    float along = 0, across = 0;
+    int count = 0;
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        GameObject* child = object.GetChild(i);
+        if (!child || !child->ActiveSelf() || !child->GetRectTransform()) continue;
+        if (auto* e = child->GetComponent<LayoutElement>(); e && e->Enabled() && e->IgnoreLayout()) continue;
+        Vector2 size = (vertical ? _controlHeight : _controlWidth) || (vertical ? _controlWidth : _controlHeight)
+                           ? PreferredSizeOf(*child->GetRectTransform())
+                           : child->GetRectTransform()->GetRect().Size();
+        along += size[main];
+        across = std::max(across, size[cross]);
+        ++count;
+    }
+    if (count > 1) along += _spacing * static_cast<float>(count - 1);
+    Vector2 out;
+    out[main] = along + (vertical ? _padding.top + _padding.bottom : _padding.left + _padding.right);
+    out[cross] = across + (vertical ? _padding.left + _padding.right : _padding.top + _padding.bottom);
+    return out;
 }
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 // them, aligned inside the rect, optionally sized by the group (control child size) and stretched to
 // share the free space (force expand). With `fitContent` the group's own rect grows or shrinks along its
 // axis to hold the children (the content of a scroll view). The canvas system lays groups out before
-// drawing; LayoutRebuilder does it at once.
+// drawing; LayoutRebuilder does it at once and reads preferred sizes.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
@@ -49,6 +49,8 @@ public:
 
     // Positions (and sizes, when controlled) the children now.
     void SetLayout();
+    // What the children take with padding and spacing: along the axis their sum, across it the largest.
+    Vector2 PreferredSize() const;
 
 private:
     Axis _axis = Axis::Vertical;
@@ -60,13 +62,6 @@ private:
     bool _expandWidth = false;
     bool _expandHeight = false;
     bool _fitContent = false;
-};
-
-class LayoutRebuilder {
-public:
-    // Lays out the groups at and below the rect, innermost first, so that a group sees its children's
-    // final sizes.
-    static void ForceRebuildLayoutImmediate(RectTransform& rect);
 };
 
 }  // namespace Engine

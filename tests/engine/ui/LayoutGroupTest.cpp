@@ -2,6 +2,7 @@
 
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,14 @@ TEST(LayoutGroup, TheCanvasSystemLaysGroupsOutBeforeDrawing) {
     host.Ui().StepFrames(1);
     EXPECT_FLOAT_EQ(list->GetRectTransform()->GetRect().height, 3 * 200 + 2 * 10);
     EXPECT_FLOAT_EQ(PlacedIn(list, list->FindChild("Cell2")).top, 420);
+
+    // Preferred sizes read through the rebuilder: the group's sum with spacing and padding, a plain rect's own.
+    group->SetPadding(Padding{0, 0, 15, 25});
+    EXPECT_FLOAT_EQ(LayoutRebuilder::GetPreferredHeight(*list->GetRectTransform()), 15 + 3 * 200 + 2 * 10 + 25);
+    EXPECT_FLOAT_EQ(LayoutRebuilder::GetPreferredWidth(*list->GetRectTransform()), 300);
+    list->FindChild("Cell1")->SetActive(false);
+    EXPECT_FLOAT_EQ(LayoutRebuilder::GetPreferredHeight(*list->GetRectTransform()), 15 + 2 * 200 + 10 + 25);
+    EXPECT_FLOAT_EQ(LayoutRebuilder::GetPreferredHeight(*list->FindChild("Cell0")->GetRectTransform()), 200);
 }
 
 }  // namespace
