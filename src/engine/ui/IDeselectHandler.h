@@ -1,6 +1,5 @@
 #pragma once
-// A pointer event handler; events bubble from the object under the pointer to the nearest object
-// with an enabled component implementing it.
+// The event system's selection (an input field being edited) moved away from this object.
 
 namespace Engine {
 

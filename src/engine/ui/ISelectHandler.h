@@ -1,5 +1,5 @@
 #pragma once
-// The event system's selection (an input field being edited) arrived or left.
+// The event system's selection (an input field being edited) arrived at this object.
 
 namespace Engine {
 
