@@ -243,7 +243,8 @@ protected:
 
 TEST_F(GameStateMachineControllerTest, StartRunsInitializeIntoLogin) {
     controller.Initialize();
-    EXPECT_EQ(Infos(log), (std::vector<std::string>{"[FSM] Initialize Initialize", "[FSM] Initialize Login"}));
+    EXPECT_EQ(Infos(log), (std::vector<std::string>{"[FSM] Initialize Initialize", "[FSM] Initialize Login",
+                                                 "[FSM] Initialize In Game (MOX)", "[FSM] Initialize End Game"}));
     log.Clear();
 
     controller.Start();

@@ -1,0 +1,113 @@
+#pragma once
+// Recording stand-ins for the services the In-Game state calls: analytics, scene navigation and
+// transitions, the saved-match repository and the application pause handler.
+
+#include "core/match/MOXGameModel.h"
+#include "core/services/IApplicationPauseHandler.h"
+#include "core/services/IInGameStateRepository.h"
+#include "save/records/ESaveStateType.h"
+#include "save/records/MOXInGameStateData.h"
+#include "scenes/ISceneNavigator.h"
+#include "scenes/ISceneTransitionService.h"
+#include "services/IAnalyticsService.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+class FakeAnalytics : public ZAV::ThirdParty::IAnalyticsService {
+public:
+    void SendCustomEvent(const std::string& eventName, const std::string&, const std::string&, double,
+                         int32_t) override {
+        events.push_back(eventName);
+    }
+    std::vector<std::string> events;
+};
+
+class FakeSceneNavigator : public ZAV::Runtime::Services::ISceneNavigator {
+public:
+    using ESceneId = ZAV::Runtime::Services::ESceneId;
+    using ESceneState = ZAV::Runtime::Services::ESceneState;
+
+    ESceneState CurrentState() const override { return ESceneState::Loaded; }
+    std::optional<ESceneId> CurrentScene() const override { return ESceneId::IN_GAME; }
+    Engine::Event<ESceneState>& SceneStateChanged() override { return _stateChanged; }
+    Engine::Event<ESceneId>& SceneLoaded() override { return _loaded; }
+    Engine::Event<ESceneId>& SceneUnloaded() override { return _unloaded; }
+    void LoadScene(ESceneId id, Completed, bool) override { loads.push_back(id); }
+    void LoadSceneDeferred(ESceneId id, Completed) override { loads.push_back(id); }
+    void ActivatePendingScene() override {}
+    void LoadNextScene(ESceneId, Completed, bool) override {}
+    bool TryGetNextScene(ESceneId, ESceneId&) const override { return false; }
+    void UnloadScene(ESceneId) override {}
+
+    std::vector<ESceneId> loads;
+
+private:
+    Engine::Event<ESceneState> _stateChanged;
+    Engine::Event<ESceneId> _loaded;
+    Engine::Event<ESceneId> _unloaded;
+};
+
+class FakeSceneTransitions : public ZAV::Runtime::Services::ISceneTransitionService {
+public:
+    using ESceneId = ZAV::Runtime::Services::ESceneId;
+
+    bool IsTransitioning() const override { return false; }
+    float Progress() const override { return 0.f; }
+    std::optional<ESceneId> TargetScene() const override { return std::nullopt; }
+    Engine::Event<float>& ProgressChanged() override { return _progress; }
+    Engine::Event<ESceneId>& TransitionStarted() override { return _started; }
+    Engine::Event<ESceneId>& TransitionCompleted() override { return _completed; }
+    void BeginPreload(ESceneId sceneId) override { preloads.push_back(sceneId); }
+    Engine::Task<> TransitionToAsync(ESceneId sceneId, Engine::CancellationToken) override {
+        transitions.push_back(sceneId);
+        return Engine::Task<>::CompletedTask();
+    }
+
+    std::vector<ESceneId> preloads;
+    std::vector<ESceneId> transitions;
+
+private:
+    Engine::Event<float> _progress;
+    Engine::Event<ESceneId> _started;
+    Engine::Event<ESceneId> _completed;
+};
+
+// Over a real in-game record.
+class FakeRepository : public ZAV::Runtime::Core::IInGameStateRepository {
+public:
+    explicit FakeRepository(std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> record) : record(std::move(record)) {}
+
+    ZAV::SaveSystem::MOXInGameStateData* GetData() override { return record.get(); }
+    bool HasSavedGame() override { return record && record->IsLoaded && record->GetSaveStateType() > 0; }
+    void ClearSavedGameState() override {
+        ++clears;
+        if (record) record->SetSaveStateType(static_cast<int32_t>(ZAV::SaveSystem::ESaveStateType::Default));
+    }
+
+    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> record;
+    int clears = 0;
+};
+
+class FakePauseHandler : public ZAV::Runtime::Core::IApplicationPauseHandler {
+public:
+    explicit FakePauseHandler(std::shared_ptr<FakeRepository> repository) : _repository(std::move(repository)) {}
+
+    void Initialize(std::shared_ptr<ZAV::Runtime::Core::MOXGameModel> gameModel) override { model = gameModel; }
+    void ClearState() override { model.reset(); }
+    void ClearSavedGameState() override {
+        ++savedClears;
+        if (_repository) _repository->ClearSavedGameState();
+    }
+
+    std::shared_ptr<ZAV::Runtime::Core::MOXGameModel> model;
+    int savedClears = 0;
+
+private:
+    std::shared_ptr<FakeRepository> _repository;
+};
+
+}  // namespace TestSupport
