@@ -83,6 +83,12 @@ private:
 // of the quit path. An exception thrown by fn comes back to the waiters. The quit path waits (bounded)
 // until the completion is delivered. fn must only touch what is safe on another thread; it is destroyed
 // on the main thread. Main thread.
+//
+// Warning: g++ 12 destroys the captures of a temporary lambda written inside a co_await expression twice
+// (`co_await RunOnThreadPool([p] {...})`). Start the hop in its own statement and await it in the next:
+//     auto hop = RunOnThreadPool([p] { ... });
+//     auto result = co_await hop;
+// The same holds for any awaitable that takes a temporary callable.
 template <typename F>
 auto RunOnThreadPool(F fn) -> Task<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;

@@ -56,48 +56,20 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Warning("Routine not started on '" + Name() + "': the component is not active and enabled.");
         return {};
     }
-    auto slot = std::make_unique<RoutineSlot>(RoutineSlot{_nextAsyncId++, CancellationTokenSource()});
-    uint64_t id = slot->id;
-    CancellationToken token = slot->source.Token();
-    _routines.push_back(std::move(slot));
-    RunRoutine(Ref<Component>(this), id, std::move(routine), token).Forget();
-    return RoutineHandle{id};
-}
-
-Task<> Component::RunRoutine(Ref<Component> owner, uint64_t id, Routine routine, CancellationToken token) {
-    std::exception_ptr failure;
-    try {
-        co_await routine(token);
-    } catch (const OperationCanceled&) {
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (Component* component = owner.Get()) component->ForgetRoutine(id);
-    if (failure) std::rethrow_exception(failure);
-}
-
-void Component::ForgetRoutine(uint64_t id) {
-    auto it = std::find_if(_routines.begin(), _routines.end(), [&](auto& slot) { return slot->id == id; });
-    if (it == _routines.end()) return;
-    // Cancel it anyway: a wait it left behind must not outlive it.
-    auto slot = std::move(*it);
-    _routines.erase(it);
-    slot->source.Cancel();
+    if (!_routines) _routines = std::make_unique<RoutineRunner>();
+    return _routines->Start(std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (handle.IsValid()) ForgetRoutine(handle.id);
+    if (_routines && handle.IsValid()) _routines->Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    // Cancelling resumes routines inline, and they remove themselves; work on a detached list.
-    auto routines = std::move(_routines);
-    _routines.clear();
-    for (auto& slot : routines) slot->source.Cancel();
+    if (_routines) _routines->StopAll();
 }
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
-    return std::any_of(_routines.begin(), _routines.end(), [&](auto& slot) { return slot->id == handle.id; });
+    return _routines && handle.IsValid() && _routines->IsRunning(handle);
 }
 
 // ---- delayed calls -------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 // GameObject::Destroy, never DestroyImmediate.
 
 #include "engine/async/Cancellation.h"
+#include "engine/async/Routine.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -38,13 +39,6 @@ class GameObject;
 class Transform;
 class RectTransform;
 class Resolver;
-
-// Identifies one running routine of a component; the empty handle names none.
-struct RoutineHandle {
-    uint64_t id = 0;
-    bool IsValid() const { return id != 0; }
-    bool operator==(const RoutineHandle&) const = default;
-};
 
 class Component : public Object {
 public:
@@ -81,16 +75,15 @@ public:
     // Cancelled just before OnDestroy (already cancelled once the component is being destroyed).
     CancellationToken DestroyCancellationToken();
 
-    // Starts `routine` at once with a token that is cancelled when the routine is stopped or the
-    // component is disabled or destroyed; a routine ends by awaiting with that token (the waits of the
-    // task facility then end with OperationCanceled, which the routine may let through). A failure other
-    // than a cancellation goes to the unobserved-failure handler. Refused (warning, empty handle) unless
-    // the component is active and enabled.
+    // Starts `routine` at once (see RoutineRunner). Stopping it, disabling or destroying the component
+    // destroys the routine's frame where it waits, so none of its code runs afterwards, then cancels its
+    // token for what it started. A failure other than a cancellation goes to the unobserved-failure
+    // handler. Refused (warning, empty handle) unless the component is active and enabled.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
-    int RunningRoutineCount() const { return static_cast<int>(_routines.size()); }
+    int RunningRoutineCount() const { return _routines ? static_cast<int>(_routines->RunningCount()) : 0; }
 
     // Calls `method` after `delaySeconds` of game time (at the next frame for 0 or less), unless the
     // call is cancelled by name or the component is destroyed first. Disabling does not cancel it.
@@ -123,25 +116,20 @@ private:
     friend class SceneManager;
     friend class RectTransform;
 
-    struct RoutineSlot {
-        uint64_t id;
-        CancellationTokenSource source;
-    };
     struct InvokeSlot {
         uint64_t id;
         std::string name;
         CancellationTokenSource source;
     };
-    static Task<> RunRoutine(Ref<Component> owner, uint64_t id, Routine routine, CancellationToken token);
     static Task<> RunInvoke(Ref<Component> owner, uint64_t id, double delaySeconds, std::function<void()> method,
                             CancellationToken token);
-    void ForgetRoutine(uint64_t id);
     // Stops routines and delayed calls and cancels the destroy token; the scene manager calls it just
     // before OnDestroy.
     void EndAsyncWork();
 
     std::unique_ptr<CancellationTokenSource> _destroySource;
-    std::vector<std::unique_ptr<RoutineSlot>> _routines;
+    // Made on the first routine: most components never start one.
+    std::unique_ptr<RoutineRunner> _routines;
     std::vector<std::unique_ptr<InvokeSlot>> _invokes;
     uint64_t _nextAsyncId = 1;
 

@@ -32,7 +32,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         object->_sceneId = record.id;
         record.roots.push_back(std::move(owned));
     }
-    if (object->ActiveInHierarchy()) manager->Activate(object->GetTransform());
+    manager->OnComponentAttached(object->GetTransform());
     return object;
 }
 
@@ -241,11 +241,12 @@ RectTransform* GameObject::AddRectTransform() {
     // The rect transform takes the old one's place and its handles die with it.
     std::unique_ptr<Component> previous = std::move(_components.front());
     previous->MarkDead();
+    _manager->Unregister(*previous);
     _components.front() = std::move(rect);
     previous.reset();
     raw->SetLocalPosition(oldLocal);
     raw->_lastSize = raw->GetRect().Size();
-    if (ActiveInHierarchy()) _manager->Activate(*raw);
+    _manager->OnComponentAttached(*raw);
     return raw;
 }
 

@@ -1,8 +1,11 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
@@ -16,10 +19,16 @@ std::vector<std::string>& Layers() {
 }
 }  // namespace
 
-Camera* Canvas::WorldCamera() const { return _camera.Get(); }
-void Canvas::SetWorldCamera(Camera* camera) { _camera = camera; }
+Camera* Canvas::WorldCamera() const {
+    return _camera.Get();
+}
+void Canvas::SetWorldCamera(Camera* camera) {
+    _camera = camera;
+}
 
-const std::vector<std::string>& Canvas::SortingLayers() { return Layers(); }
+const std::vector<std::string>& Canvas::SortingLayers() {
+    return Layers();
+}
 
 void Canvas::SetSortingLayers(std::vector<std::string> names) {
     if (names.empty()) names.push_back("Default");
@@ -48,8 +57,16 @@ Canvas* Canvas::RootCanvas() {
 }
 
 float Canvas::ScaleFactor() const {
-    if (IsRootCanvas()) return _scaleFactor;
-    return const_cast<Canvas*>(this)->RootCanvas()->_scaleFactor;
+    const Canvas* root = IsRootCanvas() ? this : const_cast<Canvas*>(this)->RootCanvas();
+    // The scaler's answer for the current screen, so that a label laid out before the first frame
+    // already uses the size it will be drawn at.
+    auto* scaler = root->GetGameObject().GetComponent<CanvasScaler>();
+    auto* app = Application::Current();
+    if (scaler && scaler->Enabled() && app) {
+        return scaler->ComputeScaleFactor(static_cast<float>(app->GetRenderer().Width()),
+                                          static_cast<float>(app->GetRenderer().Height()));
+    }
+    return root->_scaleFactor;
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 #include <string>
 #include <vector>
@@ -60,8 +61,5 @@ private:
     bool _pixelPerfect = false;
     float _scaleFactor = 1.f;
 };
-
-// Lets the graphics of its canvas (and the canvases inside it) receive pointer input.
-class GraphicRaycaster : public Component {};
 
 }  // namespace Engine

@@ -10,8 +10,10 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
     if (_reference.x <= 0 || _reference.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.f;
     float wx = screenWidth / _reference.x, hy = screenHeight / _reference.y;
     switch (_matchMode) {
-        case ScreenMatchMode::Expand: return std::min(wx, hy);
-        case ScreenMatchMode::Shrink: return std::max(wx, hy);
+        case ScreenMatchMode::Expand:
+            return std::min(wx, hy);
+        case ScreenMatchMode::Shrink:
+            return std::max(wx, hy);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             float m = std::clamp(_match, 0.f, 1.f);

@@ -11,6 +11,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
 
 #include <algorithm>
@@ -46,7 +48,9 @@ bool HasRaycaster(const Canvas& canvas) {
 }
 }  // namespace
 
-CanvasSystem* CanvasSystem::Current() { return g_current; }
+CanvasSystem* CanvasSystem::Current() {
+    return g_current;
+}
 
 CanvasSystem::CanvasSystem(Application& app) : _app(app) {
     g_current = this;
@@ -70,37 +74,50 @@ void CanvasSystem::PlaceRootCanvas(Canvas& canvas, int width, int height) {
     GameObject& object = canvas.GetGameObject();
     RectTransform* rect = object.GetRectTransform();
     if (!rect) rect = object.AddComponent<RectTransform>();
-    float scale = 1.f;
     if (auto* scaler = object.GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
-        scale = scaler->ComputeScaleFactor(static_cast<float>(width), static_cast<float>(height));
+        canvas.SetScaleFactor(scaler->ComputeScaleFactor(static_cast<float>(width), static_cast<float>(height)));
     }
-    canvas.SetScaleFactor(scale);
     Vector2 size{static_cast<float>(width) / canvas.ScaleFactor(), static_cast<float>(height) / canvas.ScaleFactor()};
-    if (rect->AnchorMin() != Vector2::Half()) rect->SetAnchorMin(Vector2::Half());
-    if (rect->AnchorMax() != Vector2::Half()) rect->SetAnchorMax(Vector2::Half());
-    if (rect->Pivot() != Vector2::Half()) rect->SetPivot(Vector2::Half());
-    if (rect->SizeDelta() != size) rect->SetSizeDelta(size);
+    // The rect takes the screen's size whatever its anchors and pivot were authored as: the size delta
+    // makes up the difference to the anchors' span in the parent.
+    Vector2 span = Vector2::Zero();
+    if (GameObject* parent = object.Parent(); parent && parent->GetRectTransform()) {
+        span = Vector2::Scale(parent->GetRectTransform()->GetRect().Size(), rect->AnchorMax() - rect->AnchorMin());
+    }
+    if (rect->SizeDelta() != size - span) rect->SetSizeDelta(size - span);
 
+    Vector3 center;
+    float worldPerUnit = canvas.ScaleFactor();
     Camera* camera = canvas.WorldCamera();
     if (camera && camera->GetGameObject().ActiveInHierarchy()) {
         const Transform& eye = camera->GetTransform();
-        float worldPerUnit = 2.f * camera->OrthographicSize() / size.y;
+        worldPerUnit = 2.f * camera->OrthographicSize() / size.y;
         rect->SetRotation(eye.Rotation());
-        rect->SetLocalScale(Vector3{worldPerUnit, worldPerUnit, worldPerUnit});
-        rect->SetPosition(eye.Position() + eye.Forward() * canvas.PlaneDistance());
+        center = eye.Position() + eye.Forward() * canvas.PlaneDistance();
     } else {
         rect->SetRotation(Quaternion::Identity());
-        rect->SetLocalScale(Vector3{canvas.ScaleFactor(), canvas.ScaleFactor(), canvas.ScaleFactor()});
-        rect->SetPosition(Vector3{width / 2.f, height / 2.f, 0.f});
+        center = Vector3{width / 2.f, height / 2.f, 0.f};
     }
+    rect->SetLocalScale(Vector3{worldPerUnit, worldPerUnit, worldPerUnit});
+    // The rect's centre goes to the middle of the view; its pivot sits wherever that puts it.
+    Vector2 local = rect->GetRect().Center();
+    rect->SetPosition(center - rect->Rotation() * Vector3{local.x * worldPerUnit, local.y * worldPerUnit, 0.f});
 }
 
 void CanvasSystem::UpdateLayout() {
     SceneManager* scenes = SceneManager::Current();
     if (!scenes) return;
     int width = _app.GetRenderer().Width(), height = _app.GetRenderer().Height();
+    std::vector<Canvas*> roots;
     for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsRootCanvas()) PlaceRootCanvas(*canvas, width, height);
+        if (canvas->Enabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
+    }
+    for (Canvas* canvas : roots) PlaceRootCanvas(*canvas, width, height);
+    // Layout groups after the canvases have their sizes.
+    if (!scenes->FindObjectsOfType<LayoutGroup>().empty()) {
+        for (Canvas* canvas : roots) {
+            if (RectTransform* rect = canvas->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        }
     }
 }
 
@@ -157,8 +174,8 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
     std::vector<Slot> slots;
     for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
         if (!canvas->Enabled() || !canvas->IsSortingRoot()) continue;
-        slots.push_back(Slot{canvas, canvas->SortingLayerIndex(), canvas->SortingOrder(),
-                             HierarchyPath(canvas->GetGameObject())});
+        slots.push_back(
+            Slot{canvas, canvas->SortingLayerIndex(), canvas->SortingOrder(), HierarchyPath(canvas->GetGameObject())});
     }
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -199,8 +216,8 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
                 CanvasGroup::Effect effect = CanvasGroup::EffectOn(*object);
                 for (Graphic* graphic : graphics) {
                     if (!graphic->Enabled() || !graphic->GetRectTransform()) continue;
-                    items.push_back(DrawItem{graphic, slot.canvas, clip, raycaster && effect.blocksRaycasts,
-                                             effect.alpha});
+                    items.push_back(
+                        DrawItem{graphic, slot.canvas, clip, raycaster && effect.blocksRaycasts, effect.alpha});
                 }
             }
             for (int i = object->ChildCount() - 1; i >= 0; --i) stack.push_back(Frame{object->GetChild(i), clip});
@@ -254,6 +271,12 @@ void CanvasSystem::Render() {
         }
         GraphicDrawContext context{renderer, _sprites, LocalToScreen(*graphic->GetRectTransform()), pixelScale,
                                    item.alpha};
+        // A pixel-perfect canvas puts every graphic's origin on a whole pixel, so that unrotated art and
+        // glyphs are sampled one texel per pixel instead of straddling two.
+        if (item.canvas->RootCanvas()->PixelPerfect()) {
+            context.localToScreen.tx = std::round(context.localToScreen.tx);
+            context.localToScreen.ty = std::round(context.localToScreen.ty);
+        }
         graphic->Draw(context);
         ++drawn;
     }

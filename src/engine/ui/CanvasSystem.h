@@ -40,9 +40,9 @@ public:
 
     struct DrawItem {
         Ref<Graphic> graphic;
-        Ref<Canvas> canvas;           // the sorting root it is drawn in
-        std::optional<RectI> clip;    // output pixels (y down), from the masks above it
-        bool raycastable = false;     // under a raycaster, its groups let raycasts through
+        Ref<Canvas> canvas;         // the sorting root it is drawn in
+        std::optional<RectI> clip;  // output pixels (y down), from the masks above it
+        bool raycastable = false;   // under a raycaster, its groups let raycasts through
         float alpha = 1;
     };
     // Every graphic that would be drawn, back to front.

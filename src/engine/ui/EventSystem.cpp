@@ -14,7 +14,9 @@ namespace {
 EventSystem* g_current = nullptr;
 }
 
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() {
+    return g_current;
+}
 
 EventSystem::EventSystem(Application& app, CanvasSystem& canvases) : _app(app), _canvases(canvases) {
     g_current = this;
@@ -97,9 +99,15 @@ void EventSystem::OnPlatformEvent(const SDL_Event& e) {
     }
 }
 
-void EventSystem::QueuePointerDown(Vector2 screen) { _queue.push_back({Kind::Down, screen}); }
-void EventSystem::QueuePointerMove(Vector2 screen) { _queue.push_back({Kind::Move, screen}); }
-void EventSystem::QueuePointerUp(Vector2 screen) { _queue.push_back({Kind::Up, screen}); }
+void EventSystem::QueuePointerDown(Vector2 screen) {
+    _queue.push_back({Kind::Down, screen});
+}
+void EventSystem::QueuePointerMove(Vector2 screen) {
+    _queue.push_back({Kind::Move, screen});
+}
+void EventSystem::QueuePointerUp(Vector2 screen) {
+    _queue.push_back({Kind::Up, screen});
+}
 
 void EventSystem::ProcessQueued() {
     auto queue = std::move(_queue);
@@ -107,9 +115,15 @@ void EventSystem::ProcessQueued() {
     if (!_enabled) return;
     for (const auto& q : queue) {
         switch (q.kind) {
-            case Kind::Down: Down(q.position); break;
-            case Kind::Move: Move(q.position); break;
-            case Kind::Up: Up(q.position); break;
+            case Kind::Down:
+                Down(q.position);
+                break;
+            case Kind::Move:
+                Move(q.position);
+                break;
+            case Kind::Up:
+                Up(q.position);
+                break;
         }
     }
 }
@@ -151,16 +165,16 @@ void EventSystem::Down(Vector2 position) {
     GameObject* hit = RaycastTop(position);
     _data.pointerEnter = hit;
     _data.pointerPressRaycast = hit;
-    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, _data,
-                                                                             &IPointerDownHandler::OnPointerDown);
+    GameObject* press =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, _data, &IPointerDownHandler::OnPointerDown);
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     if (_selected.Get() && _selected.Get() != press) SetSelectedGameObject(nullptr);
     _data.pointerPress = press;
     GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     _data.pointerDrag = drag;
     if (drag) {
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, _data,
-                                                                &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, _data, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
 }
 

@@ -50,8 +50,7 @@ void Graphic::Draw(GraphicDrawContext& context) {
     Rect r = LocalRect();
     Mesh mesh;
     // Geometry is built y-down from the rectangle's top-left and flipped into local space.
-    ImageGeometry::AppendSimple(mesh, RectF{r.x, -(r.y + r.height), r.width, r.height}, RectF{0, 0, 1, 1},
-                                DrawColor());
+    ImageGeometry::AppendSimple(mesh, RectF{r.x, -(r.y + r.height), r.width, r.height}, RectF{0, 0, 1, 1}, DrawColor());
     for (auto& v : mesh.vertices) v.y = -v.y;
     context.Draw(nullptr, mesh);
 }

@@ -59,7 +59,8 @@ void Image::Draw(GraphicDrawContext& context) {
     Color color = DrawColor();
     if (sliced) {
         const SpriteBorder& b = _sprite->Border();
-        SpriteBorder drawn{b.left / _borderScale, b.top / _borderScale, b.right / _borderScale, b.bottom / _borderScale};
+        SpriteBorder drawn{b.left / _borderScale, b.top / _borderScale, b.right / _borderScale,
+                           b.bottom / _borderScale};
         SpriteBorder uv{b.left / _sprite->Width(), b.top / _sprite->Height(), b.right / _sprite->Width(),
                         b.bottom / _sprite->Height()};
         ImageGeometry::AppendSliced(mesh, rect, texture.uv, drawn, uv, _fillCenter, color);

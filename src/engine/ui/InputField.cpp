@@ -45,12 +45,16 @@ void InputField::SetCharacterLimit(int limit) {
     SetText(_text);
 }
 
-Text* InputField::TextComponent() const { return _textComponent.Get(); }
+Text* InputField::TextComponent() const {
+    return _textComponent.Get();
+}
 void InputField::SetTextComponent(Text* text) {
     _textComponent = text;
     Refresh();
 }
-Graphic* InputField::Placeholder() const { return _placeholder.Get(); }
+Graphic* InputField::Placeholder() const {
+    return _placeholder.Get();
+}
 void InputField::SetPlaceholder(Graphic* placeholder) {
     _placeholder = placeholder;
     Refresh();

@@ -21,10 +21,10 @@ struct PointerEventData {
     bool useDragThreshold = true;
     bool used = false;
 
-    Ref<GameObject> pointerEnter;          // the object under the pointer
-    Ref<GameObject> pointerPressRaycast;   // the object hit when the pointer went down
-    Ref<GameObject> pointerPress;          // the object that took the press (down, or click, handler)
-    Ref<GameObject> pointerDrag;           // the object that takes drags
+    Ref<GameObject> pointerEnter;         // the object under the pointer
+    Ref<GameObject> pointerPressRaycast;  // the object hit when the pointer went down
+    Ref<GameObject> pointerPress;         // the object that took the press (down, or click, handler)
+    Ref<GameObject> pointerDrag;          // the object that takes drags
 
     void Use() { used = true; }
 };

@@ -10,13 +10,19 @@
 
 namespace Engine {
 
-RectTransform* ScrollRect::Content() const { return _content.Get(); }
-void ScrollRect::SetContent(RectTransform* content) { _content = content; }
+RectTransform* ScrollRect::Content() const {
+    return _content.Get();
+}
+void ScrollRect::SetContent(RectTransform* content) {
+    _content = content;
+}
 RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = _viewport.Get()) return v;
     return GetRectTransform();
 }
-void ScrollRect::SetViewport(RectTransform* viewport) { _viewport = viewport; }
+void ScrollRect::SetViewport(RectTransform* viewport) {
+    _viewport = viewport;
+}
 
 bool ScrollRect::PointerInViewport(const PointerEventData& data, Vector2& local) const {
     RectTransform* view = Viewport();
@@ -78,12 +84,17 @@ void ScrollRect::MoveContent(Vector2 delta) {
     _onValueChanged.Invoke(NormalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = Vector2::Zero(); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = Vector2::Zero();
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !_content.Get()) return;
+    // From where the pointer went down, so that the content stays under the finger across the threshold.
+    PointerEventData press = data;
+    press.position = data.pressPosition;
     Vector2 local;
-    if (!PointerInViewport(data, local)) return;
+    if (!PointerInViewport(press, local)) return;
     _dragging = true;
     _pointerStart = local;
     _contentStart = _content->AnchoredPosition();
@@ -107,7 +118,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     _lastPosition = after;
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::OnDisable() {
     _dragging = false;

@@ -20,7 +20,9 @@ bool Selectable::IsInteractable() const {
     return _interactable && CanvasGroup::EffectOn(GetGameObject()).interactable;
 }
 
-Graphic* Selectable::TargetGraphic() const { return _target.Get(); }
+Graphic* Selectable::TargetGraphic() const {
+    return _target.Get();
+}
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     if (Graphic* old = _target.Get()) old->SetTint(Color{255, 255, 255, 255});

@@ -127,8 +127,8 @@ void Text::Draw(GraphicDrawContext& context) {
         const Texture* texture = nullptr;
         std::shared_ptr<Texture> keep;
         if (sub.sprite) {
-            SpriteTexture t = context.sprites.Get(context.renderer, *sub.sprite, sub.spritePixelWidth,
-                                                  sub.spritePixelHeight);
+            SpriteTexture t =
+                context.sprites.Get(context.renderer, *sub.sprite, sub.spritePixelWidth, sub.spritePixelHeight);
             keep = t.texture;
             texture = keep.get();
         } else if (sub.atlas) {

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-Graphic* Toggle::CheckGraphic() const { return _check.Get(); }
+Graphic* Toggle::CheckGraphic() const {
+    return _check.Get();
+}
 
 void Toggle::SetCheckGraphic(Graphic* graphic) {
     _check = graphic;

@@ -27,12 +27,15 @@ std::vector<GameObject*> AllObjects(bool includeInactive) {
     std::vector<GameObject*> out;
     SceneManager* scenes = SceneManager::Current();
     if (!scenes) return out;
-    // Roots are reached through any component on them; every object has its transform.
+    // The loaded scenes' roots, then the roots of every object with a component (the survivors' among them).
     std::vector<GameObject*> roots;
-    for (Transform* t : scenes->FindObjectsOfType<Transform>(true)) {
-        GameObject& object = t->GetGameObject();
-        if (!object.Parent()) roots.push_back(&object);
+    auto addRoot = [&](GameObject* root) {
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    };
+    for (int i = 0; i < scenes->LoadedSceneCount(); ++i) {
+        for (GameObject* root : scenes->GetSceneAt(i).GetRootGameObjects()) addRoot(root);
     }
+    for (Component* c : scenes->FindObjectsOfType<Component>(true)) addRoot(&c->GetGameObject().Root());
     for (GameObject* root : roots) Collect(*root, includeInactive, out);
     return out;
 }
@@ -164,7 +167,9 @@ void UIAutomation::PressKey(int sdlKeyCode) {
     StepFrames(1);
 }
 
-void UIAutomation::PressBack() { PressKey(SDLK_ESCAPE); }
+void UIAutomation::PressBack() {
+    PressKey(SDLK_ESCAPE);
+}
 
 void UIAutomation::TypeText(const std::string& utf8) {
     // The platform delivers typed text in pieces of at most 31 bytes; keep whole characters together.
@@ -189,8 +194,21 @@ std::string UIAutomation::ReadText(std::string_view nameOrPath) const {
     return text ? text->GetText() : std::string();
 }
 
-void UIAutomation::StepFrames(int frames) { _app.StepFrames(frames); }
-void UIAutomation::StepSeconds(double seconds) { _app.StepSeconds(seconds); }
+void UIAutomation::StepFrames(int frames) {
+    _app.StepFrames(frames);
+}
+void UIAutomation::StepSeconds(double seconds) {
+    _app.StepSeconds(seconds);
+}
+
+bool UIAutomation::StepUntil(const std::function<bool()>& condition, double maxSeconds) {
+    double end = _app.GetTime().UnscaledTime() + maxSeconds;
+    while (!condition()) {
+        if (_app.GetTime().UnscaledTime() >= end) return false;
+        _app.StepFrames(1);
+    }
+    return true;
+}
 
 bool UIAutomation::Screenshot(const std::filesystem::path& file) {
     _app.StepFrames(1);

@@ -6,6 +6,7 @@
 #include "engine/scene/Vector2.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ public:
 
     void StepFrames(int frames = 1);
     void StepSeconds(double seconds);
+    // Steps frames until the condition holds (checked before each frame) or `maxSeconds` of clock have
+    // passed; returns whether it held.
+    bool StepUntil(const std::function<bool()>& condition, double maxSeconds);
     // Draws one more frame and saves it; false without pixels (the null renderer) or on a write failure.
     bool Screenshot(const std::filesystem::path& file);
 

@@ -17,10 +17,11 @@ using Testing::AsyncTest;
 using ThreadPoolTest = AsyncTest;
 
 Task<int> Hop(std::thread::id* workerThread, std::thread::id* resumedThread, int value) {
-    int doubled = co_await RunOnThreadPool([workerThread, value] {
+    auto hop = RunOnThreadPool([workerThread, value] {
         *workerThread = std::this_thread::get_id();
         return value * 2;
     });
+    int doubled = co_await hop;
     *resumedThread = std::this_thread::get_id();
     co_return doubled;
 }
@@ -49,7 +50,8 @@ TEST_F(ThreadPoolTest, WorkRunsOnAWorkerAndResumesOnTheMainThreadInAFramePass) {
 }
 
 Task<std::string> Throws() {
-    co_return co_await RunOnThreadPool([]() -> std::string { throw std::runtime_error("disk full"); });
+    auto hop = RunOnThreadPool([]() -> std::string { throw std::runtime_error("disk full"); });
+    co_return co_await hop;
 }
 
 TEST_F(ThreadPoolTest, ExceptionsComeBackToTheWaiter) {
@@ -73,13 +75,15 @@ TEST_F(ThreadPoolTest, WaitsAndHopsStartedOnAWorkerAreRefused) {
 }
 
 Task<> SaveLike(std::atomic<int>* written, std::vector<std::string>* trace) {
-    co_await RunOnThreadPool([written] {
+    auto first = RunOnThreadPool([written] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         written->fetch_add(1);
     });
+    co_await first;
     trace->push_back("first written");
     // The continuation starts more background work; the quit path waits for that too.
-    co_await RunOnThreadPool([written] { written->fetch_add(1); });
+    auto second = RunOnThreadPool([written] { written->fetch_add(1); });
+    co_await second;
     trace->push_back("second written");
 }
 
@@ -110,7 +114,8 @@ TEST_F(ThreadPoolTest, ManyHopsFromManyWaitersAllReturn) {
 }
 
 Task<> WaitsOnSlowWork(std::atomic<bool>* resumed) {
-    co_await RunOnThreadPool([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    auto hop = RunOnThreadPool([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    co_await hop;
     *resumed = true;
 }
 

@@ -1,10 +1,12 @@
 #include "engine/async/Delay.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,39 @@ TEST_F(ComponentAsyncTest, DestroyEndsRoutinesAndDelayedCallsAndCancelsTheToken)
     host.App().StepSeconds(2.0);
     EXPECT_FALSE(called);
     EXPECT_EQ(host.App().GetScheduler().PendingWaits(), 0u) << "no wait is left behind by a destroyed component";
+}
+
+// A routine suspended on work that ignores its token (here a completion source) must not run on once
+// its component is disabled or gone: its code would touch a component that may have been freed.
+TEST_F(ComponentAsyncTest, StoppedRoutineNeverResumesFromAnAwaitThatIgnoresItsToken) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*, Ticker*, RoutineHandle)> stop;
+    };
+    const Case cases[] = {
+        {"disable", [](GameObject*, Ticker* t, RoutineHandle) { t->SetEnabled(false); }},
+        {"deactivate", [](GameObject* go, Ticker*, RoutineHandle) { go->SetActive(false); }},
+        {"stop", [](GameObject*, Ticker* t, RoutineHandle h) { t->StopRoutine(h); }},
+        {"stop all", [](GameObject*, Ticker* t, RoutineHandle) { t->StopAllRoutines(); }},
+        {"destroy", [](GameObject*, Ticker* t, RoutineHandle) { GameObject::DestroyImmediate(t); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskCompletionSource<> outside;
+        std::vector<std::string> trace;
+        GameObject* go = GameObject::Create("T");
+        auto* ticker = go->AddComponent<Ticker>();
+        RoutineHandle handle = ticker->StartRoutine([&trace, work = outside.Task()](CancellationToken) -> Task<> {
+            trace.push_back("waits");
+            co_await work;
+            trace.push_back("resumed");
+        });
+        c.stop(go, ticker, handle);
+        outside.TrySetResult();
+        host.App().StepFrames(1);
+        EXPECT_EQ(trace, (std::vector<std::string>{"waits"}));
+        GameObject::DestroyImmediate(go);
+    }
 }
 
 TEST_F(ComponentAsyncTest, DelayedCallsByName) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -67,6 +68,19 @@ TEST_F(HierarchyTest, ComponentQueriesByKindAndActivity) {
     EXPECT_FALSE(inVisible->IsExactly<Base>());
     EXPECT_TRUE(inVisible->IsExactly<Derived>());
     EXPECT_EQ(host.Scenes().FindObjectsOfType<Base>(), (std::vector<Base*>{inVisible}));
+}
+
+// Transforms are components like any other: a scene search finds them, including the rect transforms
+// that replaced a plain one, and never the replaced one.
+TEST_F(HierarchyTest, SceneSearchesFindTransformsAndRectTransforms) {
+    GameObject* plain = GameObject::Create("Plain");
+    GameObject* ui = GameObject::Create("Ui");
+    RectTransform* rect = ui->AddComponent<RectTransform>();
+    auto transforms = host.Scenes().FindObjectsOfType<Transform>();
+    EXPECT_EQ(transforms.size(), 2u);
+    EXPECT_NE(std::find(transforms.begin(), transforms.end(), &plain->GetTransform()), transforms.end());
+    EXPECT_NE(std::find(transforms.begin(), transforms.end(), rect), transforms.end());
+    EXPECT_EQ(host.Scenes().FindObjectsOfType<RectTransform>(), (std::vector<RectTransform*>{rect}));
 }
 
 TEST_F(HierarchyTest, ReparentingKeepsWorldPlacementOrLocalValues) {

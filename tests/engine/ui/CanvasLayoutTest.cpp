@@ -54,7 +54,9 @@ TEST(CanvasLayout, AnchorsAndPivotsPlaceRectsOnScreenAtEveryWindowSize) {
 
         float s = static_cast<float>(size.w) / 1080.f;  // matching the width
         auto& system = host.Canvases();
-        auto screen = [&](GameObject* o, Vector2 local) { return system.LocalToScreenPoint(*o->GetRectTransform(), local); };
+        auto screen = [&](GameObject* o, Vector2 local) {
+            return system.LocalToScreenPoint(*o->GetRectTransform(), local);
+        };
         Rect c = corner->GetRectTransform()->GetRect();
         Vector2 topRight = screen(corner, c.Max());
         Vector2 bottomLeft = screen(corner, c.Min());
@@ -69,6 +71,28 @@ TEST(CanvasLayout, AnchorsAndPivotsPlaceRectsOnScreenAtEveryWindowSize) {
         EXPECT_NEAR(screen(bar, b.Min()).y, 10 * s, 0.01);
         EXPECT_NEAR(screen(bar, b.Max()).y, 160 * s, 0.01);
     }
+}
+
+TEST(CanvasLayout, ARootCanvasFillsTheScreenWhateverItsAuthoredAnchorsAndPivot) {
+    UiHost host(540, 960);
+    // As UI layers are built: a plain rect root, and a canvas stretched over it with a corner pivot.
+    GameObject* root = UiHost::MakeRect(nullptr, "UIRoot", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    GameObject* layer = UiHost::MakeRect(root, "Layer", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 1});
+    layer->AddComponent<Canvas>();
+    layer->AddComponent<CanvasScaler>();
+    GameObject* box = UiHost::MakeRect(layer, "Box", {1, 0}, {1, 0}, {100, 100}, {-50, 50});
+    host.Canvases().UpdateLayout();
+
+    RectTransform* rect = layer->GetRectTransform();
+    EXPECT_EQ(rect->AnchorMin(), (Vector2{0, 0}));
+    EXPECT_EQ(rect->AnchorMax(), (Vector2{1, 1}));
+    EXPECT_EQ(rect->Pivot(), (Vector2{0, 1}));
+    EXPECT_FLOAT_EQ(rect->GetRect().width, 1080);
+    EXPECT_FLOAT_EQ(rect->GetRect().height, 1920);
+    // The bottom-right box lands in the screen's bottom-right corner.
+    Vector2 corner = host.Canvases().LocalToScreenPoint(*box->GetRectTransform(), Vector2{50, -50});
+    EXPECT_NEAR(corner.x, 540, 0.01);
+    EXPECT_NEAR(corner.y, 0, 0.01);
 }
 
 TEST(CanvasLayout, ACameraSpaceCanvasAgreesWithItsCamera) {
