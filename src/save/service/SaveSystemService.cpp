@@ -129,11 +129,13 @@ Engine::Task<> SaveSystemService::CreateMissingFilesAsync() {
     auto guard = BeginBackgroundWork();
     auto releaser = co_await _gate->WaitAsync();
     try {
-        auto created = co_await Engine::RunOnThreadPool(
+        // Started outside the co_await expression: the compiler mishandles temporaries that live across it.
+        auto creation = Engine::RunOnThreadPool(
             [manager = _jsonFileManager, names = _fileNames, folder = _persistentDataPath]() mutable {
                 manager.CreateFile(names, folder);
                 return manager;
             });
+        auto created = co_await creation;
         if (*alive) _jsonFileManager = std::move(created);
     } catch (const std::exception& error) {
         // The load that follows then finds the files missing and answers the records' defaults.
@@ -178,12 +180,12 @@ Engine::Task<> SaveSystemService::LoadAllData() {
     std::exception_ptr failure;
     {
         auto releaser = co_await _gate->WaitAsync();
-        LoadedRecords loaded = co_await Engine::RunOnThreadPool(
-            [manager = _jsonFileManager, folder = _persistentDataPath]() mutable {
-                LoadedRecords out;
-                ReadAll(manager, folder, out, std::make_index_sequence<RECORD_COUNT>{});
-                return out;
-            });
+        auto reading = Engine::RunOnThreadPool([manager = _jsonFileManager, folder = _persistentDataPath]() mutable {
+            LoadedRecords out;
+            ReadAll(manager, folder, out, std::make_index_sequence<RECORD_COUNT>{});
+            return out;
+        });
+        LoadedRecords loaded = co_await reading;
         if (!*alive) co_return;
         // Back on the main thread: only here do the live records change.
         ForEachRecord(_records, [&](auto& live, auto index) {
@@ -249,7 +251,7 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
 
     std::vector<size_t> indices;
     for (const auto& write : writes) indices.push_back(write.index);
-    WriteOutcome outcome = co_await Engine::RunOnThreadPool(
+    auto writing = Engine::RunOnThreadPool(
         [manager = _jsonFileManager, folder = _persistentDataPath, writes = std::move(writes),
          shouldTakeBackup]() mutable {
             WriteOutcome out;
@@ -264,6 +266,7 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
             }
             return out;
         });
+    WriteOutcome outcome = co_await writing;
     if (!*alive) co_return false;
     if (outcome.error) {
         Engine::Log::Error("Exception during SaveAllData: " + *outcome.error);
