@@ -290,3 +290,28 @@ TEST(SaveSystemService, ShippedSettingsLoadOnStartSaveOnPauseEveryFifthBackupAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveSystemService, LoadingOneRecordGivesANewRecordAndMarksTheGivenOneLoaded) {
+    TestSupport::TempFolder folder;
+    SaveServiceHost host(folder.Path(), SaveSettings(false));
+    auto& service = host.Service();
+    host.Settle();
+    auto live = service.MOXPlayerDataSaveData();
+    auto first = host.Await(service.LoadSpecificData<MOXPlayerDataData>(std::string(MOXPlayerDataData::FileStem),
+                                                                         ESaveDataTypes::MOXPlayerData, live));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(StoredFieldsEqual(*first, MOXPlayerDataData{}));
+    EXPECT_TRUE(live->IsLoaded);
+
+    live->Gold = 5;
+    LogCapture log;
+    auto second = host.Await(service.LoadSpecificData<MOXPlayerDataData>(std::string(MOXPlayerDataData::FileStem),
+                                                                          ESaveDataTypes::MOXPlayerData, live));
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->Gold, 5);
+    EXPECT_TRUE(log.Contains(LogKind::Warning, "Data for _MOXPlayerDataSaveDataFile is already loaded."));
+}
+
+}  // namespace
