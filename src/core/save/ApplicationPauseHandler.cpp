@@ -3,6 +3,7 @@
 #include "core/save/MOXSaveHelper.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "save/records/MOXInGameStateData.h"
 
 #include <exception>
 #include <string>
@@ -18,7 +19,7 @@ void ApplicationPauseHandler::Construct(Engine::Resolver& resolver) {
     _saveSystemService = resolver.TryResolve<SaveSystem::ISaveSystemService>();
 }
 
-void ApplicationPauseHandler::Initialize(std::shared_ptr<const MOXGameModel> gameModel) {
+void ApplicationPauseHandler::Initialize(std::shared_ptr<MOXGameModel> gameModel) {
     _gameModel = std::move(gameModel);
     _isInGame = true;
 }
@@ -56,7 +57,7 @@ void ApplicationPauseHandler::SaveCurrentGameState() {
         return;
     }
     try {
-        auto record = _inGameStateRepository->GetData();
+        auto* record = _inGameStateRepository->GetData();
         if (!record) {
             Engine::Log::Warning("[ApplicationPauseHandler] Cannot resolve MOX save data.");
             return;

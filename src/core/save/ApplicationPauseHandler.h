@@ -4,7 +4,8 @@
 // counts as in a match from the In-Game state's entry (Initialize) to its exit (ClearState).
 
 #include "core/match/MOXGameModel.h"
-#include "core/save/IInGameStateRepository.h"
+#include "core/services/IApplicationPauseHandler.h"
+#include "core/services/IInGameStateRepository.h"
 #include "engine/scene/Component.h"
 #include "save/service/ISaveSystemService.h"
 
@@ -12,7 +13,7 @@
 
 namespace ZAV::Runtime::Core {
 
-class ApplicationPauseHandler final : public Engine::Component {
+class ApplicationPauseHandler final : public Engine::Component, public IApplicationPauseHandler {
 public:
     // Either collaborator may be null; Construct fills them from the container.
     explicit ApplicationPauseHandler(std::shared_ptr<IInGameStateRepository> inGameStateRepository = nullptr,
@@ -21,10 +22,10 @@ public:
     void Construct(Engine::Resolver& resolver) override;
 
     // The match the In-Game state drives; it must outlive the matching ClearState.
-    void Initialize(std::shared_ptr<const MOXGameModel> gameModel);
-    void ClearState();
+    void Initialize(std::shared_ptr<MOXGameModel> gameModel) override;
+    void ClearState() override;
     // The match has ended or was left: nothing waits to be resumed any more.
-    void ClearSavedGameState();
+    void ClearSavedGameState() override;
     void SetInGameFlag(bool isInGame) { _isInGame = isInGame; }
 
 protected:
@@ -36,7 +37,7 @@ private:
 
     std::shared_ptr<IInGameStateRepository> _inGameStateRepository;
     std::shared_ptr<SaveSystem::ISaveSystemService> _saveSystemService;
-    std::shared_ptr<const MOXGameModel> _gameModel;
+    std::shared_ptr<MOXGameModel> _gameModel;
     bool _isInGame = false;
     bool _savedDuringCurrentPause = false;
 };

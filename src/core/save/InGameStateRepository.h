@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/save/IInGameStateRepository.h"
+#include "core/services/IInGameStateRepository.h"
 #include "engine/di/Deps.h"
 #include "save/service/SaveSystemService.h"
 
@@ -15,8 +15,8 @@ public:
     // A null service means no record: no saved match, and clearing does nothing.
     explicit InGameStateRepository(std::shared_ptr<SaveSystem::SaveSystemService> saveSystemService);
 
-    std::shared_ptr<SaveSystem::MOXInGameStateData> GetData() const override;
-    bool HasSavedGame() const override;
+    SaveSystem::MOXInGameStateData* GetData() override;
+    bool HasSavedGame() override;
     void ClearSavedGameState() override;
 
 private:

@@ -44,8 +44,8 @@ public:
 class FakeRepository final : public IInGameStateRepository {
 public:
     FakeRepository() { record->IsLoaded = true; }
-    std::shared_ptr<MOXInGameStateData> GetData() const override { return record; }
-    bool HasSavedGame() const override { return record && record->SaveStateType > 0; }
+    MOXInGameStateData* GetData() override { return record.get(); }
+    bool HasSavedGame() override { return record && record->SaveStateType > 0; }
     void ClearSavedGameState() override {
         if (record) record->SetSaveStateType(0);
     }
@@ -158,8 +158,8 @@ TEST(InGameStateRepository, ReportsASavedMatchOnlyWhenTheRecordIsLoadedAndMarked
     host.Settle();
     auto service = std::shared_ptr<SaveSystemService>(&host.Service(), [](SaveSystemService*) {});
     InGameStateRepository repository(service);
-    auto record = repository.GetData();
-    ASSERT_EQ(record, service->MOXInGameStateSaveData());
+    auto* record = repository.GetData();
+    ASSERT_EQ(record, service->MOXInGameStateSaveData().get());
     for (const Case& c : {Case{false, 1, false}, Case{true, 0, false}, Case{true, 1, true}}) {
         record->IsLoaded = c.loaded;
         record->SaveStateType = c.saveStateType;
