@@ -38,18 +38,16 @@ TEST(CryptoPrimitives, Pbkdf2HmacSha1MatchesTheRfc6070Vectors) {
 }
 
 TEST(EncryptionService, KeysComeFromPasswordAndDeviceAndTheFixedIvFromPasswordAndIvSalt) {
-    const EncryptionService cipher("device-A", "kavhun", "KoBrin5817");
+    const EncryptionService cipher = Testing::ShippedCipher("device-A");
     // Independently derived (PBKDF2-HMAC-SHA1, 10000 iterations).
     EXPECT_EQ(cipher.CreateIVFromPassword(), FromHex("99cb31feed210141fbf122b195d7a443"));
     EXPECT_EQ(cipher.CreateKeyFromPassword().size(), 32u);
-    EXPECT_NE(cipher.CreateKeyFromPassword(),
-              EncryptionService("device-B", "kavhun", "KoBrin5817").CreateKeyFromPassword());
-    EXPECT_EQ(EncryptionService("device-B", "kavhun", "KoBrin5817").CreateIVFromPassword(),
-              cipher.CreateIVFromPassword());
+    EXPECT_NE(cipher.CreateKeyFromPassword(), Testing::ShippedCipher("device-B").CreateKeyFromPassword());
+    EXPECT_EQ(Testing::ShippedCipher("device-B").CreateIVFromPassword(), cipher.CreateIVFromPassword());
 }
 
 TEST(EncryptionService, OutputIsARandomIvAndWholePaddedBlocks) {
-    const EncryptionService cipher("device-A", "kavhun", "KoBrin5817");
+    const EncryptionService cipher = Testing::ShippedCipher("device-A");
     for (const auto& [inputSize, outputSize] :
          std::vector<std::pair<size_t, size_t>>{{1, 32}, {15, 32}, {16, 48}, {33, 64}}) {
         SCOPED_TRACE(inputSize);
@@ -74,7 +72,7 @@ TEST(EncryptionService, InjectedIvGivesTheIndependentlyComputedCiphertext) {
 }
 
 TEST(EncryptionService, TheFixedIvLayoutDeciphersAsAFallback) {
-    const EncryptionService cipher("device-A", "kavhun", "KoBrin5817");
+    const EncryptionService cipher = Testing::ShippedCipher("device-A");
     const Bytes key = cipher.CreateKeyFromPassword();
     const Bytes iv = cipher.CreateIVFromPassword();
     // A one-block buffer can only be this layout. (Longer ones read as the stored-IV layout: CBC cannot
@@ -94,14 +92,14 @@ TEST(EncryptionService, AnotherDeviceOrPasswordCannotDecipher) {
     ASSERT_TRUE(enciphered);
     EXPECT_THROW(FixedIvEncryptionService("device-B").DecryptJson(std::span<const uint8_t>(*enciphered)),
                  CryptographicError);
-    EXPECT_THROW(
-        EncryptionService("device-A", "other!", "KoBrin5817").DecryptJson(std::span<const uint8_t>(*enciphered)),
-        CryptographicError);
+    EXPECT_THROW(EncryptionService("device-A", "other!", Testing::ShippedSettings().IvSalt)
+                     .DecryptJson(std::span<const uint8_t>(*enciphered)),
+                 CryptographicError);
     EXPECT_THROW(cipher.DecryptJson(std::span<const uint8_t>(Bytes(20, 1))), CryptographicError);
 }
 
 TEST(EncryptionService, TextFormsRoundTripAndRefuseInvalidBase64) {
-    const EncryptionService cipher("device-A", "kavhun", "KoBrin5817");
+    const EncryptionService cipher = Testing::ShippedCipher("device-A");
     for (const std::string text : {"x", "{\"gold\": 12}", "Grüße, 世界 — a longer text that spans several blocks"}) {
         auto enciphered = cipher.EncryptJson(text);
         ASSERT_TRUE(enciphered);

@@ -198,7 +198,7 @@ TEST_F(JsonFileManagerTest, FilesFromAnotherDeviceReadAsDefaults) {
     // Nothing identifying the device or the key material reaches the log.
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.message.find("device-"), std::string::npos);
-        EXPECT_EQ(line.message.find("kavhun"), std::string::npos);
+        EXPECT_EQ(line.message.find(Testing::ShippedSettings().MasterPassword), std::string::npos);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "save/config/PlayerDataSO.h"
 #include "save/crypto/EncryptionService.h"
 
 #include <cstdint>
@@ -10,14 +11,23 @@
 
 namespace ZAV::SaveSystem::Testing {
 
-inline const std::string MASTER_PASSWORD = "kavhun";
-inline const std::string IV_SALT = "KoBrin5817";
+// The shipped save configuration: the golden bytes of these tests hold only under its cipher settings.
+inline const PlayerDataSO& ShippedSettings() {
+    static const PlayerDataSO settings =
+        PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets/config/PlayerDataSO.json").value();
+    return settings;
+}
+
+// A cipher under the shipped settings.
+inline EncryptionService ShippedCipher(const std::string& deviceId) {
+    return EncryptionService(deviceId, ShippedSettings().MasterPassword, ShippedSettings().IvSalt);
+}
 
 // A cipher whose IVs are 00 01 .. 0f, so that encodings compare byte for byte.
 class FixedIvEncryptionService : public EncryptionService {
 public:
     explicit FixedIvEncryptionService(const std::string& deviceId)
-        : EncryptionService(deviceId, MASTER_PASSWORD, IV_SALT) {}
+        : EncryptionService(deviceId, ShippedSettings().MasterPassword, ShippedSettings().IvSalt) {}
     std::vector<uint8_t> CreateRandomIV() const override {
         std::vector<uint8_t> iv(16);
         for (size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<uint8_t>(i);

@@ -25,15 +25,15 @@
 
 namespace TestSupport {
 
+// The shipped save settings (so the cipher keys live in one place), with the start-up load and the backup
+// interval chosen by the test.
 inline ZAV::SaveSystem::PlayerDataSO SaveSettings(bool loadOnStart = true, int32_t backupInterval = 5) {
-    ZAV::SaveSystem::PlayerDataSO settings;
+    static const ZAV::SaveSystem::PlayerDataSO shipped =
+        ZAV::SaveSystem::PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets/config/PlayerDataSO.json")
+            .value();
+    ZAV::SaveSystem::PlayerDataSO settings = shipped;
     settings.LoadOnStart = loadOnStart;
     settings.DataBackupIntervalInSession = backupInterval;
-    for (const char* kind : {"Shop", "SessionData", "MOXAppSettings", "MOXInGameState", "MOXPlayerData", "MOXStatistics"}) {
-        settings.Versions[kind] = 1;
-    }
-    settings.MasterPassword = "kavhun";
-    settings.IvSalt = "KoBrin5817";
     return settings;
 }
 
@@ -90,7 +90,7 @@ public:
     ZAV::SaveSystem::JsonFileManager FileReader() {
         ZAV::SaveSystem::JsonFileManager manager;
         manager.Initialize(std::make_shared<const ZAV::SaveSystem::EncryptionService>(
-            _app->GetDeviceInfo().DeviceUniqueIdentifier(), "kavhun", "KoBrin5817"));
+            _app->GetDeviceInfo().DeviceUniqueIdentifier(), SaveSettings().MasterPassword, SaveSettings().IvSalt));
         return manager;
     }
 

@@ -20,8 +20,8 @@ public:
     static constexpr ESaveDataTypes Kind = K;
 
 protected:
-    // Before the load a getter answers the zero of the type, not the record's default: callers that
-    // read too early must not mistake a default for the player's data.
+    // Before the load a getter logs the early read and answers the zero of its type (false, 0, none),
+    // not the record's default.
     template <typename T>
     T ReadStored(const T& field, std::string_view name) const {
         if (!IsLoaded) {
