@@ -52,9 +52,9 @@ TEST(SaveSystemService, FirstStartCreatesFilesLoadsDefaultsAndMarksTheFirstSessi
     TestSupport::TempFolder folder;
     int firstSessions = 0;
     auto counter = SaveSystemService::FirstSession.Subscribe([&] { ++firstSessions; });
-    const std::vector<std::string> stems = {"_SessionSaveDataFile", "_ShopDataFile", "_MOXAppSettingsSaveDataFile",
-                                            "_MOXInGameStateSaveDataFile", "_MOXPlayerDataSaveDataFile",
-                                            "_MOXStatisticsSaveDataFile"};
+    const std::vector<std::string> stems = {"_SessionSaveDataFile",        "_ShopDataFile",
+                                            "_MOXAppSettingsSaveDataFile", "_MOXInGameStateSaveDataFile",
+                                            "_MOXPlayerDataSaveDataFile",  "_MOXStatisticsSaveDataFile"};
     {
         LogCapture log;
         SaveServiceHost host(folder.Path(), SaveSettings());
@@ -300,7 +300,7 @@ TEST(SaveSystemService, LoadingOneRecordGivesANewRecordAndMarksTheGivenOneLoaded
     host.Settle();
     auto live = service.MOXPlayerDataSaveData();
     auto first = host.Await(service.LoadSpecificData<MOXPlayerDataData>(std::string(MOXPlayerDataData::FileStem),
-                                                                         ESaveDataTypes::MOXPlayerData, live));
+                                                                        ESaveDataTypes::MOXPlayerData, live));
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(StoredFieldsEqual(*first, MOXPlayerDataData{}));
     EXPECT_TRUE(live->IsLoaded);
@@ -308,7 +308,7 @@ TEST(SaveSystemService, LoadingOneRecordGivesANewRecordAndMarksTheGivenOneLoaded
     live->Gold = 5;
     LogCapture log;
     auto second = host.Await(service.LoadSpecificData<MOXPlayerDataData>(std::string(MOXPlayerDataData::FileStem),
-                                                                          ESaveDataTypes::MOXPlayerData, live));
+                                                                         ESaveDataTypes::MOXPlayerData, live));
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->Gold, 5);
     EXPECT_TRUE(log.Contains(LogKind::Warning, "Data for _MOXPlayerDataSaveDataFile is already loaded."));

@@ -29,7 +29,8 @@ namespace TestSupport {
 // interval chosen by the test.
 inline ZAV::SaveSystem::PlayerDataSO SaveSettings(bool loadOnStart = true, int32_t backupInterval = 5) {
     static const ZAV::SaveSystem::PlayerDataSO shipped =
-        ZAV::SaveSystem::PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets/config/PlayerDataSO.json")
+        ZAV::SaveSystem::PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) /
+                                            "assets/config/PlayerDataSO.json")
             .value();
     ZAV::SaveSystem::PlayerDataSO settings = shipped;
     settings.LoadOnStart = loadOnStart;

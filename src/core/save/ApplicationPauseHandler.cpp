@@ -64,10 +64,10 @@ void ApplicationPauseHandler::SaveCurrentGameState() {
         }
         MOXSaveHelper::WriteToSaveData(*_gameModel, *record);
         if (_saveSystemService) _saveSystemService->SaveAllData(false).Forget();
-        Engine::Log::Info("[ApplicationPauseHandler] MOX game state saved. Round: " +
-                          std::to_string(_gameModel->CurrentRound) + ", " +
-                          "Player: " + std::to_string(_gameModel->Player().TotalScore) +
-                          ", Opponent: " + std::to_string(_gameModel->Opponent().TotalScore));
+        Engine::Log::Info(
+            "[ApplicationPauseHandler] MOX game state saved. Round: " + std::to_string(_gameModel->CurrentRound) +
+            ", " + "Player: " + std::to_string(_gameModel->Player().TotalScore) +
+            ", Opponent: " + std::to_string(_gameModel->Opponent().TotalScore));
     } catch (const std::exception& error) {
         Engine::Log::Error(std::string("[ApplicationPauseHandler] Failed to save game state: ") + error.what());
     }

@@ -55,8 +55,8 @@ void ReadVersions(const nlohmann::json& json, std::map<std::string, int32_t>& ou
 }
 
 // Editor-side descriptions of the records travel in the same asset; the game reads none of them.
-const char* const KNOWN_FIELDS[] = {"LoadOnStart", "SaveOnQuit",      "DataBackupIntervalInSession",
-                                    "Versions",    "MasterPassword",  "IvSalt",
+const char* const KNOWN_FIELDS[] = {"LoadOnStart",     "SaveOnQuit",     "DataBackupIntervalInSession",
+                                    "Versions",        "MasterPassword", "IvSalt",
                                     "CustomDataTypes", "DataDictionary", "DataEntries"};
 }  // namespace
 

@@ -80,7 +80,9 @@ SaveSystemService::SaveSystemService(PlayerDataSO playerDataSO)
     });
 }
 
-SaveSystemService::~SaveSystemService() { *_alive = false; }
+SaveSystemService::~SaveSystemService() {
+    *_alive = false;
+}
 
 Engine::BackgroundWork::Guard SaveSystemService::BeginBackgroundWork() {
     auto* app = Engine::Application::Current();
@@ -157,7 +159,9 @@ void SaveSystemService::IsVersionChanged(ESaveDataTypes saveDataType, int32_t ne
     }
 }
 
-void SaveSystemService::DeleteFile(ESaveDataTypes fileName) { _jsonFileManager.DeleteFile(fileName, _persistentDataPath); }
+void SaveSystemService::DeleteFile(ESaveDataTypes fileName) {
+    _jsonFileManager.DeleteFile(fileName, _persistentDataPath);
+}
 
 bool SaveSystemService::ShouldTakeBackupThisSession() {
     auto& preferences = Engine::Application::Current()->GetPreferences();
@@ -251,21 +255,20 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
 
     std::vector<size_t> indices;
     for (const auto& write : writes) indices.push_back(write.index);
-    auto writing = Engine::RunOnThreadPool(
-        [manager = _jsonFileManager, folder = _persistentDataPath, writes = std::move(writes),
-         shouldTakeBackup]() mutable {
-            WriteOutcome out;
-            for (auto& write : writes) {
-                try {
-                    manager.WriteEncodedToFile(std::move(write.encoding), write.stem, folder, shouldTakeBackup);
-                } catch (const std::exception& error) {
-                    out.error = error.what();
-                    break;
-                }
-                ++out.written;
+    auto writing = Engine::RunOnThreadPool([manager = _jsonFileManager, folder = _persistentDataPath,
+                                            writes = std::move(writes), shouldTakeBackup]() mutable {
+        WriteOutcome out;
+        for (auto& write : writes) {
+            try {
+                manager.WriteEncodedToFile(std::move(write.encoding), write.stem, folder, shouldTakeBackup);
+            } catch (const std::exception& error) {
+                out.error = error.what();
+                break;
             }
-            return out;
-        });
+            ++out.written;
+        }
+        return out;
+    });
     WriteOutcome outcome = co_await writing;
     if (!*alive) co_return false;
     if (outcome.error) {

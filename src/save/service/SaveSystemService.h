@@ -119,9 +119,10 @@ Engine::Task<std::optional<T>> SaveSystemService::LoadSpecificData(std::string f
     std::optional<T> result;
     try {
         // Started outside the co_await expression: the compiler mishandles temporaries that live across it.
-        auto reading = Engine::RunOnThreadPool([manager = _jsonFileManager, fileName, folder = _persistentDataPath]() mutable {
-            return manager.ReadFile<T>(fileName, folder);
-        });
+        auto reading =
+            Engine::RunOnThreadPool([manager = _jsonFileManager, fileName, folder = _persistentDataPath]() mutable {
+                return manager.ReadFile<T>(fileName, folder);
+            });
         result = co_await reading;
     } catch (const std::exception&) {
         if (*alive) Engine::Log::Error("Error loading data for " + fileName);

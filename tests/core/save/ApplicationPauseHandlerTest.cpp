@@ -142,7 +142,8 @@ TEST(ApplicationPauseHandler, MissingCollaboratorsAreWarnedAboutAndTheHandlerSta
     withoutRecord->Initialize(RunningMatch());
 
     host.App().SetPaused(true);
-    EXPECT_TRUE(log.Contains(LogKind::Warning, "[ApplicationPauseHandler] Cannot save game state - missing dependencies."));
+    EXPECT_TRUE(
+        log.Contains(LogKind::Warning, "[ApplicationPauseHandler] Cannot save game state - missing dependencies."));
     EXPECT_TRUE(log.Contains(LogKind::Warning, "[ApplicationPauseHandler] Cannot resolve MOX save data."));
     EXPECT_FALSE(log.Contains(LogKind::Log, "[ApplicationPauseHandler] Saved game state cleared."));
 }
