@@ -24,6 +24,9 @@ void RoundTrip(std::span<const uint8_t> bytes) {
     }
     if (!first) return;
     const std::vector<uint8_t> encoded = MessagePackCodec::Encode(*first);
+    // Filled-in fields can make the re-encoding longer than the input (an empty claim array comes back
+    // with its three fields); one beyond the bound is refused by the writer, so no stored form to check.
+    if (encoded.size() > Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH) return;
     const std::vector<uint8_t> stored = Lz4BlockCompression::CompressIfLarge(encoded);
     const std::optional<T> second = MessagePackCodec::Decode<T>(Lz4BlockCompression::DecompressIfCompressed(stored));
     if (!second || !StoredFieldsEqual(*first, *second)) std::abort();

@@ -1,12 +1,14 @@
 #include "app/PlaceholderScene.h"
 
 #include "engine/core/Application.h"
-#include "engine/render/Renderer.h"
-#include "engine/text/Font.h"
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace DiceGame {
 
@@ -16,51 +18,58 @@ constexpr Engine::Color kFeltEdge = Engine::Color::Hex(0x0A3F2A);
 constexpr Engine::Color kTitle = Engine::Color::Hex(0xFFFFFF);
 constexpr Engine::Color kSecondary = Engine::Color::Hex(0xCFE3D8);
 constexpr Engine::Color kGold = Engine::Color::Hex(0xF5B800);
-}  // namespace
 
-PlaceholderScene::PlaceholderScene(Engine::Application& app) : _app(app) {
-    auto fonts = app.AssetFolder() / "fonts";
-    int height = app.GetRenderer().Height();
-    _titleFont = Engine::Font::Load(fonts / "DejaVuSans-Bold.ttf", std::max(12, height / 14));
-    _bodyFont = Engine::Font::Load(fonts / "DejaVuSans.ttf", std::max(10, height / 40));
-    _render = app.AddPhaseHandler(Engine::FramePhase::Render, [this] { Draw(); });
-    app.SetClearColor(kFeltEdge);
+Engine::GameObject* Rect(Engine::GameObject* parent, const char* name, Engine::Vector2 anchor, Engine::Vector2 size) {
+    auto* object = Engine::GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetSizeDelta(size);
+    return object;
 }
 
-void PlaceholderScene::Draw() {
-    auto& r = _app.GetRenderer();
-    float w = static_cast<float>(r.Width());
-    float h = static_cast<float>(r.Height());
+void Label(Engine::GameObject* parent, const char* name, const char* text, float anchorY, float height, float size,
+           bool bold, Engine::Color color) {
+    auto* label = Rect(parent, name, {0.5f, anchorY}, {1000, height})->AddComponent<Engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetBold(bold);
+    label->SetColor(color);
+    label->SetAlignment(Engine::TextAlignH::Center, Engine::TextAlignV::Middle);
+}
+}  // namespace
 
-    // The felt: a fan from the centre to the edges, lighter in the middle (the vignette).
-    constexpr int kSegments = 48;
-    std::vector<Engine::Vertex> fan;
-    fan.reserve(kSegments * 3);
-    float cx = w / 2, cy = h / 2;
-    float rx = w * 0.75f, ry = h * 0.75f;
-    for (int i = 0; i < kSegments; ++i) {
-        float a0 = static_cast<float>(i) / kSegments * 6.2831853f;
-        float a1 = static_cast<float>(i + 1) / kSegments * 6.2831853f;
-        fan.push_back({cx, cy, kFelt});
-        fan.push_back({cx + std::cos(a0) * rx, cy + std::sin(a0) * ry, kFeltEdge});
-        fan.push_back({cx + std::cos(a1) * rx, cy + std::sin(a1) * ry, kFeltEdge});
-    }
-    r.DrawGeometry(nullptr, fan);
+PlaceholderScene::PlaceholderScene(Engine::Application& app) {
+    if (!Engine::SceneManager::Current()) _scenes = std::make_unique<Engine::SceneManager>(app);
+    if (!Engine::CanvasSystem::Current()) _canvases = std::make_unique<Engine::CanvasSystem>(app);
+    app.SetClearColor(kFeltEdge);
 
-    if (!_title && _titleFont) _title = _titleFont->RenderLine(r, "Dice Game", kTitle);
-    if (!_subtitle && _bodyFont) _subtitle = _bodyFont->RenderLine(r, "Two boards, twelve tiles", kSecondary);
-    float y = h * 0.38f;
-    if (_title) {
-        float tw = static_cast<float>(_title->Width()), th = static_cast<float>(_title->Height());
-        r.DrawTexture(*_title, std::nullopt, {cx - tw / 2, y, tw, th});
-        y += th * 1.1f;
-    }
-    r.FillRect({cx - w * 0.2f, y, w * 0.4f, std::max(2.f, h * 0.004f)}, kGold);
-    y += h * 0.03f;
-    if (_subtitle) {
-        float tw = static_cast<float>(_subtitle->Width()), th = static_cast<float>(_subtitle->Height());
-        r.DrawTexture(*_subtitle, std::nullopt, {cx - tw / 2, y, tw, th});
-    }
+    auto* root = Engine::GameObject::Create("Placeholder");
+    _root = root;
+    root->AddComponent<Engine::RectTransform>();
+    root->AddComponent<Engine::Canvas>();
+    root->AddComponent<Engine::CanvasScaler>();
+
+    auto* felt = Engine::GameObject::Create("Felt", root);
+    auto* feltRect = felt->AddComponent<Engine::RectTransform>();
+    feltRect->SetAnchorMin({0, 0});
+    feltRect->SetAnchorMax({1, 1});
+    feltRect->SetSizeDelta({0, 0});
+    auto* feltImage = felt->AddComponent<Engine::Image>();
+    // The vignette is art; without it the felt is one flat colour.
+    feltImage->SetSprite(Engine::Sprite::FromSvgFile(app.AssetFolder() / "art" / "ui" / "felt.svg"));
+    if (!feltImage->GetSprite()) feltImage->SetColor(kFelt);
+
+    Label(root, "Title", "Dice Game", 0.6f, 220, 136, true, kTitle);
+    auto* bar = Rect(root, "Rule", {0.5f, 0.535f}, {432, 8})->AddComponent<Engine::Image>();
+    bar->SetColor(kGold);
+    Label(root, "Subtitle", "Two boards, twelve tiles", 0.49f, 100, 48, false, kSecondary);
+}
+
+PlaceholderScene::~PlaceholderScene() {
+    if (auto* root = _root.Get()) Engine::GameObject::DestroyImmediate(root);
+    _canvases.reset();
+    _scenes.reset();
 }
 
 }  // namespace DiceGame

@@ -1,14 +1,16 @@
 #pragma once
-// The felt table with the game's title, shown until the game's own scenes are built.
+// The felt table with the game's title, shown until the game's own scenes are built. Drawn through the
+// engine's canvases; it brings up the scene manager and the canvas system when nobody else has.
 
-#include "engine/core/Event.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
 
 namespace Engine {
 class Application;
-class Font;
-class Texture;
+class CanvasSystem;
+class GameObject;
+class SceneManager;
 }  // namespace Engine
 
 namespace DiceGame {
@@ -16,16 +18,14 @@ namespace DiceGame {
 class PlaceholderScene {
 public:
     explicit PlaceholderScene(Engine::Application& app);
+    ~PlaceholderScene();
+    PlaceholderScene(const PlaceholderScene&) = delete;
+    PlaceholderScene& operator=(const PlaceholderScene&) = delete;
 
 private:
-    void Draw();
-
-    Engine::Application& _app;
-    std::shared_ptr<Engine::Font> _titleFont;
-    std::shared_ptr<Engine::Font> _bodyFont;
-    std::shared_ptr<Engine::Texture> _title;
-    std::shared_ptr<Engine::Texture> _subtitle;
-    Engine::Subscription _render;
+    std::unique_ptr<Engine::SceneManager> _scenes;
+    std::unique_ptr<Engine::CanvasSystem> _canvases;
+    Engine::Ref<Engine::GameObject> _root;
 };
 
 }  // namespace DiceGame

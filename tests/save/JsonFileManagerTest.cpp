@@ -120,7 +120,13 @@ TEST_F(JsonFileManagerTest, ADamagedMainFileFallsBackToTheBackup) {
          {"Data integrity check failed! Returning default value.", "Error reading file: Data integrity check failed"}},
         {"truncated inside the payload",
          [](Bytes& f) { f.erase(f.end() - 5, f.end()); },
-         {"Error reading file: payload length 48 exceeds the file"}},
+         {"Data integrity check failed! Returning default value.", "Error reading file: Data integrity check failed"}},
+        {"length longer than the payload, digest of what is there",
+         [](Bytes& f) {
+             f = JsonFileManager::BuildFile(std::span<const uint8_t>(f).subspan(JsonFileManager::HEADER_SIZE, 32));
+             f[0] = 48;
+         },
+         {"Data integrity check failed! Returning default value.", "Error reading file: Data integrity check failed"}},
         {"truncated inside the header",
          [](Bytes& f) { f.resize(20); },
          {"Error reading file: file too short for its header"}},
@@ -134,6 +140,13 @@ TEST_F(JsonFileManagerTest, ADamagedMainFileFallsBackToTheBackup) {
         {"well-hashed payload that is no record",
          [](Bytes& f) { f = JsonFileManager::BuildFile(FromHex("a5 68 65 6c 6c 6f")); },
          {"Error reading file: a record must be an array"}},
+        {"well-hashed encoding beyond the bound",
+         [](Bytes& f) {
+             MOXPlayerDataData huge;
+             huge.PurchasedDiceIndices = std::vector<int32_t>(Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH, 0);
+             f = JsonFileManager::BuildFile(MessagePackCodec::Encode(huge));
+         },
+         {"Error reading file: record encoding of 1048596 bytes is too large"}},
         {"record followed by stray bytes",
          [](Bytes& f) { f = JsonFileManager::BuildFile(FromHex("90 00")); },
          {"Error reading file: trailing bytes after the MessagePack value"}},
@@ -168,6 +181,13 @@ TEST_F(JsonFileManagerTest, WhenTheBackupFailsTooTheRecordHasItsDefaults) {
          "Data integrity check failed! Returning default value."},
         {"backup truncated", [](const auto& path) { WriteAll(path, Bytes(10, 0)); },
          "Error backup reading file: file too short for its header"},
+        {"backup truncated inside its payload",
+         [](const auto& path) {
+             Bytes f = ReadAll(path);
+             f.pop_back();
+             WriteAll(path, f);
+         },
+         "Data integrity check failed! Returning default value."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +235,15 @@ TEST_F(JsonFileManagerTest, AMissingMainFileIsRestoredFromAnIntactBackupAtReadAn
     manager.CreateFile(std::vector<std::string>{STEM}, folder.Path());
     EXPECT_EQ(ReadAll(Main()), ReadAll(Backup()));
     EXPECT_EQ(ReadGold(), 1);
+
+    // With neither file there is one line and the defaults.
+    std::filesystem::remove(Main());
+    std::filesystem::remove(Backup());
+    log.Clear();
+    EXPECT_EQ(ReadGold(), 0);
+    EXPECT_EQ(log.Messages(LogKind::Error),
+              std::vector<std::string>{"File does not exist at path: " + Main().string()});
+    WriteTwoGenerations();
 
     // A damaged backup is no source: the main file starts over with the initial content.
     std::filesystem::remove(Main());

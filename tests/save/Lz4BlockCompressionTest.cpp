@@ -111,6 +111,8 @@ TEST(Lz4BlockCompression, ReadersAcceptAnyHeaderFormAndRefuseLiesAboutLengths) {
         {"stated length one short", ext8(LengthAndBlock(99, block))},
         {"stated length one long", ext8(LengthAndBlock(101, block))},
         {"stated length of two gigabytes", ext8(LengthAndBlock(INT32_MAX, block))},
+        {"honest block of an encoding beyond the bound",
+         Lz4BlockCompression::CompressIfLarge(Bytes(Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH + 1, 0x00))},
         {"negative stated length", ext8(LengthAndBlock(-1, block))},
         {"corrupted block", ext8(LengthAndBlock(100, corrupted))},
         {"bytes after the extension", trailing},

@@ -163,5 +163,33 @@ TEST(MessagePackCodec, MalformedOrMismatchedBuffersFailTheWholeDecode) {
     EXPECT_THROW(MessagePackCodec::Decode<MOXPlayerDataData>(deep), SaveFormatError);
 }
 
+// The parser makes room for a container's elements on its header. Each of these nested headers claims
+// almost the whole buffer, so together they claim far more elements than there are bytes; such a buffer
+// must be refused on its headers, before the parser reserves room for every claim (32 nested claims of
+// a 16 MB decompressed payload would reserve gigabytes).
+TEST(MessagePackCodec, NestedClaimsBeyondTheBufferAreRefusedBeforeParsing) {
+    const size_t size = 1 << 16;
+    Bytes nested;
+    for (int level = 0; level < 8; ++level) {
+        const auto claim = static_cast<uint32_t>(size - 64);
+        nested.insert(nested.end(), {0xdd, static_cast<uint8_t>(claim >> 24), static_cast<uint8_t>(claim >> 16),
+                                     static_cast<uint8_t>(claim >> 8), static_cast<uint8_t>(claim)});
+    }
+    nested.resize(size, 0x00);
+    try {
+        MessagePackCodec::Decode<MOXPlayerDataData>(nested);
+        ADD_FAILURE() << "decoded";
+    } catch (const SaveFormatError& error) {
+        EXPECT_EQ(std::string(error.what()), "MessagePack containers claim more elements than the buffer holds");
+    }
+
+    // Claims that the bytes can honour still decode: a list that fills the buffer to its last byte.
+    Bytes full = FromHex("99 a0 01 00 00 00 00 c2 00 dd 00 00 ff f0");
+    full.resize(full.size() + 0xfff0, 0x05);
+    const auto record = MessagePackCodec::Decode<MOXPlayerDataData>(full);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->PurchasedDiceIndices->size(), 0xfff0u);
+}
+
 }  // namespace
 }  // namespace ZAV::SaveSystem

@@ -30,7 +30,8 @@ std::optional<int64_t> AsInt64(const nlohmann::json& value) {
 ConfigReader::ConfigReader(std::string_view jsonText, std::string source) : _source(std::move(source)) {
     try {
         _object = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number beyond any floating-point range (1e500) fails the parse as well.
         throw ConfigError(_source + ": not valid JSON (" + e.what() + ")");
     }
     if (!_object.is_object()) throw ConfigError(_source + ": expected a JSON object at the top level");

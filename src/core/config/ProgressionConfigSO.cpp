@@ -2,24 +2,28 @@
 
 #include "core/config/ConfigReader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace ZAV::Runtime::Core {
 
 namespace {
-// Level arithmetic is done wide and saturated, so an absurd level asked by a caller gives the largest need
-// rather than a wrapped, negative one.
-int Saturate(__int128 value) {
-    constexpr __int128 max = std::numeric_limits<int>::max();
-    constexpr __int128 min = std::numeric_limits<int>::min();
-    return static_cast<int>(value > max ? max : (value < min ? min : value));
+// Level arithmetic is done in 64 bits and saturated, so an absurd level asked by a caller gives the largest
+// need rather than a wrapped, negative one. (No 128-bit integers: 32-bit Android targets have none.)
+int Saturate(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int SaturateBySign(int64_t sign) {
+    return sign > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 }  // namespace
 
 int ProgressionConfigSO::GetXPRequiredForLevel(int currentLevel) const {
     if (currentLevel <= 0) return BaseXPPerLevel;
-    return Saturate(static_cast<__int128>(BaseXPPerLevel) +
-                    static_cast<__int128>(currentLevel - 1) * XPPerLevelIncrease);
+    // Both factors are below 2^31, so the product and the sum fit in 64 bits.
+    return Saturate(BaseXPPerLevel + (static_cast<int64_t>(currentLevel) - 1) * XPPerLevelIncrease);
 }
 
 int ProgressionConfigSO::GetXPReward(bool won) const {
@@ -28,8 +32,17 @@ int ProgressionConfigSO::GetXPReward(bool won) const {
 
 int ProgressionConfigSO::GetTotalXPForLevel(int level) const {
     if (level < 2) return 0;
-    const __int128 n = level;
-    return Saturate((n - 1) * BaseXPPerLevel + static_cast<__int128>(XPPerLevelIncrease) * (n - 1) * (n - 2) / 2);
+    const int64_t steps = static_cast<int64_t>(level) - 1;
+    const int64_t linear = steps * BaseXPPerLevel;  // below 2^62 in size
+    const int64_t pairs = steps * (steps - 1) / 2;  // below 2^61, and exact: one factor is even
+    int64_t growth = 0;
+    // An overflowing product is at least 2^63 in size and outweighs the linear part.
+    if (__builtin_mul_overflow(pairs, static_cast<int64_t>(XPPerLevelIncrease), &growth)) {
+        return SaturateBySign(XPPerLevelIncrease);
+    }
+    int64_t total = 0;
+    if (__builtin_add_overflow(linear, growth, &total)) return SaturateBySign(growth);
+    return Saturate(total);
 }
 
 ProgressionConfigSO ProgressionConfigSO::Parse(std::string_view jsonText, const std::string& source) {

@@ -71,9 +71,10 @@ public:
         }
         const std::vector<HandlerEntry> snapshot = it->second;
         for (const auto& entry : snapshot) {
-            // Held for the call so that a handler destroying itself inside it stays valid until it returns.
-            auto alive = entry.Lifetime.lock();
-            if (!alive) continue;
+            // A subscriber destroyed without unsubscribing, before or during this dispatch, is skipped. (The
+            // lifetime marker expires as the subscriber's base is destroyed, so a subscriber must not publish
+            // to itself from its own destructor.)
+            if (entry.Lifetime.expired()) continue;
             callback(*static_cast<THandler*>(entry.Target));
         }
     }

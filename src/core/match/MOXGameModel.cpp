@@ -2,6 +2,8 @@
 
 #include "core/match/MOXTileHelper.h"
 
+#include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace ZAV::Runtime::Core {
@@ -25,7 +27,10 @@ const MOXPlayerState& MOXGameModel::GetInactivePlayer() const {
 }
 
 int32_t MOXGameModel::GetDiceTotal() const {
-    return std::accumulate(LastDiceRoll.begin(), LastDiceRoll.end(), 0);
+    // Summed wide: a roll read back from a damaged save must not overflow into a negative or undefined total.
+    const int64_t total = std::accumulate(LastDiceRoll.begin(), LastDiceRoll.end(), int64_t{0});
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void MOXGameModel::ResetForNewRound() {

@@ -1,5 +1,8 @@
 #include "core/match/MOXPlayerState.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace ZAV::Runtime::Core {
 
 MOXPlayerState::MOXPlayerState(bool isHuman) : Name(isHuman ? "Player" : "Opponent"), _isHuman(isHuman) {
@@ -34,12 +37,15 @@ int32_t MOXPlayerState::GetClosedTilesSum() const {
 
 int32_t MOXPlayerState::GetPendingRoundScore() const {
     // A RoundScore restored from a save can exceed what is shut now; the panel must not show a negative.
+    // Nor may a damaged negative one wrap the difference past the 32-bit range.
     const int64_t pending = static_cast<int64_t>(GetClosedTilesSum()) - RoundScore;
-    return pending < 0 ? 0 : static_cast<int32_t>(pending);
+    return static_cast<int32_t>(std::clamp<int64_t>(pending, 0, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t MOXPlayerState::GetEffectiveScore() const {
-    return TotalScore + GetPendingRoundScore();
+    const int64_t effective = static_cast<int64_t>(TotalScore) + GetPendingRoundScore();
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(effective, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void MOXPlayerState::FinalizeRound() {

@@ -1,5 +1,7 @@
 #include "core/states/BaseState.h"
 
+#include <utility>
+
 namespace ZAV::Runtime::Core {
 
 void BaseState::Initialize(IStateMachine& machine) {
@@ -8,10 +10,16 @@ void BaseState::Initialize(IStateMachine& machine) {
 }
 
 void BaseState::ReleaseCancellation() {
-    if (!Cancellation) return;
-    Cancellation->Cancel();
-    Cancellation->Dispose();
-    Cancellation.reset();
+    // Cancelling runs the entry's callbacks at once, and one of them may move the machine, which exits or
+    // enters this state again from inside Cancel. So the source leaves the field before it is cancelled: the
+    // nested call then finds nothing to release, and the source stays alive until its own Cancel returns. A
+    // source that a nested entry created meanwhile is released as well, so no entry's work is left running.
+    while (Cancellation) {
+        Engine::CancellationTokenSource source = std::move(*Cancellation);
+        Cancellation.reset();
+        source.Cancel();
+        source.Dispose();
+    }
 }
 
 void BaseState::OnEnter() {

@@ -1,7 +1,8 @@
 #pragma once
 // Waits on the live application's frame loop. All of them are main-thread only, throw std::logic_error
-// when there is no live Application, end at once with OperationCanceled when their token is cancelled,
-// and are abandoned (never resume) once the application is going away. See Scheduler.h for the order in
+// when there is no live Application, never complete inside the call that starts them, end at once with
+// OperationCanceled when their token is cancelled (a token cancelled already gives a cancelled task), and
+// are abandoned (never resume) once the application is going away. See Scheduler.h for the order in
 // which waits resume.
 
 #include "engine/async/Cancellation.h"
@@ -13,8 +14,8 @@
 namespace Engine {
 
 // `seconds` of game time (scaled by the time scale, so a paused game time never ends it), counted as
-// the frames advance it; resumes at `timing` of the first frame at which they have passed. seconds <= 0
-// completes at once.
+// the frames after the current one advance it; resumes at `timing` of the first frame at which they have
+// passed. seconds <= 0 resumes at `timing` of the next frame.
 inline Task<> Delay(double seconds, CancellationToken token = {}) {
     return Scheduler::Require("Delay").Delay(seconds, true, Timing::Update, token);
 }
@@ -30,7 +31,7 @@ inline Task<> DelayUnscaled(double seconds, Timing timing, CancellationToken tok
     return Scheduler::Require("DelayUnscaled").Delay(seconds, false, timing, token);
 }
 
-// Resumes at `timing` of the frame `frames` frames after the current one; frames <= 0 completes at once.
+// Resumes at `timing` of the frame `frames` frames after the current one; frames <= 0 is Yield(timing).
 inline Task<> DelayFrames(int frames, Timing timing = Timing::Update, CancellationToken token = {}) {
     return Scheduler::Require("DelayFrames").DelayFrames(frames, timing, token);
 }
@@ -50,8 +51,8 @@ inline Task<> Yield(Timing timing = Timing::Update, CancellationToken token = {}
     return Scheduler::Require("Yield").Yield(timing, token);
 }
 
-// Completes at once when `predicate` holds, else at the first pass of `timing` at which it holds. A
-// predicate that throws fails the wait.
+// Checks `predicate` at every pass of `timing`, from the next one on (which may be in this frame), and
+// completes at the first at which it holds. A predicate that throws fails the wait.
 inline Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token = {}) {
     return Scheduler::Require("WaitUntil").WaitUntil(std::move(predicate), Timing::Update, token);
 }

@@ -8,13 +8,22 @@
 namespace Engine {
 
 struct RoutineRunner::State {
+    struct Running {
+        CancellationTokenSource source;
+        std::shared_ptr<Detail::TaskStateBase> task;
+    };
     uint64_t nextId = 1;
     // Ordered by id, so StopAll stops in the order the routines started.
-    std::map<uint64_t, CancellationTokenSource> running;
+    std::map<uint64_t, Running> running;
 
     void Stop(uint64_t id) {
         auto node = running.extract(id);
-        if (!node.empty()) node.mapped().Cancel();
+        if (node.empty()) return;
+        auto& routine = node.mapped();
+        // First the routine's own frame, so that none of its code runs after the stop; then whatever it
+        // started with its token.
+        if (routine.task) routine.task->DestroySuspendedFrame();
+        routine.source.Cancel();
     }
 };
 
@@ -24,7 +33,7 @@ RoutineRunner::~RoutineRunner() { StopAll(); }
 
 RoutineHandle RoutineRunner::Start(Body body) {
     uint64_t id = _state->nextId++;
-    auto token = _state->running[id].Token();
+    auto token = _state->running[id].source.Token();
     // The body object must outlive its coroutine frame (a lambda's captures live in it).
     auto keptBody = std::make_shared<Body>(std::move(body));
     Task<> task;
@@ -40,6 +49,7 @@ RoutineHandle RoutineRunner::Start(Body body) {
     }
     std::weak_ptr<State> weak = _state;
     const auto& state = Detail::TaskAccess::State(task);
+    if (auto it = _state->running.find(id); it != _state->running.end()) it->second.task = state;
     state->AddCallback([weak, id, keptBody] {
         if (auto runner = weak.lock()) runner->running.erase(id);
     });

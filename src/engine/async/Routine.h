@@ -2,10 +2,11 @@
 // Per-owner routines and delayed calls, the primitive that components build on (the scene layer stops
 // them when its component is disabled or destroyed).
 //
-// A routine is a coroutine body given a token; stopping it cancels that token, so each of its waits ends
-// at once with OperationCanceled and the body unwinds inside the Stop call. A body must pass its token to
-// every wait, or code after that wait could run after its owner has stopped it. Failures other than a
-// cancellation go to the unobserved-failure handler.
+// A routine is a coroutine body given a token. Stopping it destroys the body's frame when it is suspended
+// in a task await (its locals are destroyed and no code of the body runs after the stop), then cancels the
+// token, so that what the body started with it ends with OperationCanceled. A routine that stops itself
+// while it runs only sees its token cancelled: its next wait with that token throws OperationCanceled.
+// Failures other than a cancellation go to the unobserved-failure handler.
 //
 // Threads: main thread only.
 
@@ -16,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -45,9 +48,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const;
 
-    struct State;
-
 private:
+    struct State;
     std::shared_ptr<State> _state;
 };
 

@@ -22,6 +22,8 @@ struct Scheduler::Wait {
     Kind kind = Kind::Next;
     bool scaled = true;
     double targetTime = 0.0;
+    // Frame waits: the frame to resume in. Second waits: the first frame that may end them (never the one
+    // they started in).
     int64_t targetFrame = 0;
     std::function<bool()> predicate;
     TaskCompletionSource<> source;
@@ -30,7 +32,7 @@ struct Scheduler::Wait {
 };
 
 Scheduler::Scheduler(Time& time, BackgroundWork& background)
-    : _time(time), _background(background), _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
+    : _time(time), _background(background), _mainThread(std::this_thread::get_id()), _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
 
 Scheduler::~Scheduler() { Close(); }
 
@@ -43,6 +45,12 @@ Scheduler& Scheduler::Require(const char* what) {
     auto* scheduler = Current();
     if (!scheduler) throw std::logic_error(std::string(what) + " needs a live Application");
     return *scheduler;
+}
+
+void Scheduler::RequireMainThread(const char* what) const {
+    if (std::this_thread::get_id() != _mainThread) {
+        throw std::logic_error(std::string(what) + " may only be called on the main thread");
+    }
 }
 
 Task<> Scheduler::Register(std::shared_ptr<Wait> wait, const CancellationToken& token) {
@@ -61,20 +69,22 @@ Task<> Scheduler::Register(std::shared_ptr<Wait> wait, const CancellationToken& 
 }
 
 Task<> Scheduler::Delay(double seconds, bool scaled, Timing timing, CancellationToken token) {
+    RequireMainThread("Delay");
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
-    if (seconds <= 0.0) return Task<>::CompletedTask();
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Seconds;
     wait->scaled = scaled;
-    wait->targetTime = (scaled ? _time.GameTime() : _time.UnscaledTime()) + seconds;
+    wait->targetTime = (scaled ? _time.GameTime() : _time.UnscaledTime()) + std::max(seconds, 0.0);
+    wait->targetFrame = _time.FrameCount() + 1;
     auto task = Register(wait, token);
     if (!_closed) _waits[Index(timing)].push_back(std::move(wait));
     return task;
 }
 
 Task<> Scheduler::DelayFrames(int frames, Timing timing, CancellationToken token) {
+    RequireMainThread("DelayFrames");
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
-    if (frames <= 0) return Task<>::CompletedTask();
+    if (frames <= 0) return Yield(timing, token);
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Frames;
     wait->targetFrame = _time.FrameCount() + frames;
@@ -84,6 +94,7 @@ Task<> Scheduler::DelayFrames(int frames, Timing timing, CancellationToken token
 }
 
 Task<> Scheduler::Yield(Timing timing, CancellationToken token) {
+    RequireMainThread("Yield");
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Next;
     auto task = Register(wait, token);
@@ -92,12 +103,8 @@ Task<> Scheduler::Yield(Timing timing, CancellationToken token) {
 }
 
 Task<> Scheduler::WaitUntil(std::function<bool()> predicate, Timing timing, CancellationToken token) {
+    RequireMainThread("WaitUntil");
     if (token.IsCancellationRequested()) return Task<>::FromCanceled();
-    try {
-        if (predicate()) return Task<>::CompletedTask();
-    } catch (...) {
-        return Task<>::FromException(std::current_exception());
-    }
     auto wait = std::make_shared<Wait>();
     wait->kind = Wait::Kind::Predicate;
     wait->predicate = std::move(predicate);
@@ -109,7 +116,8 @@ Task<> Scheduler::WaitUntil(std::function<bool()> predicate, Timing timing, Canc
 bool Scheduler::IsDue(Wait& wait) const {
     switch (wait.kind) {
         case Wait::Kind::Seconds:
-            return (wait.scaled ? _time.GameTime() : _time.UnscaledTime()) + TIME_TOLERANCE >= wait.targetTime;
+            return _time.FrameCount() >= wait.targetFrame &&
+                   (wait.scaled ? _time.GameTime() : _time.UnscaledTime()) + TIME_TOLERANCE >= wait.targetTime;
         case Wait::Kind::Frames:
             return _time.FrameCount() >= wait.targetFrame;
         case Wait::Kind::Next:
@@ -175,6 +183,7 @@ void Scheduler::DeliverPosted() {
 }
 
 void Scheduler::RunHop(std::unique_ptr<Detail::PoolHop> hop) {
+    RequireMainThread("RunOnThreadPool");
     if (_closed) return;  // the hop's source dies with it: the task is abandoned
     uint64_t id = _nextHop++;
     Detail::PoolHop* raw = hop.get();

@@ -13,7 +13,8 @@
 // Once closed (the application is going away) nothing resumes any more: pending waits are abandoned
 // (their frames are destroyed without resuming, see Task.h) and new waits are abandoned at once.
 //
-// Threads: Post may be called from any thread; everything else from the main thread only.
+// Threads: Post and RequireMainThread may be called from any thread while the scheduler lives (the pool
+// is joined before it goes); everything else from the main thread only.
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -57,19 +59,21 @@ public:
 
     // The scheduler of the live Application, or null. Main thread.
     static Scheduler* Current();
-    // Current(), or throws std::logic_error naming `what` when there is no application.
+    // Current(), or throws std::logic_error naming `what` when there is no application. The waits and
+    // RunHop throw std::logic_error when called off the main thread (the thread that built the scheduler).
     static Scheduler& Require(const char* what);
 
-    // Waits; each ends at once with OperationCanceled when its token is cancelled (or already was).
-    // Seconds count game time (scaled) or unscaled time as the frames advance it; seconds <= 0 completes
-    // at once.
+    // Waits; none completes inside the call that starts it, and each ends at once with OperationCanceled
+    // when its token is cancelled (or already was).
+    // Seconds count game time (scaled) or unscaled time as the frames after the current one advance it;
+    // seconds <= 0 resumes at `timing` of the next frame.
     Task<> Delay(double seconds, bool scaled, Timing timing, CancellationToken token);
-    // Resumes at `timing` of the frame `frames` frames after the current one; frames <= 0 completes at once.
+    // Resumes at `timing` of the frame `frames` frames after the current one; frames <= 0 is a Yield.
     Task<> DelayFrames(int frames, Timing timing, CancellationToken token);
     // Resumes at the next pass of `timing`, which may be later in this same frame.
     Task<> Yield(Timing timing, CancellationToken token);
-    // Completes at once when the predicate already holds, else at the first pass of `timing` at which it
-    // holds. A predicate that throws fails the wait with its exception.
+    // Checks the predicate at every pass of `timing` from the next one on and completes at the first at
+    // which it holds. A predicate that throws fails the wait with its exception.
     Task<> WaitUntil(std::function<bool()> predicate, Timing timing, CancellationToken token);
 
     // Any thread: runs `work` on the main thread at the next delivery (UpdateContinuations, or the drain
@@ -89,6 +93,10 @@ public:
     size_t PendingWaits() const;
     BackgroundWork& Background() { return _background; }
 
+    // Throws std::logic_error naming `what` off the main thread: waits and hops started from a worker
+    // would corrupt the main thread's lists. Any thread.
+    void RequireMainThread(const char* what) const;
+
     // Used by RunOnThreadPool: executes the hop on the pool and delivers it at the next delivery. Counts
     // as background work from now until it has been delivered.
     void RunHop(std::unique_ptr<Detail::PoolHop> hop);
@@ -103,6 +111,7 @@ private:
 
     Time& _time;
     BackgroundWork& _background;
+    std::thread::id _mainThread;
     bool _closed = false;
     bool _running = false;
     std::array<std::vector<std::shared_ptr<Wait>>, 3> _waits;

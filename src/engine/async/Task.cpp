@@ -60,18 +60,15 @@ void TaskStateBase::MarkCompleted() {
     }
 }
 
+// Continuations are taken one at a time: one of them may destroy a later waiter's frame, whose await
+// then takes itself off the list.
 std::coroutine_handle<> TaskStateBase::RunContinuations(bool keepLast) {
-    auto continuations = std::move(_continuations);
-    _continuations.clear();
-    std::coroutine_handle<> last;
-    for (size_t i = 0; i < continuations.size(); ++i) {
-        auto& continuation = continuations[i];
+    while (!_continuations.empty()) {
+        Continuation continuation = std::move(_continuations.front());
+        _continuations.erase(_continuations.begin());
         if (continuation.waiter) {
-            if (keepLast && i + 1 == continuations.size()) {
-                last = continuation.waiter;
-            } else {
-                continuation.waiter.resume();
-            }
+            if (keepLast && _continuations.empty()) return continuation.waiter;
+            continuation.waiter.resume();
         } else {
             try {
                 continuation.callback();
@@ -82,15 +79,15 @@ std::coroutine_handle<> TaskStateBase::RunContinuations(bool keepLast) {
             }
         }
     }
-    return last;
+    return nullptr;
 }
 
 void TaskStateBase::Abandon() {
     if (_abandoned || IsCompleted()) return;
     _abandoned = true;
-    auto continuations = std::move(_continuations);
-    _continuations.clear();
-    for (auto& continuation : continuations) {
+    while (!_continuations.empty()) {
+        Continuation continuation = std::move(_continuations.front());
+        _continuations.erase(_continuations.begin());
         if (continuation.waiter) continuation.waiter.destroy();
     }
 }
@@ -114,6 +111,15 @@ void TaskStateBase::Remove(uint64_t id) {
             return;
         }
     }
+}
+
+bool TaskStateBase::DestroySuspendedFrame() {
+    if (!_frame || !_frameSuspended || IsCompleted()) return false;
+    auto frame = _frame;
+    _frame = nullptr;
+    _frameSuspended = false;
+    frame.destroy();
+    return true;
 }
 
 void TaskStateBase::Forget() {

@@ -17,6 +17,9 @@
 //   and the frames waiting on it are destroyed without resuming (their locals are destroyed, no code
 //   after the co_await runs). This is how no frame outlives what it waits on.
 //
+// - A coroutine keeps what it takes by value in its frame; what it takes by reference (and a coroutine
+//   lambda's captures, which live in the lambda object) must outlive the task.
+//
 // Threads: tasks are main-thread objects. Work on a worker goes through RunOnThreadPool, which completes
 // its task back on the main thread.
 
@@ -80,6 +83,14 @@ public:
 
     void MarkObserved() { _observed = true; }
     void Forget();
+
+    // The coroutine frame producing this state, while it exists, and whether it is suspended in a task
+    // await (not running, so it can be destroyed safely).
+    void SetFrame(std::coroutine_handle<> frame) { _frame = frame; }
+    void SetFrameSuspended(bool suspended) { _frameSuspended = suspended; }
+    // Destroys the producing frame when it is suspended in a task await: it never resumes, and the task is
+    // abandoned. False when there is no such frame or it is running.
+    bool DestroySuspendedFrame();
     // Throws the kept error, marking it observed.
     void ThrowIfFailed() {
         _observed = true;
@@ -97,6 +108,8 @@ private:
     bool _observed = false;
     bool _forgotten = false;
     bool _abandoned = false;
+    bool _frameSuspended = false;
+    std::coroutine_handle<> _frame;
     uint64_t _nextId = 1;
     std::vector<Continuation> _continuations;
 };
@@ -130,6 +143,15 @@ T ReadResult(TaskState<T>& state) {
     if constexpr (!std::is_void_v<T>) return state.TakeValue();
 }
 
+// What every task promise shares, so that an await can tell the state of the frame it suspends.
+class TaskPromiseCore {
+public:
+    virtual TaskStateBase* CoreState() = 0;
+
+protected:
+    ~TaskPromiseCore() = default;
+};
+
 template <typename T>
 class TaskAwaiter {
 public:
@@ -142,34 +164,44 @@ public:
     }
 
     bool await_ready() const noexcept { return _state->IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> waiter) {
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> waiter) {
         if (_state->IsAbandoned()) {
             // Nothing will ever resume us; this destroys the awaiter too, so touch nothing afterwards.
             waiter.destroy();
             return;
         }
         _id = _state->AddWaiter(waiter);
+        if constexpr (std::is_base_of_v<TaskPromiseCore, Promise>) {
+            _waiterState = waiter.promise().CoreState();
+            _waiterState->SetFrameSuspended(true);
+        }
     }
     T await_resume() {
         _id = 0;
+        if (_waiterState) _waiterState->SetFrameSuspended(false);
         return ReadResult(*_state);
     }
 
 private:
     std::shared_ptr<TaskState<T>> _state;
+    TaskStateBase* _waiterState = nullptr;
     uint64_t _id = 0;
 };
 
 template <typename T>
-class TaskPromiseBase {
+class TaskPromiseBase : public TaskPromiseCore {
 public:
     TaskPromiseBase() : _state(std::make_shared<TaskState<T>>()) {}
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
     ~TaskPromiseBase() {
+        _state->SetFrame(nullptr);
+        _state->SetFrameSuspended(false);
         // Destroyed while suspended: the task can never finish.
         if (!_state->IsCompleted()) _state->Abandon();
     }
+    TaskStateBase* CoreState() final { return _state.get(); }
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
 
@@ -178,6 +210,7 @@ public:
         template <typename Promise>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept {
             auto state = self.promise()._state;
+            state->SetFrame(nullptr);
             state->MarkCompleted();
             self.destroy();
             auto next = state->RunContinuations(true);
@@ -301,10 +334,14 @@ namespace Detail {
 
 template <typename T>
 Task<T> TaskPromise<T>::get_return_object() {
+    this->_state->SetFrame(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
     return Task<T>(this->_state);
 }
 
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->_state); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    _state->SetFrame(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+    return Task<void>(_state);
+}
 
 // Engine-internal access to a task's state (combinators, scheduler).
 struct TaskAccess {

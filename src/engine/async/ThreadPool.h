@@ -87,6 +87,7 @@ template <typename F>
 auto RunOnThreadPool(F fn) -> Task<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;
     Scheduler& scheduler = Scheduler::Require("RunOnThreadPool");
+    scheduler.RequireMainThread("RunOnThreadPool");
     TaskCompletionSource<R> source;
     auto task = source.Task();
     scheduler.RunHop(std::make_unique<Detail::TypedPoolHop<R, F>>(std::move(fn), std::move(source)));

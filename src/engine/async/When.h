@@ -116,6 +116,46 @@ Task<size_t> WhenAny(const Task<Ts>&... tasks) {
     return Detail::WhenAnyOf({std::static_pointer_cast<Detail::TaskStateBase>(Detail::TaskAccess::State(tasks))...});
 }
 
+// Awaits `task` but ends early with OperationCanceled when `token` is cancelled first; `task` itself runs
+// on (cancelling a wait does not stop the work behind it). Otherwise ends as `task` ends.
+template <typename T>
+Task<T> WithCancellation(Task<T> task, CancellationToken token) {
+    if (token.IsCancellationRequested()) return Task<T>::FromCanceled();
+    if (!token.CanBeCanceled() || task.IsCompleted()) return task;
+    struct Link {
+        TaskCompletionSource<T> source;
+        CancellationRegistration registration;
+        std::weak_ptr<Detail::TaskState<T>> input;
+        uint64_t callback = 0;
+    };
+    auto link = std::make_shared<Link>();
+    auto result = link->source.Task();
+    const auto& state = Detail::TaskAccess::State(task);
+    link->input = state;
+    // The input's callback owns the link: if the input is abandoned, so is the result.
+    link->callback = state->AddCallback([link] {
+        link->registration.Reset();
+        auto input = link->input.lock();
+        auto source = link->source;
+        if (input->Error()) {
+            input->MarkObserved();
+            source.TrySetException(input->Error());
+        } else if constexpr (std::is_void_v<T>) {
+            source.TrySetResult();
+        } else {
+            source.TrySetResult(input->TakeValue());
+        }
+    });
+    std::weak_ptr<Link> weak = link;
+    link->registration = token.Register([weak] {
+        auto keep = weak.lock();
+        if (!keep) return;
+        if (auto input = keep->input.lock()) input->Remove(keep->callback);
+        keep->source.TrySetCanceled();
+    });
+    return result;
+}
+
 // Completes at the next Invoke of `event` (the subscription is dropped then, or when cancelled).
 template <typename... Args>
 Task<> NextEvent(Event<Args...>& event, CancellationToken token = {}) {

@@ -11,6 +11,12 @@
 //   builder.RegisterInstance(economyConfig);
 //   builder.RegisterEntryPoint<GameStateMachineController>().As<IGameStateMachineController>();
 //   builder.RegisterBuildCallback([](Engine::Resolver& r) { ... });
+//   builder.RegisterComponentOnNewGameObject<UISystem>("UISystem").As<IUISystem>();
+//   builder.RegisterComponentInHierarchy<LoadingSceneBootstrapper>().As<ISceneBootstrapper>().AsSelf();
+//
+// Scene components stay owned by their objects: the pointers the container hands out for them do not
+// keep them alive, and once a component is destroyed, resolving it fails (TryResolve gives null). They
+// are found or made, and injected, when the scope is built, before its build callbacks. Main thread.
 //
 // Registering the same key twice: the later registration wins for Resolve, both appear in ResolveAll.
 
@@ -19,10 +25,14 @@
 #include "engine/di/Registration.h"
 #include "engine/di/Resolver.h"
 #include "engine/di/TypeName.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include <any>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -35,10 +45,14 @@ class IAsyncStartable;
 namespace DiDetail {
 
 template <typename T>
-concept DeclaresDeps = requires { typename T::Inject; };
+concept DeclaresDeps = requires {
+    typename T::Inject;
+};
 
 template <typename T>
-concept DeclaresInterfaces = requires { typename T::Interfaces; };
+concept DeclaresInterfaces = requires {
+    typename T::Interfaces;
+};
 
 template <typename D>
 typename DepTraits<D>::Arg ResolveDependency(Resolver& resolver, const Registration& registration) {
@@ -62,8 +76,25 @@ std::shared_ptr<T> ConstructWith(Resolver& resolver, const Registration& registr
     return std::apply([](auto&&... arg) { return std::make_shared<T>(std::move(arg)...); }, std::move(args));
 }
 
+// A pointer to a scene component that does not own it, with the registration watching its life.
 template <typename T>
-std::shared_ptr<void> CreateType(Resolver& resolver, const Registration& registration) {
+std::shared_ptr<void> ShareComponent(T* component, Registration& registration) {
+    registration.alive = [handle = Ref<T>(component)] { return handle.IsAlive(); };
+    return std::shared_ptr<T>(std::shared_ptr<void>(), component);
+}
+
+template <typename T>
+T* FindInScene(const Scene& scene) {
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    }
+    return nullptr;
+}
+
+SceneManager& RequireSceneManager(const std::string& componentType);
+
+template <typename T>
+std::shared_ptr<void> CreateType(Resolver& resolver, Registration& registration) {
     std::shared_ptr<T> object;
     if constexpr (DeclaresDeps<T>) {
         object = ConstructWith<T>(resolver, registration, typename T::Inject{});
@@ -134,16 +165,17 @@ public:
     template <typename D, typename V>
     TypeRegistration& WithParameter(V&& value) {
         static_assert(DiDetail::DeclaresDeps<T>, "the class declares no constructor dependencies");
-        static_assert(DiDetail::ListsDependency<D, typename T::Inject>::value,
-                      "the class declares no constructor parameter of this type");
+        using Key = typename DiDetail::DepTraits<D>::Key;
         using Arg = typename DiDetail::DepTraits<D>::Arg;
+        static_assert(DiDetail::ListsDependency<Key, typename T::Inject>::value,
+                      "the class declares no constructor parameter of this type");
         std::function<std::any(Resolver&)> get;
         if constexpr (std::is_invocable_v<V, Resolver&>) {
             get = [fn = std::forward<V>(value)](Resolver& resolver) -> std::any { return Arg(fn(resolver)); };
         } else {
             get = [arg = Arg(std::forward<V>(value))](Resolver&) -> std::any { return arg; };
         }
-        this->_registration->given.push_back({typeid(D), std::move(get)});
+        this->_registration->given.push_back({typeid(Key), std::move(get)});
         return *this;
     }
 };
@@ -167,15 +199,17 @@ public:
     template <typename T, typename F>
     FactoryRegistration<T> Register(F factory) {
         auto& registration = Add<T>();
-        registration.create = [fn = std::move(factory)](Resolver& resolver, const DiDetail::Registration&) {
+        registration.create = [fn = std::move(factory)](Resolver& resolver, DiDetail::Registration&) {
             return std::shared_ptr<void>(std::shared_ptr<T>(fn(resolver)));
         };
         return FactoryRegistration<T>(registration);
     }
 
-    // An existing object, registered unchanged (nothing is injected into it).
+    // An existing object, registered unchanged (nothing is injected into it). Not null: a missing object
+    // is simply not registered.
     template <typename T>
     InstanceRegistration<T> RegisterInstance(std::shared_ptr<T> instance) {
+        if (instance == nullptr) throw std::invalid_argument("RegisterInstance needs an object, not null");
         auto& registration = Add<T>();
         registration.instance = std::move(instance);
         return InstanceRegistration<T>(registration);
@@ -195,6 +229,68 @@ public:
         }
         return handle;
     }
+
+    // An existing scene component, registered unchanged; its object keeps owning it.
+    template <typename T>
+    InstanceRegistration<T> RegisterComponent(T* component) {
+        static_assert(std::is_base_of_v<Component, T>);
+        if (component == nullptr) throw std::invalid_argument("RegisterComponent needs a component, not null");
+        auto& registration = Add<T>();
+        registration.instance = DiDetail::ShareComponent(component, registration);
+        return InstanceRegistration<T>(registration);
+    }
+
+    // The first T in the scope's scene (depth-first from each root, inactive objects included), found and
+    // injected when the scope is built. Not finding one fails the build.
+    template <typename T>
+    InstanceRegistration<T> RegisterComponentInHierarchy() {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto& registration = Add<T>();
+        registration.eager = true;
+        registration.create = [scene = _scene](Resolver& resolver, DiDetail::Registration& self) {
+            Scene where = scene.IsValid() ? scene : DiDetail::RequireSceneManager(TypeName<T>()).GetActiveScene();
+            T* found = DiDetail::FindInScene<T>(where);
+            if (found == nullptr) {
+                throw ResolveException("No '" + TypeName<T>() + "' component in the scene '" + where.Name() + "'.",
+                                       TypeName<T>(), DiDetail::CurrentRequester());
+            }
+            resolver.Inject(*found);
+            return DiDetail::ShareComponent(found, self);
+        };
+        return InstanceRegistration<T>(registration);
+    }
+
+    // A new object named `objectName` that survives scene loads, carrying a new T. Made when the scope is
+    // built; the component is injected before its Awake.
+    template <typename T>
+    InstanceRegistration<T> RegisterComponentOnNewGameObject(std::string objectName) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto& registration = Add<T>();
+        registration.eager = true;
+        registration.create = [name = std::move(objectName)](Resolver& resolver, DiDetail::Registration& self) {
+            SceneManager& manager = DiDetail::RequireSceneManager(TypeName<T>());
+            T* component = nullptr;
+            {
+                SceneManager::BuildScope build(manager);
+                GameObject* object = GameObject::Create(name);
+                object->DontDestroyOnLoad();
+                component = object->AddComponent<T>();
+                try {
+                    resolver.Inject(*component);
+                } catch (...) {
+                    // Gone before the build scope closes: nothing wakes without its dependencies.
+                    GameObject::DestroyImmediate(object);
+                    throw;
+                }
+            }
+            return DiDetail::ShareComponent(component, self);
+        };
+        return InstanceRegistration<T>(registration);
+    }
+
+    // The scene that the RegisterComponentInHierarchy calls after this one search; without one, the
+    // active scene when the scope is built.
+    void SetScene(Scene scene) { _scene = scene; }
 
     // Runs once, in registration order with the other callbacks, after the scope has been built and
     // before its entry points start.
@@ -216,6 +312,7 @@ private:
 
     std::vector<std::unique_ptr<DiDetail::Registration>> _registrations;
     std::vector<std::function<void(Resolver&)>> _buildCallbacks;
+    Scene _scene;
 };
 
 }  // namespace Engine

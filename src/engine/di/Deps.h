@@ -53,8 +53,8 @@ template <typename Key, typename List>
 struct ListsDependency : std::false_type {};
 
 template <typename Key, typename... D>
-struct ListsDependency<Key, Deps<D...>>
-    : std::bool_constant<(std::is_same_v<Key, typename DepTraits<D>::Key> || ...)> {};
+struct ListsDependency<Key, Deps<D...>> : std::bool_constant<(std::is_same_v<Key, typename DepTraits<D>::Key> || ...)> {
+};
 
 }  // namespace DiDetail
 

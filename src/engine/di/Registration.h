@@ -46,7 +46,11 @@ struct Registration {
     std::vector<Key> keys;
     std::vector<GivenParameter> given;
     // Empty for an instance registration.
-    std::function<std::shared_ptr<void>(Resolver&, const Registration&)> create;
+    std::function<std::shared_ptr<void>(Resolver&, Registration&)> create;
+    // Made when the scope is built rather than when first resolved (scene components).
+    bool eager = false;
+    // Set for a scene component, which its object owns: false once the component has been destroyed.
+    std::function<bool()> alive;
     bool entryPoint = false;
     Caster startable = nullptr;
     Caster asyncStartable = nullptr;
@@ -63,6 +67,8 @@ struct Registration {
         }
         return nullptr;
     }
+
+    bool IsGone() const { return alive && !alive(); }
 
     // Set once the scope is built.
     Resolver* owner = nullptr;

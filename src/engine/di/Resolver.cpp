@@ -1,5 +1,7 @@
 #include "engine/di/Resolver.h"
 
+#include "engine/scene/GameObject.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -18,9 +20,13 @@ RequesterFrame::RequesterFrame(std::string name, const Registration* registratio
     t_frames.push_back({std::move(name), registration});
 }
 
-RequesterFrame::~RequesterFrame() { t_frames.pop_back(); }
+RequesterFrame::~RequesterFrame() {
+    t_frames.pop_back();
+}
 
-std::string CurrentRequester() { return t_frames.empty() ? std::string() : t_frames.back().name; }
+std::string CurrentRequester() {
+    return t_frames.empty() ? std::string() : t_frames.back().name;
+}
 
 void ThrowNoValueGiven(const std::string& valueType) {
     std::string requester = CurrentRequester();
@@ -43,8 +49,7 @@ std::string FindCycle(const Registration& registration) {
 
 }  // namespace DiDetail
 
-Resolver::Resolver(std::vector<std::unique_ptr<DiDetail::Registration>> registrations,
-                   std::shared_ptr<Resolver> parent)
+Resolver::Resolver(std::vector<std::unique_ptr<DiDetail::Registration>> registrations, std::shared_ptr<Resolver> parent)
     : _registrations(std::move(registrations)), _parent(std::move(parent)) {
     for (auto& registration : _registrations) {
         registration->owner = this;
@@ -58,7 +63,9 @@ Resolver::Resolver(std::vector<std::unique_ptr<DiDetail::Registration>> registra
     }
 }
 
-Resolver::~Resolver() { Dispose(); }
+Resolver::~Resolver() {
+    Dispose();
+}
 
 Resolver::Binding Resolver::FindBinding(std::type_index key) const {
     for (const Resolver* scope = this; scope != nullptr; scope = scope->_parent.get()) {
@@ -87,7 +94,16 @@ std::shared_ptr<void> Resolver::ResolveKey(std::type_index key, const std::strin
                                    ": nothing is registered under it.",
                                keyName, requester);
     }
-    return binding.cast(binding.registration->owner->Instantiate(*binding.registration));
+    std::shared_ptr<void> instance = binding.registration->owner->Instantiate(*binding.registration);
+    if (!instance) {
+        if (!required) return nullptr;
+        std::string requester = DiDetail::CurrentRequester();
+        throw ResolveException("Cannot resolve '" + keyName + "'" +
+                                   (requester.empty() ? "" : " for '" + requester + "'") +
+                                   ": the component behind it has been destroyed.",
+                               keyName, requester);
+    }
+    return binding.cast(instance);
 }
 
 std::vector<std::shared_ptr<void>> Resolver::ResolveAllKey(std::type_index key, const std::string& keyName) {
@@ -101,20 +117,26 @@ void Resolver::CollectAll(std::type_index key, std::vector<std::shared_ptr<void>
     if (_parent) _parent->CollectAll(key, out);
     auto it = _bindings.find(key);
     if (it == _bindings.end()) return;
-    for (const auto& binding : it->second) out.push_back(binding.cast(Instantiate(*binding.registration)));
+    for (const auto& binding : it->second) {
+        // A destroyed component counts as none.
+        if (std::shared_ptr<void> instance = Instantiate(*binding.registration)) out.push_back(binding.cast(instance));
+    }
 }
 
 std::shared_ptr<void> Resolver::Instantiate(DiDetail::Registration& registration) {
-    if (registration.ready.load(std::memory_order_acquire)) return registration.instance;
+    if (registration.ready.load(std::memory_order_acquire)) {
+        return registration.IsGone() ? nullptr : registration.instance;
+    }
 
     // Checked before taking the lock: on this thread the lock is already held by the outer step.
     if (std::string cycle = DiDetail::FindCycle(registration); !cycle.empty()) {
-        throw ResolveException("Circular dependency: " + cycle + ".", registration.name,
-                               DiDetail::CurrentRequester());
+        throw ResolveException("Circular dependency: " + cycle + ".", registration.name, DiDetail::CurrentRequester());
     }
 
     std::lock_guard lock(registration.mutex);
-    if (registration.ready.load(std::memory_order_acquire)) return registration.instance;
+    if (registration.ready.load(std::memory_order_acquire)) {
+        return registration.IsGone() ? nullptr : registration.instance;
+    }
     ThrowIfDisposed(registration.name);
 
     std::shared_ptr<void> made;
@@ -136,6 +158,17 @@ std::shared_ptr<void> Resolver::Instantiate(DiDetail::Registration& registration
     }
     registration.ready.store(true, std::memory_order_release);
     return made;
+}
+
+void Resolver::InjectGameObject(GameObject& root) {
+    ThrowIfDisposed(TypeName<GameObject>());
+    // Collected first: a component's Construct may add objects, and those are not ours to inject; and held
+    // by handle, since it may also destroy some.
+    std::vector<Ref<Component>> components;
+    for (Component* component : root.GetComponentsInChildren<Component>(true)) components.emplace_back(component);
+    for (const auto& component : components) {
+        if (Component* live = component.Get()) Inject(*live);
+    }
 }
 
 void Resolver::Dispose() {

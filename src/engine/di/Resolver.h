@@ -37,7 +37,9 @@ std::string CurrentRequester();
 [[noreturn]] void ThrowNoValueGiven(const std::string& valueType);
 
 template <typename T>
-concept Constructible = requires(T& object, Resolver& resolver) { object.Construct(resolver); };
+concept Constructible = requires(T& object, Resolver& resolver) {
+    object.Construct(resolver);
+};
 
 }  // namespace DiDetail
 
@@ -54,14 +56,15 @@ public:
         return std::static_pointer_cast<T>(ResolveKey(typeid(T), TypeName<T>(), true));
     }
 
-    // As Resolve, but null when nothing is registered under T. Failures while creating the instance
-    // still throw.
+    // As Resolve, but null when nothing is registered under T (or the scene component registered under
+    // it has been destroyed). Failures while creating the instance still throw.
     template <typename T>
     std::shared_ptr<T> TryResolve() {
         return std::static_pointer_cast<T>(ResolveKey(typeid(T), TypeName<T>(), false));
     }
 
     // Every registration under T: the ancestors' first, then this scope's, each in registration order.
+    // Scene components that have been destroyed are left out.
     template <typename T>
     std::vector<std::shared_ptr<T>> ResolveAll() {
         std::vector<std::shared_ptr<T>> all;
@@ -79,6 +82,10 @@ public:
             object.Construct(*this);
         }
     }
+
+    // Injects every component of `root` and of its descendants, active or not: the object's own
+    // components in order, then each child's subtree in order.
+    void InjectGameObject(GameObject& root);
 
     // True when some scope from this one up has a registration under T.
     template <typename T>
@@ -103,6 +110,8 @@ private:
     std::shared_ptr<void> ResolveKey(std::type_index key, const std::string& keyName, bool required);
     std::vector<std::shared_ptr<void>> ResolveAllKey(std::type_index key, const std::string& keyName);
     void CollectAll(std::type_index key, std::vector<std::shared_ptr<void>>& out);
+    // The registration's instance, made on first use; null when it is a scene component that has been
+    // destroyed since.
     std::shared_ptr<void> Instantiate(DiDetail::Registration& registration);
     void ThrowIfDisposed(const std::string& keyName) const;
     void Dispose();

@@ -12,7 +12,9 @@ Task<> RunAsyncStartup(std::shared_ptr<IAsyncStartable> startup, CancellationTok
 }
 }  // namespace
 
-Scope::~Scope() { Dispose(); }
+Scope::~Scope() {
+    Dispose();
+}
 
 Scope& Scope::operator=(Scope&& other) noexcept {
     if (this != &other) {
@@ -27,6 +29,10 @@ Scope Scope::Build(ContainerBuilder builder, const Scope* parent) {
     Scope scope;
     std::shared_ptr<Resolver> parentResolver = parent != nullptr ? parent->_resolver : nullptr;
     scope._resolver = std::shared_ptr<Resolver>(new Resolver(std::move(builder._registrations), parentResolver));
+    // Scene components are found or made, and injected, before anything can ask for them.
+    for (auto& registration : scope._resolver->_registrations) {
+        if (registration->eager) scope._resolver->Instantiate(*registration);
+    }
     for (auto& callback : builder._buildCallbacks) callback(*scope._resolver);
     scope.StartEntryPoints();
     return scope;
@@ -43,7 +49,9 @@ void Scope::StartEntryPoints() {
     for (auto& registration : resolver._registrations) {
         if (registration->startable == nullptr) continue;
         try {
-            auto instance = registration->startable(resolver.Instantiate(*registration));
+            auto made = resolver.Instantiate(*registration);
+            if (!made) continue;
+            auto instance = registration->startable(made);
             std::static_pointer_cast<IStartable>(instance)->Start();
         } catch (...) {
             ReportUnobservedFailure(std::current_exception());
@@ -52,7 +60,9 @@ void Scope::StartEntryPoints() {
     for (auto& registration : resolver._registrations) {
         if (registration->asyncStartable == nullptr) continue;
         try {
-            auto instance = registration->asyncStartable(resolver.Instantiate(*registration));
+            auto made = resolver.Instantiate(*registration);
+            if (!made) continue;
+            auto instance = registration->asyncStartable(made);
             RunAsyncStartup(std::static_pointer_cast<IAsyncStartable>(instance), _lifetime.Token()).Forget();
         } catch (...) {
             ReportUnobservedFailure(std::current_exception());

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
@@ -70,6 +73,8 @@ std::string StripQualifiers(std::string_view demangled) {
     return out;
 }
 
-std::string TypeName(const std::type_info& type) { return StripQualifiers(Demangle(type.name())); }
+std::string TypeName(const std::type_info& type) {
+    return StripQualifiers(Demangle(type.name()));
+}
 
 }  // namespace Engine

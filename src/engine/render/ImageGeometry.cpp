@@ -61,8 +61,8 @@ void ImageGeometry::AppendSliced(Mesh& mesh, const RectF& rect, const RectF& uv,
     }
 }
 
-void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv, FillMethod method,
-                                 FillOrigin origin, float amount, bool clockwise, Color color) {
+void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv, FillMethod method, FillOrigin origin,
+                                 float amount, bool clockwise, Color color) {
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0.f || rect.w <= 0 || rect.h <= 0) return;
     if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
@@ -75,14 +75,17 @@ void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv,
             if (origin == 0) part.y = rect.y + rect.h - part.h;  // from the bottom up
         }
         float x1 = part.x + part.w, y1 = part.y + part.h;
-        mesh.AddQuad(At(rect, uv, part.x, part.y, color), At(rect, uv, x1, part.y, color),
-                     At(rect, uv, x1, y1, color), At(rect, uv, part.x, y1, color));
+        mesh.AddQuad(At(rect, uv, part.x, part.y, color), At(rect, uv, x1, part.y, color), At(rect, uv, x1, y1, color),
+                     At(rect, uv, part.x, y1, color));
         return;
     }
 
     // Radial fills sweep a sector around a centre: the rectangle's centre (360), the middle of the origin's
-    // edge (180) or the origin's corner (90). Angles are counter-clockwise on screen, 0 pointing right.
-    float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
+    // edge (180) or the origin's corner (90). The sweep is measured on the unit square and stretched onto
+    // the rectangle, so that a half fills half and an eighth of a full turn reaches a corner whatever the
+    // rectangle's proportions. Angles are counter-clockwise on screen, 0 pointing right.
+    const RectF unit{0, 0, 1, 1};
+    float cx = 0.5f, cy = 0.5f;
     float start = 0, range = 360;
     int o = std::clamp(origin, 0, 3);
     if (method == FillMethod::Radial360) {
@@ -92,16 +95,16 @@ void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv,
         static constexpr float kMid[4] = {90, 0, -90, 180};  // the half away from the origin's edge
         static constexpr float kCx[4] = {0.5f, 0, 0.5f, 1};
         static constexpr float kCy[4] = {1, 0.5f, 0, 0.5f};
-        cx = rect.x + kCx[o] * rect.w;
-        cy = rect.y + kCy[o] * rect.h;
+        cx = kCx[o];
+        cy = kCy[o];
         range = 180;
         start = clockwise ? kMid[o] + 90 : kMid[o] - 90;
     } else {
         static constexpr float kMid[4] = {45, -45, -135, 135};  // bottom-left, top-left, top-right, bottom-right
         static constexpr float kCx[4] = {0, 0, 1, 1};
         static constexpr float kCy[4] = {1, 0, 0, 1};
-        cx = rect.x + kCx[o] * rect.w;
-        cy = rect.y + kCy[o] * rect.h;
+        cx = kCx[o];
+        cy = kCy[o];
         range = 90;
         start = clockwise ? kMid[o] + 45 : kMid[o] - 45;
     }
@@ -110,8 +113,7 @@ void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv,
 
     // The sector's outline follows the boundary: its two end rays plus every corner in between.
     std::vector<float> angles{0.f, sweep};
-    const float corners[4][2] = {{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
-                                 {rect.x, rect.y + rect.h}};
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (auto& c : corners) {
         float dx = c[0] - cx, dy = c[1] - cy;
         if (std::abs(dx) < 1e-4f && std::abs(dy) < 1e-4f) continue;
@@ -120,12 +122,13 @@ void ImageGeometry::AppendFilled(Mesh& mesh, const RectF& rect, const RectF& uv,
         if (rel > 0 && rel < sweep) angles.push_back(rel);
     }
     std::sort(angles.begin(), angles.end());
-    std::vector<Vertex> fan{At(rect, uv, cx, cy, color)};
+    auto place = [&](float ux, float uy) { return At(rect, uv, rect.x + ux * rect.w, rect.y + uy * rect.h, color); };
+    std::vector<Vertex> fan{place(cx, cy)};
     for (float rel : angles) {
         float a = (start + dir * rel) * kPi / 180.f;
         float dx = std::cos(a), dy = -std::sin(a);
-        float t = RayToBoundary(rect, cx, cy, dx, dy);
-        fan.push_back(At(rect, uv, cx + dx * t, cy + dy * t, color));
+        float t = RayToBoundary(unit, cx, cy, dx, dy);
+        fan.push_back(place(cx + dx * t, cy + dy * t));
     }
     mesh.AddFan(fan);
 }

@@ -55,7 +55,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::shared_ptr<void> _alive = std::make_shared<int>(0);
     SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr;  // offscreen target, owned
+    SDL_Surface* _surface = nullptr;    // offscreen target, owned
     SDL_Surface* _lastFrame = nullptr;  // copy of the last finished frame for screenshots, owned
     bool _captureFrames = false;
     std::string _name;

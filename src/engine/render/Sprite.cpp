@@ -33,6 +33,10 @@ std::shared_ptr<Sprite> Sprite::FromSvgFile(const std::filesystem::path& file, s
 }
 
 std::shared_ptr<Sprite> Sprite::FromSvgText(std::string svg, std::string name) {
+    if (svg.find("<svg") == std::string::npos) {
+        Log::Error("[Sprite] " + name + " is not an SVG document");
+        return nullptr;
+    }
     // The natural size comes from one rasterisation at the document's own size; art files are small.
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -34,10 +35,15 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
 
     SDL_Surface* surface = nullptr;
     if (renderer.HasPixels()) {
+        // The rasteriser keeps the picture's proportions inside the size it is given; asking for the
+        // proportional size that covers both the width and the height keeps a stretched picture crisp.
+        float scale = std::max(width / std::max(1.f, sprite.Width()), height / std::max(1.f, sprite.Height()));
+        int rw = std::clamp(static_cast<int>(std::lround(sprite.Width() * scale)), 1, 4096);
+        int rh = std::clamp(static_cast<int>(std::lround(sprite.Height() * scale)), 1, 4096);
         const std::string& svg = sprite.SvgText();
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
+        if (rwops) SDL_RWclose(rwops);
         if (!surface) {
             Log::Warning("[SpriteRasterCache] cannot rasterise " + sprite.Name() + ": " + IMG_GetError());
             return {};
@@ -52,13 +58,14 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
     SDL_FreeSurface(surface);
     if (!texture) return {};
 
-    _lru.push_front(Entry{key, texture});
+    int64_t pixels = static_cast<int64_t>(texture->Width()) * texture->Height();
+    _lru.push_front(Entry{key, texture, pixels});
     _entries.emplace(key, _lru.begin());
-    _pixels += static_cast<int64_t>(width) * height;
+    _pixels += pixels;
     // The entry just made stays even when it alone is over the budget.
     while (_pixels > _budget && _lru.size() > 1) {
         auto& last = _lru.back();
-        _pixels -= static_cast<int64_t>(last.key.width) * last.key.height;
+        _pixels -= last.pixels;
         _entries.erase(last.key);
         _lru.pop_back();
     }

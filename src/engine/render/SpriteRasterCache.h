@@ -48,6 +48,7 @@ private:
     struct Entry {
         Key key;
         std::shared_ptr<Texture> texture;
+        int64_t pixels;
     };
 
     int64_t _budget;

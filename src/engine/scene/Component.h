@@ -13,12 +13,21 @@
 //                on objects active in the hierarchy
 //   OnRectTransformDimensionsChange   the size of its object's RectTransform changed
 // A component created by AddComponent on an object outside any build gets Awake and OnEnable inside
-// AddComponent. Destroying an object from inside one of its own callbacks must use the deferred
+// AddComponent.
+//
+// Asynchronous work tied to a component: routines (stopped when it is disabled or destroyed), delayed
+// calls of its own methods by name (cancelled by name or when it is destroyed), and a token that is
+// cancelled just before OnDestroy. Destroying an object from inside one of its own callbacks must use the deferred
 // GameObject::Destroy, never DestroyImmediate.
 
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -30,8 +39,17 @@ class Transform;
 class RectTransform;
 class Resolver;
 
+// Identifies one running routine of a component; the empty handle names none.
+struct RoutineHandle {
+    uint64_t id = 0;
+    bool IsValid() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
 class Component : public Object {
 public:
+    using Routine = std::function<Task<>(CancellationToken)>;
+
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
@@ -60,6 +78,28 @@ public:
         return typeid(*this) == typeid(T);
     }
 
+    // Cancelled just before OnDestroy (already cancelled once the component is being destroyed).
+    CancellationToken DestroyCancellationToken();
+
+    // Starts `routine` at once with a token that is cancelled when the routine is stopped or the
+    // component is disabled or destroyed; a routine ends by awaiting with that token (the waits of the
+    // task facility then end with OperationCanceled, which the routine may let through). A failure other
+    // than a cancellation goes to the unobserved-failure handler. Refused (warning, empty handle) unless
+    // the component is active and enabled.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    int RunningRoutineCount() const { return static_cast<int>(_routines.size()); }
+
+    // Calls `method` after `delaySeconds` of game time (at the next frame for 0 or less), unless the
+    // call is cancelled by name or the component is destroyed first. Disabling does not cancel it.
+    void Invoke(std::string name, double delaySeconds, std::function<void()> method);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking() const { return !_invokes.empty(); }
+
     // Dependency injection fills a component's dependencies through this hook; the container calls it
     // for every component of an object subtree it injects.
     virtual void Construct(Resolver& resolver) { (void)resolver; }
@@ -83,6 +123,28 @@ private:
     friend class SceneManager;
     friend class RectTransform;
 
+    struct RoutineSlot {
+        uint64_t id;
+        CancellationTokenSource source;
+    };
+    struct InvokeSlot {
+        uint64_t id;
+        std::string name;
+        CancellationTokenSource source;
+    };
+    static Task<> RunRoutine(Ref<Component> owner, uint64_t id, Routine routine, CancellationToken token);
+    static Task<> RunInvoke(Ref<Component> owner, uint64_t id, double delaySeconds, std::function<void()> method,
+                            CancellationToken token);
+    void ForgetRoutine(uint64_t id);
+    // Stops routines and delayed calls and cancels the destroy token; the scene manager calls it just
+    // before OnDestroy.
+    void EndAsyncWork();
+
+    std::unique_ptr<CancellationTokenSource> _destroySource;
+    std::vector<std::unique_ptr<RoutineSlot>> _routines;
+    std::vector<std::unique_ptr<InvokeSlot>> _invokes;
+    uint64_t _nextAsyncId = 1;
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -95,4 +157,3 @@ private:
 };
 
 }  // namespace Engine
-

@@ -8,27 +8,6 @@
 
 namespace Engine {
 
-Component::~Component() = default;
-
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-RectTransform* Component::GetRectTransform() const { return _gameObject->GetRectTransform(); }
-const std::string& Component::Name() const { return _gameObject->Name(); }
-
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroying && _gameObject->ActiveInHierarchy();
-}
-
-void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
-    _enabled = enabled;
-    if (_destroying || !_gameObject->ActiveInHierarchy()) return;
-    if (enabled) {
-        _gameObject->Manager().Activate(*this);
-    } else {
-        _gameObject->Manager().Deactivate(*this);
-    }
-}
-
 GameObject::GameObject(SceneManager& manager, std::string name) : _manager(&manager), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -93,9 +72,13 @@ void GameObject::SetActive(bool active) {
     if (was != now && !_destroying) _manager->PropagateActivation(*this, now);
 }
 
-Transform& GameObject::GetTransform() const { return static_cast<Transform&>(*_components.front()); }
+Transform& GameObject::GetTransform() const {
+    return static_cast<Transform&>(*_components.front());
+}
 
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(_components.front().get()); }
+RectTransform* GameObject::GetRectTransform() const {
+    return dynamic_cast<RectTransform*>(_components.front().get());
+}
 
 Scene GameObject::GetScene() const {
     const GameObject* root = this;
@@ -103,7 +86,9 @@ Scene GameObject::GetScene() const {
     return Scene(_manager, root->_sceneId);
 }
 
-void GameObject::DontDestroyOnLoad() { _manager->MarkSurvivor(*this); }
+void GameObject::DontDestroyOnLoad() {
+    _manager->MarkSurvivor(*this);
+}
 
 GameObject& GameObject::Root() {
     GameObject* root = this;
@@ -193,8 +178,12 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(_manager->SiblingsOf(*this).size())); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(_manager->SiblingsOf(*this).size()));
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (const auto& child : _children) {

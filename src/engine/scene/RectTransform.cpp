@@ -47,16 +47,22 @@ void RectTransform::SetAnchorMax(Vector2 value) {
     DimensionsMayHaveChanged();
 }
 
-void RectTransform::SetPivot(Vector2 value) { _pivot = value; }
+void RectTransform::SetPivot(Vector2 value) {
+    _pivot = value;
+}
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     _sizeDelta = value;
     DimensionsMayHaveChanged();
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 value) { _anchoredPosition = value; }
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    _anchoredPosition = value;
+}
 
-Vector2 RectTransform::OffsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
+Vector2 RectTransform::OffsetMin() const {
+    return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot);
+}
 
 Vector2 RectTransform::OffsetMax() const {
     return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
@@ -92,8 +98,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, const Camera* camera, Vector2& localPoint) const {
-    Ray ray = camera ? camera->ScreenPointToRay(screenPoint)
-                     : Ray{{screenPoint.x, screenPoint.y, -1.f}, Vector3::Forward()};
+    Ray ray =
+        camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint.x, screenPoint.y, -1.f}, Vector3::Forward()};
     Vector3 normal = Rotation() * Vector3::Forward();
     float facing = Vector3::Dot(ray.direction, normal);
     if (std::fabs(facing) < 1e-6f) return false;

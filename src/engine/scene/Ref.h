@@ -24,13 +24,13 @@ template <typename T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: a null handle converts implicitly, as a pointer would
+    Ref(std::nullptr_t) {}              // NOLINT: a null handle converts implicitly, as a pointer would
     Ref(T* target) : _target(target) {  // NOLINT: handles are taken from raw pointers everywhere
         if (target) _life = static_cast<const Object*>(target)->Life();
     }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _target(other._target), _life(other._life) {}  // NOLINT: upcast
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _target(other._target), _life(other._life) {}  // NOLINT: upcast
 
     bool IsAlive() const { return _target && _life && _life->alive; }
     explicit operator bool() const { return IsAlive(); }
@@ -52,8 +52,7 @@ public:
     // Identity: two handles to one target are equal whether or not it is still alive.
     template <typename U>
     bool operator==(const Ref<U>& other) const {
-        return static_cast<const void*>(_target) == static_cast<const void*>(other._target) &&
-               _life == other._life;
+        return static_cast<const void*>(_target) == static_cast<const void*>(other._target) && _life == other._life;
     }
     bool operator==(std::nullptr_t) const { return !IsAlive(); }
 

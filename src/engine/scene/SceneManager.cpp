@@ -17,7 +17,9 @@ constexpr float HELD_PROGRESS = 0.9f;
 
 // ---- Scene handle ----------------------------------------------------------------------------------------
 
-bool Scene::IsValid() const { return _manager && _manager->Record(_id) != nullptr; }
+bool Scene::IsValid() const {
+    return _manager && _manager->Record(_id) != nullptr;
+}
 bool Scene::IsLoaded() const {
     auto* r = _manager ? _manager->Record(_id) : nullptr;
     return r && r->loaded;
@@ -48,7 +50,9 @@ int Scene::RootCount() const {
 
 // ---- construction ----------------------------------------------------------------------------------------
 
-SceneManager* SceneManager::Current() { return g_current; }
+SceneManager* SceneManager::Current() {
+    return g_current;
+}
 
 SceneManager::SceneManager(Application& app) : _app(app) {
     if (g_current) throw std::logic_error("only one SceneManager may exist at a time");
@@ -126,9 +130,13 @@ std::unique_ptr<GameObject> SceneManager::Detach(GameObject& object) {
 
 // ---- build list --------------------------------------------------------------------------------------
 
-void SceneManager::RegisterScene(std::string path, SceneBuilder builder) { _builders[std::move(path)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string path, SceneBuilder builder) {
+    _builders[std::move(path)] = std::move(builder);
+}
 
-void SceneManager::SetBuildList(std::vector<std::string> paths) { _buildList = std::move(paths); }
+void SceneManager::SetBuildList(std::vector<std::string> paths) {
+    _buildList = std::move(paths);
+}
 
 std::string SceneManager::GetScenePathByBuildIndex(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) return {};
@@ -148,8 +156,12 @@ int SceneManager::ResolveBuildIndex(const std::string& path) const {
 
 // ---- scene queries -------------------------------------------------------------------------------------
 
-Scene SceneManager::GetActiveScene() const { return Scene(this, _activeSceneId); }
-int SceneManager::LoadedSceneCount() const { return static_cast<int>(_scenes.size()); }
+Scene SceneManager::GetActiveScene() const {
+    return Scene(this, _activeSceneId);
+}
+int SceneManager::LoadedSceneCount() const {
+    return static_cast<int>(_scenes.size());
+}
 
 Scene SceneManager::GetSceneByName(const std::string& name) const {
     for (auto& r : _scenes) {
@@ -314,7 +326,9 @@ void SceneManager::MarkSurvivor(GameObject& object) {
 
 // ---- lifecycle -----------------------------------------------------------------------------------------
 
-SceneManager::BuildScope::BuildScope(SceneManager& manager) : _manager(manager) { ++_manager._buildDepth; }
+SceneManager::BuildScope::BuildScope(SceneManager& manager) : _manager(manager) {
+    ++_manager._buildDepth;
+}
 
 SceneManager::BuildScope::~BuildScope() {
     if (--_manager._buildDepth == 0) _manager.EndBuild();
@@ -357,6 +371,7 @@ void SceneManager::Activate(Component& c) {
 void SceneManager::Deactivate(Component& c) {
     if (!c._live) return;
     c._live = false;
+    c.StopAllRoutines();
     c.OnDisable();
 }
 
@@ -410,6 +425,7 @@ void SceneManager::DestroyObjectNow(GameObject& object) {
         Component* c = ref.Get();
         if (!c) continue;
         c->_destroying = true;
+        c->EndAsyncWork();
         if (c->_awoken) c->OnDestroy();
     }
     // Callbacks may have added components or children; everything under the object dies now.
@@ -432,6 +448,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
     if (c._destroying) return;
     Deactivate(c);
     c._destroying = true;
+    c.EndAsyncWork();
     if (c._awoken) c.OnDestroy();
     Unregister(c);
     c.MarkDead();
@@ -440,7 +457,9 @@ void SceneManager::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void SceneManager::QueueDestroy(Object& target) { _pendingDestroy.emplace_back(&target); }
+void SceneManager::QueueDestroy(Object& target) {
+    _pendingDestroy.emplace_back(&target);
+}
 
 // ---- frame work ------------------------------------------------------------------------------------------
 

@@ -128,10 +128,10 @@ private:
     struct PendingOperation {
         std::shared_ptr<SceneLoadOperation> op;
         bool unload = false;
-        std::string path;      // load: the registered path
+        std::string path;  // load: the registered path
         std::string unloadName;
         int buildIndex = -1;
-        bool ready = false;    // the load has been "read" and waits for activation
+        bool ready = false;  // the load has been "read" and waits for activation
     };
 
     SceneRecord* Record(int id) const;

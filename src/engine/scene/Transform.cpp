@@ -4,9 +4,15 @@
 
 namespace Engine {
 
-void Transform::SetLocalPosition(Vector3 position) { _localPosition = position; }
-void Transform::SetLocalRotation(Quaternion rotation) { _localRotation = rotation.Normalized(); }
-void Transform::SetLocalScale(Vector3 scale) { _localScale = scale; }
+void Transform::SetLocalPosition(Vector3 position) {
+    _localPosition = position;
+}
+void Transform::SetLocalRotation(Quaternion rotation) {
+    _localRotation = rotation.Normalized();
+}
+void Transform::SetLocalScale(Vector3 scale) {
+    _localScale = scale;
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     Matrix4x4 local = LocalMatrix();
@@ -54,7 +60,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GetGameObject().SetParent(parent ? &parent->GetGameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::ChildCount() const { return GetGameObject().ChildCount(); }
+int Transform::ChildCount() const {
+    return GetGameObject().ChildCount();
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* child = GetGameObject().GetChild(index);
@@ -66,10 +74,18 @@ Transform* Transform::Find(std::string_view path) const {
     return found ? &found->GetTransform() : nullptr;
 }
 
-int Transform::SiblingIndex() const { return GetGameObject().SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { GetGameObject().SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { GetGameObject().SetAsLastSibling(); }
-void Transform::SetAsFirstSibling() { GetGameObject().SetAsFirstSibling(); }
+int Transform::SiblingIndex() const {
+    return GetGameObject().SiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    GetGameObject().SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    GetGameObject().SetAsLastSibling();
+}
+void Transform::SetAsFirstSibling() {
+    GetGameObject().SetAsFirstSibling();
+}
 bool Transform::IsChildOf(const Transform& ancestor) const {
     return GetGameObject().IsChildOf(ancestor.GetGameObject());
 }

@@ -33,6 +33,8 @@ struct Vector2 {
     float& operator[](int axis) { return axis == 0 ? x : y; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 }  // namespace Engine

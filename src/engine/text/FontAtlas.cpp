@@ -44,7 +44,9 @@ FontAtlas::~FontAtlas() {
     if (_font) TTF_CloseFont(_font);
 }
 
-bool FontAtlas::HasGlyph(char32_t codepoint) const { return TTF_GlyphIsProvided32(_font, codepoint) != 0; }
+bool FontAtlas::HasGlyph(char32_t codepoint) const {
+    return TTF_GlyphIsProvided32(_font, codepoint) != 0;
+}
 
 int FontAtlas::Kerning(char32_t previous, char32_t codepoint) const {
     if (previous == 0) return 0;

@@ -100,16 +100,25 @@ bool RichTextParser::ParseColor(std::string_view value, Color& out) {
         auto pair = [&](int i) { return static_cast<uint8_t>(digits[i] * 16 + digits[i + 1]); };
         auto single = [&](int i) { return static_cast<uint8_t>(digits[i] * 17); };
         switch (hex.size()) {
-            case 3: out = Color{single(0), single(1), single(2), 255}; return true;
-            case 4: out = Color{single(0), single(1), single(2), single(3)}; return true;
-            case 6: out = Color{pair(0), pair(2), pair(4), 255}; return true;
-            case 8: out = Color{pair(0), pair(2), pair(4), pair(6)}; return true;
-            default: return false;
+            case 3:
+                out = Color{single(0), single(1), single(2), 255};
+                return true;
+            case 4:
+                out = Color{single(0), single(1), single(2), single(3)};
+                return true;
+            case 6:
+                out = Color{pair(0), pair(2), pair(4), 255};
+                return true;
+            case 8:
+                out = Color{pair(0), pair(2), pair(4), pair(6)};
+                return true;
+            default:
+                return false;
         }
     }
     static const std::pair<const char*, Color> kNames[] = {
-        {"white", Color{255, 255, 255, 255}}, {"black", Color{0, 0, 0, 255}},     {"red", Color{255, 0, 0, 255}},
-        {"green", Color{0, 255, 0, 255}},     {"blue", Color{0, 0, 255, 255}},    {"yellow", Color{255, 255, 0, 255}},
+        {"white", Color{255, 255, 255, 255}}, {"black", Color{0, 0, 0, 255}},      {"red", Color{255, 0, 0, 255}},
+        {"green", Color{0, 255, 0, 255}},     {"blue", Color{0, 0, 255, 255}},     {"yellow", Color{255, 255, 0, 255}},
         {"orange", Color{255, 128, 0, 255}},  {"purple", Color{160, 32, 240, 255}}};
     std::string name = Lower(value);
     for (const auto& [n, c] : kNames) {

@@ -23,12 +23,12 @@ enum class TextElementKind { Character, Sprite, LineBreak };
 
 struct TextElement {
     TextElementKind kind = TextElementKind::Character;
-    char32_t codepoint = 0;    // for characters (and U+000A for a line break)
-    int spriteIndex = -1;      // for sprites named by index
-    std::string spriteName;    // for sprites named by name
-    bool tint = false;         // a sprite takes the text colour
+    char32_t codepoint = 0;  // for characters (and U+000A for a line break)
+    int spriteIndex = -1;    // for sprites named by index
+    std::string spriteName;  // for sprites named by name
+    bool tint = false;       // a sprite takes the text colour
     TextStyle style;
-    int sourceIndex = 0;       // byte offset of the element in the source text
+    int sourceIndex = 0;  // byte offset of the element in the source text
 };
 
 class RichTextParser {

@@ -15,15 +15,17 @@ namespace {
 
 constexpr float kItalicShear = 0.2f;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000';
+}
 
 // One element measured at a given scale.
 struct Measured {
     const TextElement* element;
     FontAtlas* atlas = nullptr;
     std::shared_ptr<Sprite> sprite;
-    float size = 0;      // layout units
-    float k = 1;         // layout units per atlas pixel
+    float size = 0;  // layout units
+    float k = 1;     // layout units per atlas pixel
     float advance = 0;
     float ascent = 0, descent = 0, lineSkip = 0;
 };
@@ -65,8 +67,9 @@ Measurement Measure(const std::vector<TextElement>& elements, const TextSettings
         }
         if (e.kind == TextElementKind::Character && item.atlas) {
             item.advance = item.atlas->Glyph(e.codepoint).advance * item.k;
+            // Kerning moves this glyph against the previous one: it changes the previous advance.
             if (previous && previous->atlas == item.atlas && previous->element->kind == TextElementKind::Character) {
-                item.advance += item.atlas->Kerning(previous->element->codepoint, e.codepoint) * item.k;
+                m.items.back().advance += item.atlas->Kerning(previous->element->codepoint, e.codepoint) * item.k;
             }
         } else if (e.kind == TextElementKind::Sprite) {
             item.sprite = ResolveSprite(*s.font, e);

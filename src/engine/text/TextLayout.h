@@ -53,10 +53,10 @@ struct TextCharacterInfo {
     int materialReferenceIndex = -1;  // sub-mesh
     int vertexIndex = -1;             // first of its four vertices in the sub-mesh
     int lineNumber = 0;
-    int index = 0;                    // byte offset in the source text
+    int index = 0;  // byte offset in the source text
     float pointSize = 0;
     Color color;
-    float originX = 0;   // pen position
+    float originX = 0;  // pen position
     float baseline = 0;
     float xAdvance = 0;  // pen position after it
 };
@@ -97,8 +97,7 @@ class TextLayout {
 public:
     static TextInfo Build(std::string_view text, const TextSettings& settings, const RectF& rect);
     // The size the text takes without wrapping (width) and wrapped at `wrapWidth` (height).
-    static std::pair<float, float> PreferredSize(std::string_view text, const TextSettings& settings,
-                                                 float wrapWidth);
+    static std::pair<float, float> PreferredSize(std::string_view text, const TextSettings& settings, float wrapWidth);
 };
 
 }  // namespace Engine

@@ -36,6 +36,10 @@ public:
     Sequence& SetTarget(const void* key, std::function<bool()> isAlive = {}) {
         return Self(Tween::SetTarget(key, std::move(isAlive)));
     }
+    template <typename Handle>
+    Sequence& SetTarget(const Handle& handle) {
+        return Self(Tween::SetTarget(handle));
+    }
     Sequence& OnStart(std::function<void()> cb) { return Self(Tween::OnStart(std::move(cb))); }
     Sequence& OnUpdate(std::function<void()> cb) { return Self(Tween::OnUpdate(std::move(cb))); }
     Sequence& OnStepComplete(std::function<void()> cb) { return Self(Tween::OnStepComplete(std::move(cb))); }

@@ -158,7 +158,7 @@ void SequenceNode::BeginCycle(int /*cycle*/, bool forward) {
 
 void SequenceNode::OnDie(bool completedRun) {
     for (auto& e : _entries) {
-        if (e.node) e.node->Die(completedRun && e.node->completed);
+        if (e.node) e.node->Die(completedRun);  // a finished step of a killed sequence still completed
     }
 }
 

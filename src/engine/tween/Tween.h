@@ -10,6 +10,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,16 @@ public:
     // Ties the tween to a target: the manager can kill all tweens of the key, and the tween dies
     // (without completion) once isAlive reports false. The key is an identity only, never dereferenced.
     Tween& SetTarget(const void* key, std::function<bool()> isAlive = {});
+    // Ties the tween to the object behind a handle (anything with IsAlive() and Address(), such as
+    // Ref<T>): it dies with the object and is killed by the object's key.
+    template <typename Handle>
+        requires requires(const Handle& h) {
+            { h.IsAlive() } -> std::convertible_to<bool>;
+            { h.Address() } -> std::convertible_to<const void*>;
+        }
+    Tween& SetTarget(const Handle& handle) {
+        return SetTarget(handle.Address(), [handle] { return handle.IsAlive(); });
+    }
 
     Tween& OnStart(std::function<void()> callback);
     // After every step (every frame the tween moves).
@@ -83,7 +94,8 @@ public:
     int CompletedLoops() const;
     float Delay() const;
 
-    bool operator==(const Tween& other) const { return Node() == other.Node(); }
+    // Identity: two handles of one tween are equal, alive or not.
+    bool operator==(const Tween& other) const { return _status == other._status; }
 
 protected:
     friend class TweenManager;

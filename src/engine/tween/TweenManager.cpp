@@ -9,14 +9,18 @@
 namespace Engine {
 
 namespace {
-TweenManager* g_current = nullptr;
+// Live managers, oldest first; Current() is the newest.
+std::vector<TweenManager*>& Live() {
+    static std::vector<TweenManager*> live;
+    return live;
+}
 constexpr uint64_t DEFAULT_SEED = 0x7765656e;
 }  // namespace
 
-TweenManager::TweenManager() : _random(DEFAULT_SEED), _previous(g_current) { g_current = this; }
+TweenManager::TweenManager() : _random(DEFAULT_SEED) { Live().push_back(this); }
 
-TweenManager::TweenManager(Application& app) : _random(app.GetRandom().NextU64()), _previous(g_current) {
-    g_current = this;
+TweenManager::TweenManager(Application& app) : _random(app.GetRandom().NextU64()) {
+    Live().push_back(this);
     Time& time = app.GetTime();
     _phase = app.AddPhaseHandler(FramePhase::Tweens,
                                  [this, &time] { Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
@@ -28,10 +32,10 @@ TweenManager::~TweenManager() {
     KillAll(false);
     _tweens.clear();
     _added.clear();
-    if (g_current == this) g_current = _previous;
+    std::erase(Live(), this);
 }
 
-TweenManager* TweenManager::Current() { return g_current; }
+TweenManager* TweenManager::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 Tween TweenManager::Add(std::shared_ptr<TweenNode> node, float duration) {
     node->duration = duration > 0.f ? duration : 0.0;

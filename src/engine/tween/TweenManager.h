@@ -104,7 +104,6 @@ private:
     bool _updating = false;
     Random _random;
     Subscription _phase;
-    TweenManager* _previous = nullptr;
 };
 
 }  // namespace Engine

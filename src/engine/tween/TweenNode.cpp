@@ -145,6 +145,8 @@ void TweenNode::Goto(double p, bool forward, bool fire) {
 void TweenNode::Die(bool completedRun) {
     if (dead) return;
     dead = true;
+    // Killed from its own completion callback, or a finished step of a killed sequence: it did complete.
+    completedRun = completedRun || completed;
     status->state = completedRun ? TweenState::Completed : TweenState::Killed;
     OnDie(completedRun);
     if (!parent) Invoke(onKill);

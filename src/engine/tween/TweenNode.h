@@ -42,7 +42,7 @@ public:
     // sequence runs its children backward); callbacks fire only when fire is set.
     void Goto(double p, bool forward, bool fire);
 
-    // Ends the node: Completed when its last cycle has run, otherwise Killed. Children end with it. Runs
+    // Ends the node: Completed when asked or when its last cycle has run, otherwise Killed. Children end with it. Runs
     // the kill callback (top level only) and the finish listeners.
     void Die(bool completedRun);
 

@@ -131,17 +131,24 @@ JsonFileManager::ReadStatus JsonFileManager::ReadInto(const std::filesystem::pat
 
         const uint32_t length = static_cast<uint32_t>((*bytes)[0]) | (static_cast<uint32_t>((*bytes)[1]) << 8) |
                                 (static_cast<uint32_t>((*bytes)[2]) << 16) | (static_cast<uint32_t>((*bytes)[3]) << 24);
-        if (length > bytes->size() - HEADER_SIZE) {
+        if (length > static_cast<uint32_t>(INT32_MAX)) {
             throw SaveFormatError("payload length " + std::to_string(length) + " exceeds the file");
         }
-        std::span<const uint8_t> payload(bytes->data() + HEADER_SIZE, length);
+        // A file cut short inside its payload is damage like any other: it cannot match its digest. The
+        // payload is never taken longer than the file, so the stated length allocates nothing.
+        const bool truncated = length > bytes->size() - HEADER_SIZE;
+        std::span<const uint8_t> payload(bytes->data() + HEADER_SIZE, truncated ? 0 : length);
         const auto digest = CryptoPrimitives::Sha256(payload);
-        if (CRYPTO_memcmp(digest.data(), bytes->data() + 4, digest.size()) != 0) {
+        if (truncated || CRYPTO_memcmp(digest.data(), bytes->data() + 4, digest.size()) != 0) {
             failure = "Data integrity check failed";
             return ReadStatus::IntegrityFailed;
         }
         std::vector<uint8_t> plain = ResolvePayloadForRead(std::vector<uint8_t>(payload.begin(), payload.end()));
-        decode(Lz4BlockCompression::DecompressIfCompressed(plain));
+        const std::vector<uint8_t> encoding = Lz4BlockCompression::DecompressIfCompressed(plain);
+        if (encoding.size() > Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH) {
+            throw SaveFormatError("record encoding of " + std::to_string(encoding.size()) + " bytes is too large");
+        }
+        decode(encoding);
         return ReadStatus::Decoded;
     } catch (const std::exception& error) {
         failure = error.what();
@@ -155,7 +162,8 @@ bool JsonFileManager::ReadMainThenBackup(std::string_view fileName, const std::f
     if (!Exists(main)) {
         Engine::Log::Error("File does not exist at path: " + main.string());
         // The backup may still hold the player's progress; losing the main file must not lose that too.
-        if (!ReadBackup(fileName, folder, decode)) return false;
+        // With no backup either, the one line above says all there is to say.
+        if (!Exists(BackupPath(folder, fileName)) || !ReadBackup(fileName, folder, decode)) return false;
         RestoreFromBackup(main, BackupPath(folder, fileName));
         return true;
     }

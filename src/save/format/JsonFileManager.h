@@ -31,8 +31,9 @@ namespace ZAV::SaveSystem {
 class JsonFileManager {
 public:
     static constexpr size_t HEADER_SIZE = 4 + 32;
-    // Far above any honest save file; a larger file is refused before it is read into memory.
-    static constexpr uint64_t MAX_FILE_SIZE = HEADER_SIZE + (uint64_t{32} << 20);
+    // Room for the largest encoding the reader accepts, even incompressible and enciphered; a larger file
+    // is refused before it is read into memory.
+    static constexpr uint64_t MAX_FILE_SIZE = HEADER_SIZE + (uint64_t{2} << 20);
 
     // The cipher used by every later read and write; may be null (payloads are then stored as they are).
     void Initialize(std::shared_ptr<const EncryptionService> encryptionService);

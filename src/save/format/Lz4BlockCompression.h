@@ -12,8 +12,10 @@ class Lz4BlockCompression {
 public:
     static constexpr int8_t EXTENSION_TYPE = 99;
     static constexpr size_t COMPRESSION_THRESHOLD = 64;
-    // No record comes near this; a stated length above it is damage, not data.
-    static constexpr size_t MAX_UNCOMPRESSED_LENGTH = 16u << 20;
+    // No record comes near this (the default player record is 16 bytes); an encoding above it is damage,
+    // not data. Decoding costs up to about a hundred bytes of memory per encoded byte (a list of claims
+    // stored as empty arrays), so the bound is kept low enough for that to stay affordable on a phone.
+    static constexpr size_t MAX_UNCOMPRESSED_LENGTH = 1u << 20;
 
     // `encoding` unchanged below the threshold, else its compressed extension value.
     static std::vector<uint8_t> CompressIfLarge(std::vector<uint8_t> encoding);

@@ -89,6 +89,7 @@ TEST(ConfigAssets, MalformedFilesFailWithTheFileAndFieldNamed) {
     const std::vector<MalformedCase> cases = {
         {economy, R"({"WinGoldReward": 10,)", "f.json: not valid JSON"},
         {economy, R"([1, 2])", "f.json: expected a JSON object at the top level"},
+        {economy, R"({"RerollPriceGold": 1e500})", "f.json: not valid JSON"},
         {economy, R"({"WinGoldReward": "100"})",
          "f.json: field 'WinGoldReward' must be a 32-bit integer, found a text"},
         {economy, R"({"RerollPriceGold": 2.5})",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ TEST(MOXGameModelTest, DiceTotalSumsTheLastRollAndIsZeroWithoutOne) {
     EXPECT_EQ(model.GetDiceTotal(), 10);
     model.LastDiceRoll.clear();
     EXPECT_EQ(model.GetDiceTotal(), 0);
+    // A roll read back from a damaged save saturates rather than overflowing.
+    model.LastDiceRoll = {std::numeric_limits<int32_t>::max(), 6};
+    EXPECT_EQ(model.GetDiceTotal(), std::numeric_limits<int32_t>::max());
 }
 
 TEST(MOXGameModelTest, SidesFollowTheActiveAndFirstIndices) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ZAV::Runtime::Core;
 using namespace MatchTestBoards;
 
@@ -51,6 +53,27 @@ TEST(MOXPlayerStateTest, PendingScoreIsWhatWasShutSinceTheLastCommitAndNeverNega
         side.RoundScore = c.roundScore;
         EXPECT_EQ(side.GetPendingRoundScore(), c.expectedPending) << c.roundScore;
         EXPECT_EQ(side.GetEffectiveScore(), 30 + c.expectedPending) << c.roundScore;
+    }
+}
+
+// Scores restored from a damaged save file can be anything; the panels must still get a figure in range.
+TEST(MOXPlayerStateTest, PendingAndEffectiveScoresStayInRangeForScoresFromADamagedSave) {
+    struct Case {
+        int32_t roundScore;
+        int32_t totalScore;
+        int32_t expectedPending;
+        int32_t expectedEffective;
+    };
+    constexpr int32_t TOP = std::numeric_limits<int32_t>::max();
+    constexpr int32_t BOTTOM = std::numeric_limits<int32_t>::min();
+    for (const Case c : {Case{BOTTOM, 0, TOP, TOP}, Case{0, TOP, 12, TOP}, Case{20, BOTTOM, 0, BOTTOM}}) {
+        MOXPlayerState side(true);
+        side.CloseTile(2);
+        side.CloseTile(8);
+        side.RoundScore = c.roundScore;
+        side.TotalScore = c.totalScore;
+        EXPECT_EQ(side.GetPendingRoundScore(), c.expectedPending) << c.roundScore;
+        EXPECT_EQ(side.GetEffectiveScore(), c.expectedEffective) << c.roundScore << " " << c.totalScore;
     }
 }
 

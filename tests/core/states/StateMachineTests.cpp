@@ -196,6 +196,38 @@ TEST_F(StateMachineTest, EachEntryGetsAFreshTokenAndLeavingOrReenteringCancelsTh
     EXPECT_FALSE(a->StateCancellationToken().CanBeCanceled());
 }
 
+// Work started on an entry may react to that entry's cancellation by moving the machine, which reaches the
+// state's exit or entry again while its source is still being cancelled. Every entry but the current one
+// must end cancelled: an entry left uncancelled would leave its work waiting forever.
+TEST_F(StateMachineTest, AChangeMadeFromTheOldEntrysCancellationCompletesAndLeavesNoEntryRunning) {
+    std::vector<Engine::CancellationToken> entriesOfA;
+    a->onEnter = [&] { entriesOfA.push_back(a->StateCancellationToken()); };
+    auto fsm = Make("StateA");
+    fsm.Start();
+
+    // Leaving A, its cancellation moves the machine to C first; the outer change then enters B.
+    auto toC = a->StateCancellationToken().Register([&] { fsm.ChangeState<StateC>(); });
+    journal.clear();
+    fsm.ChangeState<StateB>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit A", "enter C", "exit A", "enter B"}));
+    EXPECT_EQ(fsm.CurrentState(), b.get());
+    EXPECT_EQ(fsm.PreviousState(), c.get());
+
+    // Re-entering A, the old entry's cancellation re-enters A once more from inside the first re-entry.
+    fsm.ChangeState<StateA>();
+    const auto again = a->StateCancellationToken().Register([&] { fsm.ChangeState<StateA>(); });
+    entriesOfA.clear();
+    entriesOfA.push_back(a->StateCancellationToken());
+    fsm.ChangeState<StateA>();
+
+    ASSERT_EQ(entriesOfA.size(), 3u);
+    EXPECT_TRUE(entriesOfA[0].IsCancellationRequested());
+    EXPECT_TRUE(entriesOfA[1].IsCancellationRequested()) << "the nested entry was dropped without a cancel";
+    EXPECT_FALSE(entriesOfA[2].IsCancellationRequested());
+    EXPECT_TRUE(a->StateCancellationToken() == entriesOfA[2]);
+    EXPECT_EQ(fsm.CurrentState(), a.get());
+}
+
 class GameStateMachineControllerTest : public ::testing::Test {
 protected:
     GameStateMachineControllerTest() : controller({initialize, login, mainMenu, inGame, endGame}) {}

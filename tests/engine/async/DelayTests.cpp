@@ -37,16 +37,17 @@ TEST_F(DelayTest, EachWaitResumesAtItsFrame) {
         const char* name;
         float timeScale;
         std::function<Task<>()> start;
-        int64_t framesLater;  // 0: completes at once
+        int64_t framesLater;
     };
     const std::vector<Case> cases = {
         {"next frame", 1.f, [] { return NextFrame(); }, 1},
         {"next frame at end of frame", 1.f, [] { return NextFrame(Timing::EndOfFrame); }, 1},
         {"three frames at late update", 1.f, [] { return DelayFrames(3, Timing::LateUpdate); }, 3},
-        {"zero frames", 1.f, [] { return DelayFrames(0); }, 0},
+        {"zero frames", 1.f, [] { return DelayFrames(0); }, 1},
         {"half a second", 1.f, [] { return Delay(0.5); }, 30},
         {"one frame's time", 1.f, [] { return Delay(1.0 / 60.0); }, 1},
-        {"zero seconds", 1.f, [] { return Delay(0.0); }, 0},
+        {"zero seconds", 1.f, [] { return Delay(0.0); }, 1},
+        {"negative seconds", 1.f, [] { return Delay(-2.0, Timing::LateUpdate); }, 1},
         {"scaled at half speed", 0.5f, [] { return Delay(0.5); }, 60},
         {"unscaled at half speed", 0.5f, [] { return DelayUnscaled(0.5); }, 30},
         {"unscaled while time stands still", 0.f, [] { return DelayUnscaled(0.25, Timing::EndOfFrame); }, 15},
@@ -57,11 +58,7 @@ TEST_F(DelayTest, EachWaitResumesAtItsFrame) {
         const int64_t start = Frame();
         int64_t resumed = -1;
         auto task = RecordFrame(app.get(), &resumed, c.start());
-        if (c.framesLater == 0) {
-            EXPECT_TRUE(task.IsCompleted()) << c.name;
-            EXPECT_EQ(resumed, start) << c.name;
-            continue;
-        }
+        EXPECT_FALSE(task.IsCompleted()) << c.name << " completed inside the call";
         app->StepFrames(static_cast<int>(c.framesLater) - 1);
         EXPECT_FALSE(task.IsCompleted()) << c.name << " ended early";
         app->StepFrames(1);
@@ -81,10 +78,14 @@ TEST_F(DelayTest, ScaledDelayWaitsWhileGameTimeStandsStill) {
 
 TEST_F(DelayTest, OneFrameRunsContinuationsInPhaseOrderAndRegistrationOrder) {
     Trace trace;
+    bool firstFrame = true;
     auto updateHook = app->AddPhaseHandler(FramePhase::Update, [&] {
         trace.push_back("component update");
-        // From Update, the end of this very frame is still ahead.
+        if (!firstFrame) return;
+        firstFrame = false;
+        // From Update, the end of this very frame is still ahead, but a delay never ends in its own frame.
         Note(&trace, "yield to end of frame", Yield(Timing::EndOfFrame)).Forget();
+        Note(&trace, "zero delay", Delay(0.0)).Forget();
     });
     auto lateHook = app->AddPhaseHandler(FramePhase::LateUpdate, [&] { trace.push_back("component late update"); });
     bool flag = false;
@@ -99,6 +100,9 @@ TEST_F(DelayTest, OneFrameRunsContinuationsInPhaseOrderAndRegistrationOrder) {
     app->StepFrames(1);
     EXPECT_EQ(trace, (Trace{"component update", "frames 1", "delay", "predicate", "yield", "late",
                             "component late update", "end of frame", "yield to end of frame"}));
+    trace.clear();
+    app->StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"component update", "zero delay", "component late update"}));
 }
 
 Task<> YieldsAgain(Trace* trace, const Application* app) {
@@ -126,8 +130,10 @@ TEST_F(DelayTest, CancelledWaitsEndAtOnce) {
     };
     for (const auto& [name, start] : waits) {
         Trace trace;
+        // Through a linked source, as a state's exit cancels the waits of what it started.
         CancellationTokenSource source;
-        auto task = Note(&trace, name, start(source.Token()));
+        auto linked = CancellationTokenSource::CreateLinked(CancellationToken::None(), source.Token());
+        auto task = Note(&trace, name, start(linked.Token()));
         source.Cancel();
         EXPECT_EQ(trace, Trace{std::string(name) + " canceled"});
 
@@ -168,15 +174,15 @@ TEST_F(DelayTest, WaitUntilChecksOncePerPassAndCarriesAThrow) {
         ++checks;
         return value >= 3;
     });
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(checks, 0) << "the first check is at the next pass";
     for (int i = 0; i < 3; ++i) {
         ++value;
         app->StepFrames(1);
     }
     EXPECT_TRUE(task.IsCompletedSuccessfully());
-    EXPECT_EQ(checks, 4);
+    EXPECT_EQ(checks, 3);
     app->StepFrames(3);
-    EXPECT_EQ(checks, 4);
+    EXPECT_EQ(checks, 3);
 
     bool fail = false;
     auto throwing = WaitUntil([&]() -> bool {
@@ -210,7 +216,7 @@ TEST_F(DelayTest, ClosingTheApplicationDestroysWaitingFramesWithoutResuming) {
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_TRUE(inner.IsAbandoned());
     EXPECT_TRUE(trace.empty());
-    EXPECT_THROW(NextFrame(), std::logic_error);
+    EXPECT_THROW((void)NextFrame(), std::logic_error);
 }
 
 }  // namespace

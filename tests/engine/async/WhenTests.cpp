@@ -146,3 +146,40 @@ TEST_F(WhenTest, EventDyingFirstAbandonsTheWaitWithoutLeaking) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(WhenTest, WithCancellationEndsTheWaitNotTheWork) {
+    enum class First { Cancel, Result, Failure, AlreadyCanceled };
+    for (First first : {First::Cancel, First::Result, First::Failure, First::AlreadyCanceled}) {
+        TaskCompletionSource<Counted> work;
+        CancellationTokenSource cancel;
+        if (first == First::AlreadyCanceled) cancel.Cancel();
+        auto wait = WithCancellation(work.Task(), cancel.Token());
+        switch (first) {
+            case First::Cancel:
+            case First::AlreadyCanceled:
+                cancel.Cancel();
+                EXPECT_TRUE(wait.IsCanceled());
+                EXPECT_FALSE(work.IsCompleted()) << "the work behind the wait runs on";
+                work.TrySetResult(Counted(1));
+                EXPECT_TRUE(wait.IsCanceled());
+                break;
+            case First::Result:
+                work.TrySetResult(Counted(2));
+                cancel.Cancel();
+                EXPECT_EQ(wait.GetResult().value, 2);
+                break;
+            case First::Failure:
+                work.TrySetException(Failure("failed"));
+                EXPECT_THROW(wait.GetResult(), std::runtime_error);
+                break;
+        }
+    }
+    EXPECT_TRUE(unobserved.empty());
+    EXPECT_EQ(WithCancellation(Task<int>::FromResult(3), CancellationToken::None()).GetResult(), 3);
+}
+
+}  // namespace
+}  // namespace Engine

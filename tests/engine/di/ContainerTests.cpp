@@ -13,8 +13,8 @@
 #include <vector>
 
 using Engine::ContainerBuilder;
-using Engine::Resolver;
 using Engine::ResolveException;
+using Engine::Resolver;
 using Engine::Scope;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -155,6 +155,14 @@ TEST(Container, ConstructorDependenciesAreDeclaredGivenOrOptional) {
     auto resolved = second.GetResolver().Resolve<Balance>();
     EXPECT_EQ(resolved->profile, second.GetResolver().Resolve<Profile>());
     EXPECT_EQ(resolved->clock, second.GetResolver().Resolve<Clock>());
+
+    ContainerBuilder givenOptional;
+    AddJournal(givenOptional);
+    givenOptional.Register<Clock>();
+    auto profile = std::make_shared<Profile>();
+    givenOptional.Register<Balance>().WithParameter<int>(0).WithParameter<Engine::Optional<Profile>>(profile);
+    Scope third = Scope::Build(std::move(givenOptional));
+    EXPECT_EQ(third.GetResolver().Resolve<Balance>()->profile, profile);
 }
 
 TEST(Container, InjectedFieldsAreFilledForCreatedTypesButNotForInstances) {
@@ -198,7 +206,8 @@ TEST(Container, FailuresNameTheMissingTypeAndWhoAsked) {
     WidgetNeedsProfile widget;
     const std::vector<Case> cases = {
         {[&] { r.Resolve<Profile>(); }, "Cannot resolve 'Profile': nothing is registered under it."},
-        {[&] { r.Resolve<NeedsProfile>(); }, "Cannot resolve 'Profile' for 'NeedsProfile': nothing is registered under it."},
+        {[&] { r.Resolve<NeedsProfile>(); },
+         "Cannot resolve 'Profile' for 'NeedsProfile': nothing is registered under it."},
         {[&] { r.Inject(widget); },
          "Cannot resolve 'Profile' for 'WidgetNeedsProfile': nothing is registered under it."},
         {[&] { r.Resolve<Balance>(); },
@@ -297,7 +306,8 @@ struct Starter : Engine::IStartable {
 // Waits for `gate`, then fails when its name says so.
 struct AsyncStarter : Engine::IAsyncStartable {
     using Inject = Engine::Deps<Journal, std::string>;
-    AsyncStarter(std::shared_ptr<Journal> journal, std::string name) : journal(std::move(journal)), name(std::move(name)) {}
+    AsyncStarter(std::shared_ptr<Journal> journal, std::string name)
+        : journal(std::move(journal)), name(std::move(name)) {}
     Engine::Task<> StartAsync(Engine::CancellationToken token) override {
         journal->Add(name + " async started");
         this->token = token;
@@ -347,18 +357,16 @@ TEST(Container, BuildCallbacksRunOnceThenStartUpsThenAsynchronousStartUpsInRegis
     builder.RegisterBuildCallback([journal](Resolver&) { journal->Add("callback 1"); });
     builder.RegisterEntryPoint<Controller>().As<IController>();
     builder.RegisterEntryPoint<Starter>().WithParameter<std::string>(std::string("failing"));
-    builder.RegisterBuildCallback([journal](Resolver& r) {
-        journal->Add("callback 2 sees " + r.Resolve<Starter>()->name);
-    });
+    builder.RegisterBuildCallback(
+        [journal](Resolver& r) { journal->Add("callback 2 sees " + r.Resolve<Starter>()->name); });
     builder.RegisterEntryPoint<AsyncStarter>().WithParameter<std::string>(std::string("async ok"));
     builder.RegisterEntryPoint<Starter>().WithParameter<std::string>(std::string("last"));
     Scope scope = Scope::Build(std::move(builder));
     Resolver& r = scope.GetResolver();
 
-    EXPECT_THAT(journal->lines,
-                ElementsAre("callback 1", "last made", "callback 2 sees last", "first made", "first started",
-                            "failing made", "failing started", "last started", "async failing async started",
-                            "async ok async started"));
+    EXPECT_THAT(journal->lines, ElementsAre("callback 1", "last made", "callback 2 sees last", "first made",
+                                            "first started", "failing made", "failing started", "last started",
+                                            "async failing async started", "async ok async started"));
     EXPECT_THAT(failures.messages, ElementsAre("start-up broke"));
 
     auto asyncStarters = r.ResolveAll<AsyncStarter>();
@@ -467,9 +475,15 @@ TEST(Container, ConcurrentResolvesUnderDifferentKeysCreateOneInstance) {
         workers.emplace_back([&, i] {
             while (!go.load()) std::this_thread::yield();
             switch (i % 3) {
-                case 0: seen[i] = r.Resolve<Slow>().get(); break;
-                case 1: seen[i] = static_cast<Slow*>(r.Resolve<IReader>().get()); break;
-                default: seen[i] = static_cast<Slow*>(r.Resolve<IWriter>().get()); break;
+                case 0:
+                    seen[i] = r.Resolve<Slow>().get();
+                    break;
+                case 1:
+                    seen[i] = static_cast<Slow*>(r.Resolve<IReader>().get());
+                    break;
+                default:
+                    seen[i] = static_cast<Slow*>(r.Resolve<IWriter>().get());
+                    break;
             }
         });
     }

@@ -37,5 +37,6 @@ TEST(TypeName, StripsQualifiersOfEveryToolchainSpelling) {
         {"std::vector<ns::Item, std::allocator<ns::Item> >", "vector<Item, allocator<Item> >"},
         {"Subclass", "Subclass"},
     };
-    for (const auto& [demangled, expected] : cases) EXPECT_EQ(Engine::StripQualifiers(demangled), expected) << demangled;
+    for (const auto& [demangled, expected] : cases)
+        EXPECT_EQ(Engine::StripQualifiers(demangled), expected) << demangled;
 }

@@ -108,7 +108,8 @@ TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisablesTheSubtree) {
 }
 
 TEST(QuaternionTest, EulerAnglesRoundTrip) {
-    const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 270}, {10, 20, 30}, {80, 190, 5}, {350, 10, 100}};
+    const Vector3 cases[] = {{0, 0, 0},    {30, 0, 0},   {0, 45, 0},    {0, 0, 270},
+                             {10, 20, 30}, {80, 190, 5}, {350, 10, 100}};
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::Euler(e);
         Quaternion back = Quaternion::Euler(q.EulerAngles());
@@ -194,7 +195,7 @@ TEST_F(HierarchyTest, DimensionChangesReachOnlyRectsWhoseSizeFollows) {
     auto* fixedWatch = fixed->AddComponent<Watcher>();
 
     rootRect->SetSizeDelta({300, 300});
-    rootRect->SetSizeDelta({300, 300});  // no change, no call
+    rootRect->SetSizeDelta({300, 300});       // no change, no call
     rootRect->SetAnchoredPosition({50, 50});  // moves, same size
     EXPECT_EQ(rootWatch->changes, 1);
     EXPECT_EQ(stretchedWatch->changes, 1);

@@ -56,9 +56,8 @@ protected:
         g_log.clear();
         auto& scenes = host.Scenes();
         for (std::string name : {"0_Loading", "1_MainMenu", "2_InGame"}) {
-            scenes.RegisterScene("Scenes/" + name + ".scene", [name](Scene) {
-                GameObject::Create(name + "Root")->AddComponent<Marker>(name);
-            });
+            scenes.RegisterScene("Scenes/" + name + ".scene",
+                                 [name](Scene) { GameObject::Create(name + "Root")->AddComponent<Marker>(name); });
         }
         scenes.SetBuildList({"Scenes/0_Loading.scene", "Scenes/1_MainMenu.scene", "Scenes/2_InGame.scene"});
         loadedSub = scenes.SceneLoaded().Subscribe([](Scene s) { g_log.push_back("loaded " + s.Name()); });

@@ -130,6 +130,26 @@ TEST_F(TweenTest, KillNeverCompletesAndCompleteJumpsToTheEnd) {
     EXPECT_FALSE(told);
     tb.AddFinishListener([&](bool done) { told = done; });
     EXPECT_TRUE(told);
+
+    // Stopping a tween from its own completion does not undo that it completed.
+    Prop d;
+    Tween td = Linear(d, 1.f, 0.25f);
+    td.OnComplete([&] { td.Kill(); });
+    Step(0.25f);
+    EXPECT_EQ(td.State(), TweenState::Completed);
+}
+
+TEST(TweenManagerCurrentTest, CurrentIsTheNewestLiveManagerWhateverOrderTheyEndIn) {
+    auto first = std::make_unique<TweenManager>();
+    auto second = std::make_unique<TweenManager>();
+    EXPECT_EQ(TweenManager::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(TweenManager::Current(), second.get());
+    auto third = std::make_unique<TweenManager>();
+    second.reset();
+    EXPECT_EQ(TweenManager::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(TweenManager::Current(), nullptr);
 }
 
 TEST_F(TweenTest, PauseRewindAndRestart) {

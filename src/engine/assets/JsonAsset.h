@@ -1,0 +1,15 @@
+#pragma once
+// A configuration asset as loaded: its key and parsed JSON. Turning it into a typed struct is the
+// owner's business.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Engine {
+
+struct JsonAsset {
+    std::string name;
+    nlohmann::json data;
+};
+
+}  // namespace Engine

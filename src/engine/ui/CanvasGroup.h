@@ -1,0 +1,37 @@
+#pragma once
+// Opacity, interactivity and raycast blocking for its object and everything below it. Groups multiply
+// (alpha) and combine (the flags) up the hierarchy until a group that ignores its parents.
+
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class GameObject;
+
+class CanvasGroup : public Component {
+public:
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha) { _alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha; }
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool value) { _interactable = value; }
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+    bool IgnoreParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
+
+    struct Effect {
+        float alpha = 1.f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    // What the enabled groups on the object and its ancestors make of it.
+    static Effect EffectOn(const GameObject& object);
+
+private:
+    float _alpha = 1.f;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,287 @@
+#include "engine/ui/CanvasSystem.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/FontAsset.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+CanvasSystem* g_current = nullptr;
+
+// Sibling indices from the root down: the hierarchy order of two objects is the order of their paths.
+std::vector<int> HierarchyPath(const GameObject& object) {
+    std::vector<int> path;
+    for (const GameObject* node = &object; node; node = node->Parent()) path.push_back(node->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+std::optional<RectI> Intersect(std::optional<RectI> a, std::optional<RectI> b) {
+    if (!a) return b;
+    if (!b) return a;
+    int x0 = std::max(a->x, b->x), y0 = std::max(a->y, b->y);
+    int x1 = std::min(a->x + a->w, b->x + b->w), y1 = std::min(a->y + a->h, b->y + b->h);
+    return RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool HasRaycaster(const Canvas& canvas) {
+    for (const GameObject* node = &canvas.GetGameObject(); node; node = node->Parent()) {
+        if (!node->GetComponent<Canvas>()) continue;
+        if (auto* r = node->GetComponent<GraphicRaycaster>(); r && r->Enabled()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+CanvasSystem* CanvasSystem::Current() {
+    return g_current;
+}
+
+CanvasSystem::CanvasSystem(Application& app) : _app(app) {
+    g_current = this;
+    _render = app.AddPhaseHandler(FramePhase::Render, [this] { Render(); });
+}
+
+CanvasSystem::~CanvasSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::shared_ptr<FontAsset> CanvasSystem::DefaultFont() {
+    if (!_defaultFontTried) {
+        _defaultFontTried = true;
+        auto folder = _app.AssetFolder() / "fonts";
+        _defaultFont = FontAsset::Load("DejaVuSans", folder / "DejaVuSans.ttf", folder / "DejaVuSans-Bold.ttf");
+    }
+    return _defaultFont;
+}
+
+void CanvasSystem::PlaceRootCanvas(Canvas& canvas, int width, int height) {
+    GameObject& object = canvas.GetGameObject();
+    RectTransform* rect = object.GetRectTransform();
+    if (!rect) rect = object.AddComponent<RectTransform>();
+    if (auto* scaler = object.GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
+        canvas.SetScaleFactor(scaler->ComputeScaleFactor(static_cast<float>(width), static_cast<float>(height)));
+    }
+    Vector2 size{static_cast<float>(width) / canvas.ScaleFactor(), static_cast<float>(height) / canvas.ScaleFactor()};
+    // The rect takes the screen's size whatever its anchors and pivot were authored as: the size delta
+    // makes up the difference to the anchors' span in the parent.
+    Vector2 span = Vector2::Zero();
+    if (GameObject* parent = object.Parent(); parent && parent->GetRectTransform()) {
+        span = Vector2::Scale(parent->GetRectTransform()->GetRect().Size(), rect->AnchorMax() - rect->AnchorMin());
+    }
+    if (rect->SizeDelta() != size - span) rect->SetSizeDelta(size - span);
+
+    Vector3 center;
+    float worldPerUnit = canvas.ScaleFactor();
+    Camera* camera = canvas.WorldCamera();
+    if (camera && camera->GetGameObject().ActiveInHierarchy()) {
+        const Transform& eye = camera->GetTransform();
+        worldPerUnit = 2.f * camera->OrthographicSize() / size.y;
+        rect->SetRotation(eye.Rotation());
+        center = eye.Position() + eye.Forward() * canvas.PlaneDistance();
+    } else {
+        rect->SetRotation(Quaternion::Identity());
+        center = Vector3{width / 2.f, height / 2.f, 0.f};
+    }
+    rect->SetLocalScale(Vector3{worldPerUnit, worldPerUnit, worldPerUnit});
+    // The rect's centre goes to the middle of the view; its pivot sits wherever that puts it.
+    Vector2 local = rect->GetRect().Center();
+    rect->SetPosition(center - rect->Rotation() * Vector3{local.x * worldPerUnit, local.y * worldPerUnit, 0.f});
+}
+
+void CanvasSystem::UpdateLayout() {
+    SceneManager* scenes = SceneManager::Current();
+    if (!scenes) return;
+    int width = _app.GetRenderer().Width(), height = _app.GetRenderer().Height();
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
+        if (canvas->Enabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
+    }
+    for (Canvas* canvas : roots) PlaceRootCanvas(*canvas, width, height);
+    // Layout groups after the canvases have their sizes.
+    if (!scenes->FindObjectsOfType<LayoutGroup>().empty()) {
+        for (Canvas* canvas : roots) {
+            if (RectTransform* rect = canvas->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        }
+    }
+}
+
+Vector2 CanvasSystem::LocalToScreenPoint(const RectTransform& rect, Vector2 local) const {
+    Affine2D m = LocalToScreen(rect);
+    float x = 0, y = 0;
+    m.Apply(local.x, local.y, x, y);
+    return Vector2{x, static_cast<float>(_app.GetRenderer().Height()) - y};
+}
+
+Affine2D CanvasSystem::LocalToScreen(const RectTransform& rect) const {
+    Matrix4x4 world = rect.LocalToWorldMatrix();
+    const Canvas* root = nullptr;
+    for (const GameObject* node = &rect.GetGameObject(); node; node = node->Parent()) {
+        if (auto* c = node->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+    }
+    const Camera* camera = root ? root->WorldCamera() : nullptr;
+    float height = static_cast<float>(_app.GetRenderer().Height());
+    auto map = [&](float x, float y) {
+        Vector3 w = world.MultiplyPoint(Vector3{x, y, 0.f});
+        Vector3 s = camera ? camera->WorldToScreenPoint(w) : w;
+        return Vector2{s.x, height - s.y};
+    };
+    Vector2 o = map(0, 0), ex = map(1, 0), ey = map(0, 1);
+    return Affine2D{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
+}
+
+std::optional<RectI> CanvasSystem::MaskClip(const RectTransform& rect) const {
+    Rect r = rect.GetRect();
+    Affine2D m = LocalToScreen(rect);
+    float xs[4], ys[4];
+    m.Apply(r.XMin(), r.YMin(), xs[0], ys[0]);
+    m.Apply(r.XMin(), r.YMax(), xs[1], ys[1]);
+    m.Apply(r.XMax(), r.YMax(), xs[2], ys[2]);
+    m.Apply(r.XMax(), r.YMin(), xs[3], ys[3]);
+    float x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    float y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    int ix0 = static_cast<int>(std::floor(x0 + 0.5f)), iy0 = static_cast<int>(std::floor(y0 + 0.5f));
+    int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    return RectI{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
+std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
+    std::vector<DrawItem> items;
+    SceneManager* scenes = SceneManager::Current();
+    if (!scenes) return items;
+
+    struct Slot {
+        Canvas* canvas;
+        int layer;
+        int order;
+        std::vector<int> path;
+    };
+    std::vector<Slot> slots;
+    for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
+        if (!canvas->Enabled() || !canvas->IsSortingRoot()) continue;
+        slots.push_back(
+            Slot{canvas, canvas->SortingLayerIndex(), canvas->SortingOrder(), HierarchyPath(canvas->GetGameObject())});
+    }
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.path < b.path;
+    });
+
+    for (const Slot& slot : slots) {
+        bool raycaster = HasRaycaster(*slot.canvas);
+        // The clip of the masks above the canvas itself.
+        std::optional<RectI> outer;
+        for (GameObject* node = slot.canvas->GetGameObject().Parent(); node; node = node->Parent()) {
+            auto* mask = node->GetComponent<RectMask>();
+            if (mask && mask->Enabled() && node->GetRectTransform()) {
+                outer = Intersect(outer, MaskClip(*node->GetRectTransform()));
+            }
+        }
+        struct Frame {
+            GameObject* object;
+            std::optional<RectI> clip;
+        };
+        std::vector<Frame> stack{{&slot.canvas->GetGameObject(), outer}};
+        while (!stack.empty()) {
+            Frame frame = stack.back();
+            stack.pop_back();
+            GameObject* object = frame.object;
+            if (!object->ActiveInHierarchy()) continue;
+            if (object != &slot.canvas->GetGameObject()) {
+                auto* nested = object->GetComponent<Canvas>();
+                if (nested && nested->Enabled() && nested->OverrideSorting()) continue;  // drawn in its own slot
+            }
+            std::optional<RectI> clip = frame.clip;
+            if (auto* mask = object->GetComponent<RectMask>(); mask && mask->Enabled() && object->GetRectTransform()) {
+                clip = Intersect(clip, MaskClip(*object->GetRectTransform()));
+            }
+            auto graphics = object->GetComponents<Graphic>();
+            if (!graphics.empty()) {
+                CanvasGroup::Effect effect = CanvasGroup::EffectOn(*object);
+                for (Graphic* graphic : graphics) {
+                    if (!graphic->Enabled() || !graphic->GetRectTransform()) continue;
+                    items.push_back(
+                        DrawItem{graphic, slot.canvas, clip, raycaster && effect.blocksRaycasts, effect.alpha});
+                }
+            }
+            for (int i = object->ChildCount() - 1; i >= 0; --i) stack.push_back(Frame{object->GetChild(i), clip});
+        }
+    }
+    return items;
+}
+
+std::vector<CanvasSystem::RaycastResult> CanvasSystem::RaycastAll(Vector2 screenPoint) {
+    UpdateLayout();
+    std::vector<RaycastResult> hits;
+    auto items = CollectDrawList();
+    float height = static_cast<float>(_app.GetRenderer().Height());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Graphic* graphic = it->graphic.Get();
+        if (!graphic || !it->raycastable || !graphic->RaycastTarget()) continue;
+        if (it->clip) {
+            float yDown = height - screenPoint.y;
+            const RectI& c = *it->clip;
+            if (screenPoint.x < c.x || screenPoint.x >= c.x + c.w || yDown < c.y || yDown >= c.y + c.h) continue;
+        }
+        Canvas* root = it->canvas->RootCanvas();
+        Vector2 local;
+        if (!graphic->GetRectTransform()->ScreenPointToLocalPoint(screenPoint, root->WorldCamera(), local)) continue;
+        if (!graphic->IsRaycastLocationValid(local.x, local.y)) continue;
+        hits.push_back(RaycastResult{&graphic->GetGameObject(), graphic});
+    }
+    return hits;
+}
+
+void CanvasSystem::Render() {
+    UpdateLayout();
+    IRenderer& renderer = _app.GetRenderer();
+    auto items = CollectDrawList();
+    std::optional<RectI> currentClip;
+    renderer.SetClip(std::nullopt);
+    int drawn = 0;
+    for (auto& item : items) {
+        Graphic* graphic = item.graphic.Get();
+        if (!graphic) continue;
+        float pixelScale = item.canvas->ScaleFactor();
+        graphic->Rebuild(pixelScale);
+        if (item.alpha <= 0.f) continue;
+        if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;
+        bool sameClip = (!item.clip && !currentClip) ||
+                        (item.clip && currentClip && item.clip->x == currentClip->x && item.clip->y == currentClip->y &&
+                         item.clip->w == currentClip->w && item.clip->h == currentClip->h);
+        if (!sameClip) {
+            renderer.SetClip(item.clip);
+            currentClip = item.clip;
+        }
+        GraphicDrawContext context{renderer, _sprites, LocalToScreen(*graphic->GetRectTransform()), pixelScale,
+                                   item.alpha};
+        // A pixel-perfect canvas puts every graphic's origin on a whole pixel, so that unrotated art and
+        // glyphs are sampled one texel per pixel instead of straddling two.
+        if (item.canvas->RootCanvas()->PixelPerfect()) {
+            context.localToScreen.tx = std::round(context.localToScreen.tx);
+            context.localToScreen.ty = std::round(context.localToScreen.ty);
+        }
+        graphic->Draw(context);
+        ++drawn;
+    }
+    if (currentClip) renderer.SetClip(std::nullopt);
+    _lastFrameGraphics = drawn;
+}
+
+}  // namespace Engine
