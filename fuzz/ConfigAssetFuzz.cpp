@@ -7,6 +7,9 @@
 #include "core/config/EconomyConfigSO.h"
 #include "core/config/ProgressionConfigSO.h"
 #include "engine/core/Log.h"
+#include "save/config/PlayerDataSO.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ZAV::Runtime::Core::AudioConfigSO::Parse(text, "fuzz.json");
     } catch (const ConfigError&) {
     }
+    // The save settings never refuse: a bad field keeps its default.
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_discarded()) ZAV::SaveSystem::PlayerDataSO::FromJson(json);
     return 0;
 }

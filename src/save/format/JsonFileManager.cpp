@@ -97,6 +97,15 @@ void JsonFileManager::WriteStoredFiles(const std::vector<uint8_t>& file, std::st
     if (takeBackup) WriteOrThrow(BackupPath(folder, fileName), file);
 }
 
+void JsonFileManager::WriteEncodedToFile(std::vector<uint8_t> encoding, std::string_view fileName,
+                                         const std::filesystem::path& persistentDataPath, bool takeBackup) const {
+    if (encoding.size() > Lz4BlockCompression::MAX_UNCOMPRESSED_LENGTH) {
+        throw SaveFormatError("record too large to store");
+    }
+    WriteStoredFiles(BuildFile(ProtectPayloadForWrite(Lz4BlockCompression::CompressIfLarge(std::move(encoding)))),
+                     fileName, persistentDataPath, takeBackup);
+}
+
 void JsonFileManager::RestoreFromBackup(const std::filesystem::path& main, const std::filesystem::path& backup) {
     auto bytes = Engine::ReadFileBytes(backup, MAX_FILE_SIZE);
     std::string reason;

@@ -54,6 +54,12 @@ public:
                          takeBackup);
     }
 
+    // As WriteToFile, for a record already encoded (MessagePackCodec::Encode): compresses, enciphers,
+    // hashes and writes. Lets a caller take the encoding where the record is safe to read and do the
+    // rest elsewhere.
+    void WriteEncodedToFile(std::vector<uint8_t> encoding, std::string_view fileName,
+                            const std::filesystem::path& persistentDataPath, bool takeBackup) const;
+
     // The record from its main file, else from its backup, else a record with its defaults; none when the
     // file that was read holds nil. Never throws for damaged files.
     template <StoredRecord T>
@@ -111,8 +117,8 @@ private:
     bool ReadMainThenBackup(std::string_view fileName, const std::filesystem::path& folder, const DecodeFn& decode);
     bool ReadBackup(std::string_view fileName, const std::filesystem::path& folder, const DecodeFn& decode);
     void RestoreFromBackup(const std::filesystem::path& main, const std::filesystem::path& backup);
-    void WriteStoredFiles(const std::vector<uint8_t>& file, std::string_view fileName,
-                          const std::filesystem::path& folder, bool takeBackup);
+    static void WriteStoredFiles(const std::vector<uint8_t>& file, std::string_view fileName,
+                                 const std::filesystem::path& folder, bool takeBackup);
 
     std::shared_ptr<const EncryptionService> _encryptionService;
     bool _isInitialized = false;

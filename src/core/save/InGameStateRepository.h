@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/services/IInGameStateRepository.h"
+#include "engine/di/Deps.h"
+#include "save/service/SaveSystemService.h"
+
+#include <memory>
+
+namespace ZAV::Runtime::Core {
+
+class InGameStateRepository final : public IInGameStateRepository {
+public:
+    using Inject = Engine::Deps<Engine::Optional<SaveSystem::SaveSystemService>>;
+
+    // A null service means no record: no saved match, and clearing does nothing.
+    explicit InGameStateRepository(std::shared_ptr<SaveSystem::SaveSystemService> saveSystemService);
+
+    SaveSystem::MOXInGameStateData* GetData() override;
+    bool HasSavedGame() override;
+    void ClearSavedGameState() override;
+
+private:
+    std::shared_ptr<SaveSystem::SaveSystemService> _saveSystemService;
+};
+
+}  // namespace ZAV::Runtime::Core
