@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <string>
@@ -147,6 +148,29 @@ TEST_F(SceneLoadTest, HeldActivationWaitsAndBlocksLaterLoads) {
     EXPECT_TRUE(held->IsDone());
     EXPECT_TRUE(next->IsDone());
     EXPECT_EQ(scenes.GetActiveScene().Name(), "2_InGame");
+}
+
+struct FrameGuard {
+    bool* freed;
+    ~FrameGuard() { *freed = true; }
+};
+
+Detached AwaitLoadGuarded(std::shared_ptr<SceneLoadOperation> op, bool* freed) {
+    FrameGuard guard{freed};
+    co_await *op;
+    g_log.push_back("awaited");
+}
+
+TEST_F(SceneLoadTest, AWaiterOfALoadThatNeverFinishesIsFreedWithTheSceneManager) {
+    auto op = host.Scenes().LoadSceneAsync(1);
+    op->SetAllowSceneActivation(false);
+    bool freed = false;
+    AwaitLoadGuarded(op, &freed);
+    host.Step(2);
+    EXPECT_FALSE(freed);
+    host.DestroyScenes();
+    EXPECT_TRUE(freed) << "the waiting frame is destroyed, not leaked";
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "awaited"), 0);
 }
 
 TEST_F(SceneLoadTest, UnloadByName) {
