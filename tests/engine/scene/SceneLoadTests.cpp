@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <coroutine>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,16 @@ TEST_F(SceneLoadTest, TemplateInstancesAreIndependentFreshTrees) {
     EXPECT_EQ(panel->Instantiate<Camera>(parent), nullptr);
     EXPECT_EQ(parent->ChildCount(), 2);
     EXPECT_EQ(log.Count(LogKind::Error), 1u);
+
+    // A factory that fails half-way leaves no half-built tree behind, and nothing of it wakes.
+    Take();
+    templates.Register("ui/Broken", [](GameObject& root) {
+        root.AddComponent<Marker>("broken");
+        throw std::runtime_error("missing sprite");
+    });
+    EXPECT_THROW(templates.Find("ui/Broken")->Instantiate(parent), std::runtime_error);
+    EXPECT_EQ(parent->ChildCount(), 2);
+    EXPECT_EQ(Take(), Lines{});
 }
 
 }  // namespace
