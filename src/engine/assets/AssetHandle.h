@@ -84,7 +84,11 @@ public:
         AssetHandle<T> handle;
         Detail::TaskAwaiter<void> inner;
         bool await_ready() { return inner.await_ready(); }
-        auto await_suspend(std::coroutine_handle<> waiter) { return inner.await_suspend(waiter); }
+        // Typed, so that a routine waiting here can still be stopped (see Task.h).
+        template <typename Promise>
+        void await_suspend(std::coroutine_handle<Promise> waiter) {
+            inner.await_suspend(waiter);
+        }
         std::shared_ptr<T> await_resume() {
             inner.await_resume();
             return handle.Result();

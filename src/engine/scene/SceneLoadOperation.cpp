@@ -18,9 +18,11 @@ void SceneLoadOperation::Complete(Scene scene) {
     _progress = 1.f;
     _done = true;
     auto callbacks = std::move(_callbacks);
-    auto waiters = std::move(_waiters);
     for (auto& callback : callbacks) callback(*this);
-    for (auto handle : waiters) handle.resume();
+    if (_completion) {
+        auto completion = *_completion;
+        completion.TrySetResult(scene);
+    }
 }
 
 }  // namespace Engine

@@ -2,11 +2,13 @@
 // The progress of an asynchronous scene load or unload. Completion callbacks and awaiting coroutines
 // resume on the main thread, inline, when the scene manager finishes the operation during a frame.
 
+#include "engine/async/Task.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/scene/Scene.h"
 
-#include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -25,24 +27,23 @@ public:
     // Called once when the operation completes; at once when it is already done.
     void OnCompleted(std::function<void(SceneLoadOperation&)> callback);
 
-    struct Awaiter {
-        std::shared_ptr<SceneLoadOperation> op;
-        bool await_ready() const noexcept { return op->_done; }
-        void await_suspend(std::coroutine_handle<> handle) { op->_waiters.push_back(handle); }
-        Scene await_resume() const noexcept { return op->_scene; }
-    };
-    Awaiter operator co_await() { return Awaiter{shared_from_this()}; }
+    // Awaiting gives the loaded scene. An operation that goes away unfinished (its scene manager was
+    // destroyed first) destroys the frames waiting on it without resuming them, as an abandoned task does.
+    using Awaiter = Detail::TaskAwaiter<Scene>;
+    Awaiter operator co_await() const { return _completion->Task().operator co_await(); }
 
 private:
     friend class SceneManager;
     void Complete(Scene scene);
+    // Destroys the waiting frames without resuming them; the operation never completes.
+    void Abandon() { _completion.reset(); }
 
     bool _done = false;
     bool _allowActivation = true;
     float _progress = 0.f;
     Scene _scene;
     std::vector<std::function<void(SceneLoadOperation&)>> _callbacks;
-    std::vector<std::coroutine_handle<>> _waiters;
+    std::optional<TaskCompletionSource<Scene>> _completion{std::in_place};
 };
 
 }  // namespace Engine

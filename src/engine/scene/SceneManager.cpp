@@ -74,7 +74,10 @@ SceneManager::~SceneManager() {
     // Tear down with callbacks, as a quitting app does: the scenes, then the survivors.
     while (!_scenes.empty()) UnloadRecord(_scenes.front()->id);
     while (!_survivors->roots.empty()) DestroyObjectNow(*_survivors->roots.front());
-    for (auto& pending : _operations) pending.op.reset();
+    // Whoever waits on an unfinished load or unload is let go rather than left suspended forever.
+    auto operations = std::move(_operations);
+    _operations.clear();
+    for (auto& pending : operations) pending.op->Abandon();
     if (g_current == this) g_current = nullptr;
 }
 

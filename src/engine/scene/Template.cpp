@@ -15,8 +15,14 @@ GameObject* Template::Instantiate(GameObject* parent, bool worldPositionStays) c
         SceneManager::BuildScope scope(*manager);
         root = GameObject::Create(_name + "(Clone)", worldPositionStays ? nullptr : parent);
         handle = root;
-        if (_build) _build(*root);
-        if (worldPositionStays && parent && handle.IsAlive()) root->SetParent(parent, true);
+        try {
+            if (_build) _build(*root);
+            if (worldPositionStays && parent && handle.IsAlive()) root->SetParent(parent, true);
+        } catch (...) {
+            // Still inside the build scope: the half-built tree goes before any of it wakes.
+            GameObject::DestroyImmediate(handle.Get());
+            throw;
+        }
     }
     return handle.Get();
 }

@@ -23,7 +23,8 @@ public:
 
     // A new instance under `parent` (null: a root of the active scene), named "<name>(Clone)". With
     // worldPositionStays the root's authored placement is taken as world placement; otherwise it is
-    // relative to the parent. Awake/OnEnable of the whole tree run after the factory has finished.
+    // relative to the parent. Awake/OnEnable of the whole tree run after the factory has finished. A
+    // factory that throws leaves nothing behind; the exception reaches the caller.
     GameObject* Instantiate(GameObject* parent = nullptr, bool worldPositionStays = false) const;
 
     // The root's component T of a new instance; when the root has none, the instance is destroyed again,

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -257,6 +258,44 @@ TEST_F(AssetTest, ScenesByKeyWithHeldActivationAndUnload) {
     Finish(unload);
     EXPECT_EQ(unload.Status(), AsyncOperationStatus::Succeeded);
     EXPECT_FALSE(scenes->GetSceneByName("1_Menu").IsValid());
+}
+
+// A component's routine waiting on a load is stopped with its component; the load finishing later must
+// not bring the routine's code back.
+TEST_F(AssetTest, StoppedRoutineNeverResumesFromAnAssetOrSceneLoad) {
+    struct Waiter : Component {};
+    struct Case {
+        const char* name;
+        std::function<Task<>(std::vector<std::string>&)> wait;
+    };
+    const Case cases[] = {
+        {"asset", [this](std::vector<std::string>& trace) -> Task<> {
+             auto handle = loader->LoadAssetAsync<JsonAsset>("config/economy");
+             co_await handle;
+             trace.push_back("resumed");
+         }},
+        {"scene", [this](std::vector<std::string>& trace) -> Task<> {
+             auto op = scenes->LoadSceneAsync("Scenes/1_Menu.scene");
+             co_await *op;
+             trace.push_back("resumed");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> trace;
+        GameObject* go = GameObject::Create("Waiter");
+        go->DontDestroyOnLoad();
+        auto* waiter = go->AddComponent<Waiter>();
+        auto handle = waiter->StartRoutine([&](CancellationToken) { return c.wait(trace); });
+        ASSERT_TRUE(waiter->IsRoutineRunning(handle));
+        waiter->StopRoutine(handle);
+        for (int i = 0; i < 50; ++i) {
+            app->StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(trace.empty());
+        GameObject::DestroyImmediate(go);
+    }
 }
 
 TEST_F(AssetTest, PathsStayInsideTheGameFolders) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,29 @@ TEST_F(SceneLoadTest, HeldActivationWaitsAndBlocksLaterLoads) {
     EXPECT_EQ(scenes.GetActiveScene().Name(), "2_InGame");
 }
 
+struct FrameGuard {
+    bool* freed;
+    ~FrameGuard() { *freed = true; }
+};
+
+Detached AwaitLoadGuarded(std::shared_ptr<SceneLoadOperation> op, bool* freed) {
+    FrameGuard guard{freed};
+    co_await *op;
+    g_log.push_back("awaited");
+}
+
+TEST_F(SceneLoadTest, AWaiterOfALoadThatNeverFinishesIsFreedWithTheSceneManager) {
+    auto op = host.Scenes().LoadSceneAsync(1);
+    op->SetAllowSceneActivation(false);
+    bool freed = false;
+    AwaitLoadGuarded(op, &freed);
+    host.Step(2);
+    EXPECT_FALSE(freed);
+    host.DestroyScenes();
+    EXPECT_TRUE(freed) << "the waiting frame is destroyed, not leaked";
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "awaited"), 0);
+}
+
 TEST_F(SceneLoadTest, UnloadByName) {
     auto& scenes = host.Scenes();
     LogCapture log;
@@ -199,6 +224,16 @@ TEST_F(SceneLoadTest, TemplateInstancesAreIndependentFreshTrees) {
     EXPECT_EQ(panel->Instantiate<Camera>(parent), nullptr);
     EXPECT_EQ(parent->ChildCount(), 2);
     EXPECT_EQ(log.Count(LogKind::Error), 1u);
+
+    // A factory that fails half-way leaves no half-built tree behind, and nothing of it wakes.
+    Take();
+    templates.Register("ui/Broken", [](GameObject& root) {
+        root.AddComponent<Marker>("broken");
+        throw std::runtime_error("missing sprite");
+    });
+    EXPECT_THROW(templates.Find("ui/Broken")->Instantiate(parent), std::runtime_error);
+    EXPECT_EQ(parent->ChildCount(), 2);
+    EXPECT_EQ(Take(), Lines{});
 }
 
 }  // namespace
