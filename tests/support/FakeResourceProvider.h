@@ -17,6 +17,8 @@ public:
 
     // Ids whose loads give nothing.
     std::vector<std::string> missing;
+    // Ids whose loads give these assets.
+    std::map<std::string, LoadedAsset> assets;
     bool immediate = true;
     std::vector<std::string> loads, unloads;
     std::map<std::string, Engine::TaskCompletionSource<LoadedAsset>> pending;
@@ -49,6 +51,7 @@ private:
     LoadedAsset Make(const ResourceId& id, ZAV::Runtime::Services::ResourceType type) {
         for (const auto& m : missing)
             if (m == id.Value()) return {};
+        if (auto it = assets.find(id.Value()); it != assets.end()) return it->second;
         return AssetFor(id.Value(), type.value_or(Engine::AssetType::Json));
     }
 };
