@@ -2,7 +2,10 @@
 #include "engine/scene/GameObject.h"
 #include "scenes/SceneNameHelper.h"
 #include "scenes/SceneNavigator.h"
+#include "support/AssetSandbox.h"
 #include "support/SceneHost.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +186,45 @@ TEST_F(NavigatorTest, UnloadThatTheEngineRefusesReturnsToIdle) {
     nav.LoadScene(ESceneId::MAIN_MENU);
     host.Step(3);
     EXPECT_EQ(nav.CurrentScene(), ESceneId::MAIN_MENU) << "a refused unload must not block later loads";
+}
+
+// Scenes outside the build list load through the asset facility by their default path or authored key;
+// a key the catalogue does not know leaves the navigator Idle instead of reporting the scene entered.
+TEST(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
+    TestSupport::AssetSandbox sandbox(R"([
+        {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])");
+    Engine::LogCapture log;
+    auto& scenes = *sandbox.scenes;
+    scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
+    scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
+    scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
+    scenes.LoadSceneImmediate(0);
+    auto config = KeyedSceneConfig::FromJson(
+        nlohmann::json::parse(R"({"_entries": [{"SceneId": 2, "AddressOverride": "scenes/missing"}]})"));
+    SceneNavigator nav(config);
+    EXPECT_EQ(nav.SceneMap().at(ESceneId::IN_GAME).LoadKey, "scenes/missing");
+    std::vector<std::string> events;
+    auto loaded = nav.SceneLoaded().Subscribe(
+        [&](ESceneId id) { events.push_back(std::string("loaded ") + SceneNameHelper::Name(id)); });
+    auto unloaded = nav.SceneUnloaded().Subscribe(
+        [&](ESceneId id) { events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id)); });
+
+    nav.LoadScene(ESceneId::MAIN_MENU);
+    for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
+        sandbox.app->StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded LOADING", "loaded MAIN_MENU"}));
+    EXPECT_EQ(scenes.GetActiveScene().Name(), "Menu");
+
+    events.clear();
+    nav.LoadScene(ESceneId::IN_GAME);
+    for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
+        sandbox.app->StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(nav.CurrentScene(), ESceneId::MAIN_MENU);
+    EXPECT_TRUE(log.ContainsSubstring(LogKind::Error, "[SceneNavigator] Keyed scene load for 'IN_GAME' failed: "));
 }
