@@ -32,7 +32,9 @@ const char* StatusName(Engine::AsyncOperationStatus status) {
     return "None";
 }
 
-std::string TypeName(const ResourceType& type) { return type ? Engine::ToString(*type) : "Object"; }
+std::string TypeName(const ResourceType& type) {
+    return type ? Engine::ToString(*type) : "Object";
+}
 
 // The catalogue type a key names, when the request leaves it open.
 std::optional<Engine::AssetType> ResolveType(const std::string& key, const ResourceType& requested) {
@@ -86,8 +88,7 @@ Engine::AssetHandle<> LoadByKey(const std::string& key, const ResourceType& requ
 Engine::AssetHandle<> LoadByReference(Engine::AssetReference& reference, const ResourceType& requested) {
     auto type = ResolveType(reference.AssetGUID(), requested);
     if (!type) return FailedHandle(reference.AssetGUID(), "no asset has this GUID in the catalogue");
-    auto handle =
-        Dispatch(*type, [&]<typename T>() { return Engine::AssetHandle<>(reference.LoadAssetAsync<T>()); });
+    auto handle = Dispatch(*type, [&]<typename T>() { return Engine::AssetHandle<>(reference.LoadAssetAsync<T>()); });
     return handle.Operation() ? handle : FailedHandle(reference.AssetGUID(), "scenes are not loaded as resources");
 }
 
@@ -180,8 +181,8 @@ Engine::Task<> KeyedAssetResourceProvider::EnsureInitializedAsync() {
         co_return;
     }
     auto* loader = Engine::AssetLoader::Current();
-    Engine::AssetHandle<Engine::AssetCatalogue> init = loader ? loader->InitializeAsync()
-                                                              : Engine::AssetHandle<Engine::AssetCatalogue>();
+    Engine::AssetHandle<Engine::AssetCatalogue> init =
+        loader ? loader->InitializeAsync() : Engine::AssetHandle<Engine::AssetCatalogue>();
     if (!init.IsValid()) {
         _initErrorMessage = std::string(FACILITY) + "initialization returned an invalid handle.";
         _catalogInitializationFailed = true;

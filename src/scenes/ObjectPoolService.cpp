@@ -8,12 +8,15 @@
 namespace ZAV::Runtime::Services {
 
 namespace {
-void PoolError(const std::string& text) { Engine::Log::Error("[ObjectPoolService] : " + text); }
+void PoolError(const std::string& text) {
+    Engine::Log::Error("[ObjectPoolService] : " + text);
+}
 }  // namespace
 
 void ObjectPoolService::Initialize(std::shared_ptr<Engine::Template> templateObject, Engine::GameObject* container,
                                    std::string containerName, int32_t initialSize, int32_t batchSize,
-                                   bool keepAcrossScenes, std::function<void(Engine::GameObject&)> behaviourInitializer) {
+                                   bool keepAcrossScenes,
+                                   std::function<void(Engine::GameObject&)> behaviourInitializer) {
     if (_isInitialized) return;
     _template = std::move(templateObject);
     Engine::Ref<Engine::GameObject> given(container);
@@ -89,9 +92,12 @@ Engine::GameObject* ObjectPoolService::Take(const std::optional<Engine::Vector3>
     return found;
 }
 
-Engine::GameObject* ObjectPoolService::GetObject() { return Take(std::nullopt, std::nullopt); }
+Engine::GameObject* ObjectPoolService::GetObject() {
+    return Take(std::nullopt, std::nullopt);
+}
 
-Engine::GameObject* ObjectPoolService::GetObjectAt(Engine::Vector3 position, std::optional<Engine::Quaternion> rotation) {
+Engine::GameObject* ObjectPoolService::GetObjectAt(Engine::Vector3 position,
+                                                   std::optional<Engine::Quaternion> rotation) {
     return Take(position, rotation);
 }
 

@@ -7,7 +7,9 @@
 
 namespace ZAV::Runtime::Services::ProgressMath {
 
-inline float Clamp01(float value) { return std::clamp(value, 0.f, 1.f); }
+inline float Clamp01(float value) {
+    return std::clamp(value, 0.f, 1.f);
+}
 
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) <

@@ -9,7 +9,7 @@ namespace ZAV::Runtime::Services {
 class ResourceId {
 public:
     ResourceId() = default;
-    ResourceId(std::string value) : _value(std::move(value)) {}  // NOLINT: implicit from text by design
+    ResourceId(std::string value) : _value(std::move(value)) {}    // NOLINT: implicit from text by design
     ResourceId(const char* value) : _value(value ? value : "") {}  // NOLINT
 
     const std::string& Value() const { return _value; }

@@ -43,7 +43,9 @@ ResourceLifecycleService::ResourceLifecycleService(std::shared_ptr<IResourceMana
       _sceneNavigator(std::move(sceneNavigator)),
       _autoLoadSceneResources(autoLoadSceneResources) {}
 
-ResourceLifecycleService::~ResourceLifecycleService() { Dispose(); }
+ResourceLifecycleService::~ResourceLifecycleService() {
+    Dispose();
+}
 
 template <typename Entry>
 void ResourceLifecycleService::BuildUniqueList(const std::vector<Entry>& entries, Ids& unique, Ids& prewarm) {
@@ -145,8 +147,8 @@ Engine::Task<> ResourceLifecycleService::RunSceneLoad(ESceneId sceneId, Engine::
         SetSceneProgress(sceneId, 1.f);
         co_return;
     }
-    Engine::Log::Info(fmt::format("[ResourceLifecycleService] Loading {} resource(s) for scene '{}'.", unique.size(),
-                                  sceneName));
+    Engine::Log::Info(
+        fmt::format("[ResourceLifecycleService] Loading {} resource(s) for scene '{}'.", unique.size(), sceneName));
     auto scope = std::make_shared<ResourceScope>();
     _sceneScopes[sceneId] = scope;
     _sceneResourceMap[sceneId] = unique;
@@ -162,9 +164,10 @@ Engine::Task<> ResourceLifecycleService::RunSceneLoad(ESceneId sceneId, Engine::
     bool cancelled = false;
     for (const ResourceId& id : unique) {
         if (cancellation.IsCancellationRequested()) {
-            Engine::Log::Warning(fmt::format(
-                "[ResourceLifecycleService] Scene resource load for '{}' was cancelled after loading {} of {} resources.",
-                sceneName, loaded, unique.size()));
+            Engine::Log::Warning(
+                fmt::format("[ResourceLifecycleService] Scene resource load for '{}' was cancelled after loading {} of "
+                            "{} resources.",
+                            sceneName, loaded, unique.size()));
             cancelled = true;
             break;
         }
@@ -197,9 +200,9 @@ Engine::Task<> ResourceLifecycleService::RunSceneLoad(ESceneId sceneId, Engine::
         ++loaded;
         SetSceneProgress(sceneId, static_cast<float>(loaded) / static_cast<float>(std::max<size_t>(1, total)));
     }
-    Engine::Log::Info(fmt::format(
-        "[ResourceLifecycleService] Finished loading {}/{} resource(s) for scene '{}'. Prewarm count: {}.", loaded,
-        unique.size(), sceneName, prewarm.size()));
+    Engine::Log::Info(
+        fmt::format("[ResourceLifecycleService] Finished loading {}/{} resource(s) for scene '{}'. Prewarm count: {}.",
+                    loaded, unique.size(), sceneName, prewarm.size()));
     if (!cancelled && loaded == total) {
         _sceneLoads.erase(sceneId);
         _loadedScenes.insert(sceneId);
@@ -234,8 +237,8 @@ void ResourceLifecycleService::SetSceneProgress(ESceneId sceneId, float value) {
 Engine::Task<> ResourceLifecycleService::UnloadSceneResourcesAsync(ESceneId sceneId) {
     auto it = _sceneScopes.find(sceneId);
     if (it == _sceneScopes.end()) return Engine::Task<>::CompletedTask();
-    Engine::Log::Info(fmt::format("[ResourceLifecycleService] Releasing resources for scene '{}'.",
-                                  SceneNameHelper::Name(sceneId)));
+    Engine::Log::Info(
+        fmt::format("[ResourceLifecycleService] Releasing resources for scene '{}'.", SceneNameHelper::Name(sceneId)));
     if (auto ids = _sceneResourceMap.find(sceneId); ids != _sceneResourceMap.end()) {
         Ids released = ids->second;
         _sceneResourcesReleasing.Invoke(sceneId, released);

@@ -70,7 +70,8 @@ public:
     void Dispose();
 
     // Answers an atlas request from the atlases held (the later of two with one tag wins).
-    void HandleAtlasRequested(const std::string& tag, const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback);
+    void HandleAtlasRequested(const std::string& tag,
+                              const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback);
 
 private:
     template <typename Entry>

@@ -9,7 +9,9 @@
 namespace ZAV::Runtime::Services {
 
 namespace {
-std::string TypeName(const ResourceType& type) { return type ? Engine::ToString(*type) : "Object"; }
+std::string TypeName(const ResourceType& type) {
+    return type ? Engine::ToString(*type) : "Object";
+}
 }  // namespace
 
 ResourceManager::ResourceManager(std::shared_ptr<IResourceProvider> provider) : _provider(std::move(provider)) {
@@ -30,7 +32,8 @@ Engine::Task<std::shared_ptr<IResourceHandle>> ResourceManager::Acquire(Resource
     }
     if (auto it = _handles.find(id); it != _handles.end()) {
         if (it->second->RequestedType() != type)
-            throw std::logic_error(fmt::format("Resource id {} is already loaded with a different asset type.", id.Value()));
+            throw std::logic_error(
+                fmt::format("Resource id {} is already loaded with a different asset type.", id.Value()));
         it->second->IncreaseRef();
         co_return it->second;
     }
@@ -39,7 +42,8 @@ Engine::Task<std::shared_ptr<IResourceHandle>> ResourceManager::Acquire(Resource
         std::shared_ptr<ResourceHandle> handle = co_await load;
         if (!handle) co_return nullptr;
         if (handle->RequestedType() != type)
-            throw std::logic_error(fmt::format("Resource id {} is already loading with a different asset type.", id.Value()));
+            throw std::logic_error(
+                fmt::format("Resource id {} is already loading with a different asset type.", id.Value()));
         handle->IncreaseRef();
         co_return handle;
     }

@@ -8,7 +8,9 @@ namespace {
 
 using Estimator = ResourceMemoryEstimator;
 
-int64_t CeilDiv(int64_t value, int32_t block) { return block <= 0 ? 0 : (value + block - 1) / block; }
+int64_t CeilDiv(int64_t value, int32_t block) {
+    return block <= 0 ? 0 : (value + block - 1) / block;
+}
 
 int64_t LevelBytes(const Estimator::PixelFormat& format, int64_t w, int64_t h) {
     return format.BlockBytes * CeilDiv(w, format.BlockWidth) * CeilDiv(h, format.BlockHeight);

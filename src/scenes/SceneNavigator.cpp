@@ -30,7 +30,9 @@ SceneNavigator::SceneNavigator(std::shared_ptr<KeyedSceneConfig> keyedSceneConfi
     InitializeSceneMap();
 }
 
-SceneNavigator::~SceneNavigator() { *_alive = false; }
+SceneNavigator::~SceneNavigator() {
+    *_alive = false;
+}
 
 void SceneNavigator::BuildKeyedConfigLookup() {
     _keyedConfigMap.clear();
@@ -71,7 +73,8 @@ void SceneNavigator::InitializeSceneMap() {
         registered.push_back(id);
         lines.push_back(fmt::format("{} -> {}", rawName, SceneNameHelper::Name(id)));
     }
-    if (!lines.empty()) Engine::Log::Info("[SceneNavigator] Registered scenes: " + fmt::format("{}", fmt::join(lines, ", ")));
+    if (!lines.empty())
+        Engine::Log::Info("[SceneNavigator] Registered scenes: " + fmt::format("{}", fmt::join(lines, ", ")));
 
     for (ESceneId id : _keyedConfigOrder) {
         if (_sceneMap.count(id)) continue;
@@ -85,7 +88,7 @@ void SceneNavigator::InitializeSceneMap() {
         if (entry->SceneReference && entry->SceneReference->RuntimeKeyIsValid())
             loadKey = entry->SceneReference->AssetGUID();
         std::string sceneName = (!address || address->empty()) ? SceneNameHelper::Name(id)
-                                                                : Engine::SceneManager::SceneNameFromPath(*address);
+                                                               : Engine::SceneManager::SceneNameFromPath(*address);
         _sceneMap[id] = SSceneInfo::FromKey(loadKey, sceneName, address);
         _orderedScenes.push_back(id);
         registered.push_back(id);
@@ -100,9 +103,10 @@ void SceneNavigator::InitializeSceneMap() {
 
     for (ESceneId id : ALL_IDS) {
         if (std::find(registered.begin(), registered.end(), id) == registered.end())
-            Engine::Log::Warning(fmt::format(
-                "[SceneNavigator] SceneId '{}' is defined but not present in the build settings or default address map.",
-                SceneNameHelper::Name(id)));
+            Engine::Log::Warning(
+                fmt::format("[SceneNavigator] SceneId '{}' is defined but not present in the build settings or default "
+                            "address map.",
+                            SceneNameHelper::Name(id)));
     }
 
     if (scenes) {
@@ -151,9 +155,10 @@ void SceneNavigator::LoadScene(ESceneId id, Completed onCompleted, bool async) {
 
     if (info.HasBuildIndex()) {
         if (!async)
-            Engine::Log::Warning(fmt::format(
-                "[SceneNavigator] Synchronous scene load requested for '{}'. Falling back to async to avoid main-thread stalls.",
-                SceneNameHelper::Name(id)));
+            Engine::Log::Warning(
+                fmt::format("[SceneNavigator] Synchronous scene load requested for '{}'. Falling back to async to "
+                            "avoid main-thread stalls.",
+                            SceneNameHelper::Name(id)));
         auto* scenes = Engine::SceneManager::Current();
         auto op = scenes ? scenes->LoadSceneAsync(*info.BuildIndex) : nullptr;
         if (!op) return Fail("[SceneNavigator] Failed to start async load for '{}'.", id);

@@ -22,8 +22,9 @@ std::shared_ptr<SceneResourceProfile> SceneResourceProfile::FromJson(const nlohm
             if (const auto* resources = ResourceProfileJson::List(row, "Resources", owner)) {
                 entry->Resources.emplace();
                 for (const auto& item : *resources)
-                    entry->Resources->push_back({Services::ResourceId(ResourceProfileJson::Text(item, "ResourceId", owner).value_or("")),
-                                                 ResourceProfileJson::Flag(item, "Prewarm", owner)});
+                    entry->Resources->push_back(
+                        {Services::ResourceId(ResourceProfileJson::Text(item, "ResourceId", owner).value_or("")),
+                         ResourceProfileJson::Flag(item, "Prewarm", owner)});
             } else {
                 entry->Resources.reset();
             }

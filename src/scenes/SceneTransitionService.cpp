@@ -19,7 +19,8 @@ SceneTransitionService::SceneTransitionService(std::shared_ptr<ISceneNavigator> 
     }
     if (_resourceLifecycle) {
         auto& life = *_resourceLifecycle;
-        _lifecycleSubscriptions.push_back(life.GlobalResourcesProgressed().Subscribe([this](float) { RefreshProgress(); }));
+        _lifecycleSubscriptions.push_back(
+            life.GlobalResourcesProgressed().Subscribe([this](float) { RefreshProgress(); }));
         _lifecycleSubscriptions.push_back(life.SceneResourcesProgressed().Subscribe([this](ESceneId scene, float) {
             if (_targetScene == scene) RefreshProgress();
         }));
@@ -32,7 +33,9 @@ SceneTransitionService::SceneTransitionService(std::shared_ptr<ISceneNavigator> 
     }
 }
 
-SceneTransitionService::~SceneTransitionService() { Dispose(); }
+SceneTransitionService::~SceneTransitionService() {
+    Dispose();
+}
 
 void SceneTransitionService::Dispose() {
     if (_disposed) return;
@@ -47,7 +50,9 @@ void SceneTransitionService::HandleNavigatorSceneLoaded(ESceneId sceneId) {
     if (_sceneNavigator->TryGetNextScene(sceneId, next)) static_cast<void>(GetOrBeginPreloadTask(next));
 }
 
-void SceneTransitionService::BeginPreload(ESceneId sceneId) { static_cast<void>(GetOrBeginPreloadTask(sceneId)); }
+void SceneTransitionService::BeginPreload(ESceneId sceneId) {
+    static_cast<void>(GetOrBeginPreloadTask(sceneId));
+}
 
 Engine::Task<> SceneTransitionService::GetOrBeginPreloadTask(ESceneId sceneId) {
     if (!_resourceLifecycle || !_resourceLifecycle->HasDeclaredSceneResources(sceneId) ||
@@ -133,9 +138,10 @@ Engine::Task<> SceneTransitionService::WaitForSceneAsync(ESceneId sceneId, Engin
     cancellation.ThrowIfCancellationRequested();
     Engine::TaskCompletionSource<> done;
     // Subscribed before the loaded state is tested again, so a load finishing in between is not missed.
-    auto loaded = _resourceLifecycle->SceneResourcesLoaded().Subscribe([done, sceneId](ESceneId scene, const auto&) mutable {
-        if (scene == sceneId) done.TrySetResult();
-    });
+    auto loaded =
+        _resourceLifecycle->SceneResourcesLoaded().Subscribe([done, sceneId](ESceneId scene, const auto&) mutable {
+            if (scene == sceneId) done.TrySetResult();
+        });
     if (_resourceLifecycle->AreSceneResourcesLoaded(sceneId)) co_return;
     auto cancelled = cancellation.Register([done]() mutable { done.TrySetCanceled(); });
     auto watcher = [](Engine::Task<> task, Engine::TaskCompletionSource<> source) -> Engine::Task<> {

@@ -52,8 +52,8 @@ TEST_F(ProviderTest, LoadsByReferenceAddressOrIdText) {
     struct Case {
         const char* id;
         ResourceType type;
-        std::string name;      // empty: no asset
-        std::string message;   // the one line logged, warning or error
+        std::string name;     // empty: no asset
+        std::string message;  // the one line logged, warning or error
         std::string display;
     };
     const Case cases[] = {

@@ -57,8 +57,8 @@ TEST_F(PoolTest, ReturnsRemovesAndRejectsWithOneError) {
     pool.ReturnObject(a);
     EXPECT_EQ(pool.InactiveCount(), 1);
     pool.ReturnObject(a);
-    EXPECT_TRUE(log.Contains(LogKind::Error,
-                             "[ObjectPoolService] : obj is not managed by the pool or is already inactive."));
+    EXPECT_TRUE(
+        log.Contains(LogKind::Error, "[ObjectPoolService] : obj is not managed by the pool or is already inactive."));
     EXPECT_EQ(pool.InactiveCount(), 1);
     pool.ReturnObject(nullptr);
     EXPECT_EQ(log.Messages(LogKind::Error).back(), "[ObjectPoolService] : obj can not be null");

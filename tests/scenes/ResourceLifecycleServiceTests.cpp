@@ -17,7 +17,8 @@ std::shared_ptr<SceneResourceProfile> Scenes(ESceneId scene, std::vector<SceneRe
     auto entry = std::make_shared<SceneResourceProfile::SceneEntry>();
     entry->SceneId = scene;
     entry->Resources = std::move(rows);
-    return std::make_shared<SceneResourceProfile>(std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{entry});
+    return std::make_shared<SceneResourceProfile>(
+        std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{entry});
 }
 
 class LifecycleTest : public ::testing::Test {
@@ -57,8 +58,8 @@ using Lines = std::vector<std::string>;
 
 TEST_F(LifecycleTest, StartsOnceAndLoadsTheGlobalSetInOrder) {
     provider->immediate = false;
-    Make(std::make_shared<GlobalResourceProfile>(std::vector<GlobalResourceProfile::ResourceEntry>{
-             {"A", false}, {"", true}, {"A", true}, {"B", false}}),
+    Make(std::make_shared<GlobalResourceProfile>(
+             std::vector<GlobalResourceProfile::ResourceEntry>{{"A", false}, {"", true}, {"A", true}, {"B", false}}),
          nullptr);
     auto first = service->StartAsync({});
     auto second = service->StartAsync({});
@@ -88,8 +89,9 @@ TEST_F(LifecycleTest, AMissingSceneResourceReleasesThePartialSet) {
     EXPECT_TRUE(service->LoadSceneResourcesAsync(ESceneId::MAIN_MENU).IsCompleted());
     EXPECT_EQ(events, (Lines{"MAIN_MENU 0.00", "MAIN_MENU 0.33", "MAIN_MENU 0.66"}));
     EXPECT_EQ(provider->unloads, (Lines{"a", "c"}));
-    EXPECT_TRUE(log.Contains(LogKind::Warning, "[ResourceLifecycleService] Scene resource load for 'MAIN_MENU' did not "
-                                               "complete; releasing 2 partial resource(s)."));
+    EXPECT_TRUE(log.Contains(LogKind::Warning,
+                             "[ResourceLifecycleService] Scene resource load for 'MAIN_MENU' did not "
+                             "complete; releasing 2 partial resource(s)."));
     EXPECT_FALSE(service->AreSceneResourcesLoaded(ESceneId::MAIN_MENU));
     EXPECT_EQ(service->GetSceneResourceProgress(ESceneId::MAIN_MENU), 0.f) << "the scene is forgotten";
 }
@@ -119,11 +121,12 @@ TEST_F(LifecycleTest, SceneSetLoadsOnceAndReleasesAfterAnnouncing) {
 }
 
 TEST_F(LifecycleTest, ASceneChangeLoadsTheNewSetAndReleasesTheOldOne) {
-    auto profile = std::make_shared<SceneResourceProfile>(std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{
-        std::make_shared<SceneResourceProfile::SceneEntry>(
-            SceneResourceProfile::SceneEntry{ESceneId::LOADING, std::vector<SceneResourceProfile::ResourceEntry>{{"shared"}, {"boot"}}}),
-        std::make_shared<SceneResourceProfile::SceneEntry>(
-            SceneResourceProfile::SceneEntry{ESceneId::MAIN_MENU, std::vector<SceneResourceProfile::ResourceEntry>{{"shared"}, {"menu"}}})});
+    auto profile =
+        std::make_shared<SceneResourceProfile>(std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{
+            std::make_shared<SceneResourceProfile::SceneEntry>(SceneResourceProfile::SceneEntry{
+                ESceneId::LOADING, std::vector<SceneResourceProfile::ResourceEntry>{{"shared"}, {"boot"}}}),
+            std::make_shared<SceneResourceProfile::SceneEntry>(SceneResourceProfile::SceneEntry{
+                ESceneId::MAIN_MENU, std::vector<SceneResourceProfile::ResourceEntry>{{"shared"}, {"menu"}}})});
     Make(nullptr, profile);
     EXPECT_TRUE(service->StartAsync({}).IsCompleted());
     EXPECT_TRUE(service->AreSceneResourcesLoaded(ESceneId::LOADING)) << "the current scene's set loads at start";
@@ -157,8 +160,9 @@ TEST_F(LifecycleTest, ACancelledSceneLoadIsReleasedAndForgotten) {
     cancel.Cancel();
     provider->Finish("a");
     EXPECT_TRUE(load.IsCompleted());
-    EXPECT_TRUE(log.Contains(LogKind::Warning, "[ResourceLifecycleService] Scene resource load for 'MAIN_MENU' was "
-                                               "cancelled after loading 1 of 2 resources."));
+    EXPECT_TRUE(log.Contains(LogKind::Warning,
+                             "[ResourceLifecycleService] Scene resource load for 'MAIN_MENU' was "
+                             "cancelled after loading 1 of 2 resources."));
     EXPECT_EQ(provider->unloads, (Lines{"a"}));
     EXPECT_FALSE(service->AreSceneResourcesLoaded(ESceneId::MAIN_MENU));
 }

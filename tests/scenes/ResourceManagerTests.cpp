@@ -102,8 +102,9 @@ TEST_F(ResourceManagerTest, TypeConflictsThrowAndLeaveTheIdAlone) {
 TEST_F(ResourceManagerTest, AFailedLoadLogsOnceAndIsRetried) {
     provider->missing = {"gone"};
     EXPECT_EQ(Acquire("gone", AssetType::Sprite), nullptr);
-    EXPECT_EQ(log.Messages(LogKind::Error),
-              (std::vector<std::string>{"[ResourceManager] Failed to load asset 'display:gone' (sprite) for id 'gone'."}));
+    EXPECT_EQ(
+        log.Messages(LogKind::Error),
+        (std::vector<std::string>{"[ResourceManager] Failed to load asset 'display:gone' (sprite) for id 'gone'."}));
     provider->missing.clear();
     EXPECT_NE(Acquire("gone", AssetType::Sprite), nullptr);
     EXPECT_EQ(provider->loads.size(), 2u);

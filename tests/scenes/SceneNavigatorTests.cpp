@@ -24,9 +24,8 @@ const char* StateName(ESceneState s) {
 class NavigatorTest : public ::testing::Test {
 protected:
     void Register(std::vector<std::string> buildList) {
-        for (const auto& path : buildList) host.Scenes().RegisterScene(path, [](Engine::Scene) {
-            Engine::GameObject::Create("Root");
-        });
+        for (const auto& path : buildList)
+            host.Scenes().RegisterScene(path, [](Engine::Scene) { Engine::GameObject::Create("Root"); });
         host.Scenes().SetBuildList(buildList);
         host.Scenes().LoadSceneImmediate(0);
     }
@@ -34,11 +33,10 @@ protected:
         subs.push_back(nav.SceneStateChanged().Subscribe([this](ESceneState s) { events.push_back(StateName(s)); }));
         subs.push_back(nav.SceneLoaded().Subscribe(
             [this](ESceneId id) { events.push_back(std::string("loaded ") + SceneNameHelper::Name(id)); }));
-        subs.push_back(nav.SceneUnloaded().Subscribe(
-            [this, &nav](ESceneId id) {
-                events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id) + " current " +
-                                 SceneNameHelper::Name(*nav.CurrentScene()));
-            }));
+        subs.push_back(nav.SceneUnloaded().Subscribe([this, &nav](ESceneId id) {
+            events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id) + " current " +
+                             SceneNameHelper::Name(*nav.CurrentScene()));
+        }));
     }
 
     TestSupport::SceneHost host;
@@ -59,14 +57,10 @@ TEST(SceneNameHelperTest, NormalisesFileNamesToSceneIds) {
         std::optional<ESceneId> id;
     };
     const Case cases[] = {
-        {"0_Loading_Scene", "LOADING", ESceneId::LOADING},
-        {"1_MainMenu_Scene", "MAINMENU", ESceneId::MAIN_MENU},
-        {"2_In_Game_Scene", "INGAME", ESceneId::IN_GAME},
-        {"MainMenu", "MAINMENU", ESceneId::MAIN_MENU},
-        {"Main-Menu 2", "MAINMENU", ESceneId::MAIN_MENU},
-        {"Scenery_01", "RY", std::nullopt},
-        {"SCENEingameScEnE", "INGAME", ESceneId::IN_GAME},
-        {"", "", std::nullopt},
+        {"0_Loading_Scene", "LOADING", ESceneId::LOADING}, {"1_MainMenu_Scene", "MAINMENU", ESceneId::MAIN_MENU},
+        {"2_In_Game_Scene", "INGAME", ESceneId::IN_GAME},  {"MainMenu", "MAINMENU", ESceneId::MAIN_MENU},
+        {"Main-Menu 2", "MAINMENU", ESceneId::MAIN_MENU},  {"Scenery_01", "RY", std::nullopt},
+        {"SCENEingameScEnE", "INGAME", ESceneId::IN_GAME}, {"", "", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SceneNameHelper::Normalize(c.raw), c.normalized) << c.raw;
@@ -81,18 +75,26 @@ TEST(SceneNameHelperTest, NormalisesFileNamesToSceneIds) {
 TEST_F(NavigatorTest, FirstLoadLeavesTheLoadingSceneThenEntersTheTarget) {
     Register(GAME_SCENES);
     SceneNavigator nav;
-    EXPECT_TRUE(log.Contains(LogKind::Log, "[SceneNavigator] Registered scenes: 0_Loading_Scene -> LOADING, "
-                                           "1_MainMenu_Scene -> MAIN_MENU, 2_In_Game_Scene -> IN_GAME"));
+    EXPECT_TRUE(log.Contains(LogKind::Log,
+                             "[SceneNavigator] Registered scenes: 0_Loading_Scene -> LOADING, "
+                             "1_MainMenu_Scene -> MAIN_MENU, 2_In_Game_Scene -> IN_GAME"));
     ASSERT_EQ(nav.CurrentScene(), ESceneId::LOADING);
     Listen(nav);
     int callbacks = 0;
-    nav.LoadScene(ESceneId::MAIN_MENU, [&] { events.push_back("callback"); ++callbacks; }, false);
-    EXPECT_TRUE(log.Contains(LogKind::Warning, "[SceneNavigator] Synchronous scene load requested for 'MAIN_MENU'. "
-                                               "Falling back to async to avoid main-thread stalls."));
+    nav.LoadScene(
+        ESceneId::MAIN_MENU,
+        [&] {
+            events.push_back("callback");
+            ++callbacks;
+        },
+        false);
+    EXPECT_TRUE(log.Contains(LogKind::Warning,
+                             "[SceneNavigator] Synchronous scene load requested for 'MAIN_MENU'. "
+                             "Falling back to async to avoid main-thread stalls."));
     // A second request while loading is dropped: no events and its callback never runs.
     nav.LoadScene(ESceneId::IN_GAME, [&] { ++callbacks; });
-    EXPECT_TRUE(log.Contains(LogKind::Warning,
-                             "[SceneNavigator] Scene load already in progress; new load request ignored."));
+    EXPECT_TRUE(
+        log.Contains(LogKind::Warning, "[SceneNavigator] Scene load already in progress; new load request ignored."));
     EXPECT_EQ(events, (std::vector<std::string>{"Loading"})) << "nothing completes inside the call";
     host.Step(3);
     EXPECT_EQ(events, (std::vector<std::string>{"Loading", "Loaded", "unloaded LOADING current LOADING",
@@ -116,9 +118,9 @@ TEST_F(NavigatorTest, NextSceneFollowsTheBuildOrder) {
         bool found;
         ESceneId next;
     };
-    for (const Case& c : {Case{ESceneId::LOADING, true, ESceneId::MAIN_MENU},
-                          Case{ESceneId::MAIN_MENU, true, ESceneId::IN_GAME},
-                          Case{ESceneId::IN_GAME, false, ESceneId::LOADING}}) {
+    for (const Case& c :
+         {Case{ESceneId::LOADING, true, ESceneId::MAIN_MENU}, Case{ESceneId::MAIN_MENU, true, ESceneId::IN_GAME},
+          Case{ESceneId::IN_GAME, false, ESceneId::LOADING}}) {
         ESceneId next = ESceneId::IN_GAME;
         EXPECT_EQ(nav.TryGetNextScene(c.current, next), c.found);
         EXPECT_EQ(next, c.next);
@@ -129,11 +131,12 @@ TEST_F(NavigatorTest, UnmatchedAndDuplicateBuildScenes) {
     Register({"Scenes/0_Loading_Scene.scene", "Scenes/Scenery_01.scene", "Scenes/MainMenu.scene",
               "Scenes/Main-Menu 2.scene"});
     SceneNavigator nav;
-    EXPECT_TRUE(log.Contains(LogKind::Warning, "[SceneNavigator] \u201cScenery_01\u201d could not be matched to ESceneId."));
+    EXPECT_TRUE(
+        log.Contains(LogKind::Warning, "[SceneNavigator] \u201cScenery_01\u201d could not be matched to ESceneId."));
     // The later duplicate's info is used; the id stands twice and the next scene comes from its first place.
     EXPECT_EQ(nav.SceneMap().at(ESceneId::MAIN_MENU).BuildIndex, 3);
-    EXPECT_EQ(nav.OrderedScenes(), (std::vector<ESceneId>{ESceneId::LOADING, ESceneId::MAIN_MENU, ESceneId::MAIN_MENU,
-                                                          ESceneId::IN_GAME}));
+    EXPECT_EQ(nav.OrderedScenes(),
+              (std::vector<ESceneId>{ESceneId::LOADING, ESceneId::MAIN_MENU, ESceneId::MAIN_MENU, ESceneId::IN_GAME}));
     ESceneId next;
     ASSERT_TRUE(nav.TryGetNextScene(ESceneId::MAIN_MENU, next));
     EXPECT_EQ(next, ESceneId::MAIN_MENU);

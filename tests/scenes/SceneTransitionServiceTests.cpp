@@ -13,7 +13,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::shared_ptr<SceneResourceProfile::SceneEntry> Row(ESceneId scene, std::vector<SceneResourceProfile::ResourceEntry> rows) {
+std::shared_ptr<SceneResourceProfile::SceneEntry> Row(ESceneId scene,
+                                                      std::vector<SceneResourceProfile::ResourceEntry> rows) {
     auto entry = std::make_shared<SceneResourceProfile::SceneEntry>();
     entry->SceneId = scene;
     entry->Resources = std::move(rows);
@@ -24,8 +25,9 @@ class TransitionTest : public ::testing::Test {
 protected:
     // The menu and the match each declare one resource; the loading scene none.
     void Make(std::vector<GlobalResourceProfile::ResourceEntry> global = {{"g"}}) {
-        auto scenes = std::make_shared<SceneResourceProfile>(std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{
-            Row(ESceneId::MAIN_MENU, {{"menu"}}), Row(ESceneId::IN_GAME, {{"match"}})});
+        auto scenes =
+            std::make_shared<SceneResourceProfile>(std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{
+                Row(ESceneId::MAIN_MENU, {{"menu"}}), Row(ESceneId::IN_GAME, {{"match"}})});
         lifecycle = std::make_shared<ResourceLifecycleService>(
             manager, navigator, std::make_shared<GlobalResourceProfile>(std::move(global)), scenes);
         transitions = std::make_shared<SceneTransitionService>(navigator, lifecycle);
@@ -88,10 +90,12 @@ TEST_F(TransitionTest, ASetThatFailsAbortsAndAnotherTransitionCanStart) {
     Make();
     ASSERT_TRUE(lifecycle->StartAsync({}).IsCompleted());
     EXPECT_TRUE(transitions->TransitionToAsync(ESceneId::IN_GAME).IsCompleted());
-    EXPECT_TRUE(log.Contains(LogKind::Warning,
-                             "[SceneTransitionService] Scene resources for 'IN_GAME' were not ready; transition aborted."));
+    EXPECT_TRUE(
+        log.Contains(LogKind::Warning,
+                     "[SceneTransitionService] Scene resources for 'IN_GAME' were not ready; transition aborted."));
     EXPECT_TRUE(navigator->loads.empty());
-    EXPECT_EQ(events, (Lines{"progress 0.50", "started IN_GAME"})) << "progress is refreshed before the start is raised";
+    EXPECT_EQ(events, (Lines{"progress 0.50", "started IN_GAME"}))
+        << "progress is refreshed before the start is raised";
     EXPECT_FALSE(transitions->IsTransitioning());
 
     provider->missing.clear();

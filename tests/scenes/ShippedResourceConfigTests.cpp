@@ -60,7 +60,8 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     EXPECT_TRUE(lifecycle->AreGlobalResourcesLoaded());
     EXPECT_EQ(log.Count(Engine::LogKind::Error), 0u) << log.Messages(Engine::LogKind::Error).front();
     EXPECT_EQ(log.Count(Engine::LogKind::Warning), 0u) << log.Messages(Engine::LogKind::Warning).front();
-    for (const auto& row : *global->Resources()) EXPECT_TRUE(manager->IsLoaded(row.ResourceId)) << row.ResourceId.Value();
+    for (const auto& row : *global->Resources())
+        EXPECT_TRUE(manager->IsLoaded(row.ResourceId)) << row.ResourceId.Value();
     std::shared_ptr<Engine::SpriteAtlas> atlas;
     lifecycle->HandleAtlasRequested("UI", [&](std::shared_ptr<Engine::SpriteAtlas> found) { atlas = found; });
     EXPECT_NE(atlas, nullptr) << "the interface atlas answers requests for its tag";
