@@ -68,7 +68,15 @@ InGameState::InGameState(std::shared_ptr<ThirdParty::IAnalyticsService> analytic
       _randomFactory([] { return std::make_unique<Engine::Random>(); }) {}
 
 InGameState::~InGameState() {
+    // At shutdown the state may go before the frame loop does; the routines waiting on its delays and on
+    // the screen must find their entry left rather than resume on a destroyed state.
     CancelHintTimer();
+    if (Cancellation) {
+        Engine::CancellationTokenSource source = std::move(*Cancellation);
+        Cancellation.reset();
+        source.Cancel();
+        source.Dispose();
+    }
 }
 
 void InGameState::SetRandomFactory(RandomFactory factory) {
@@ -239,8 +247,10 @@ Task<> InGameState::RunMatchmakingAsync(bool forceOrderRoll) {
 Task<> InGameState::ShowInGameScreenAsync() {
     if (!_uiSystem) co_return;
     const auto token = EntryToken();
+    // Held here: the event is sent after the show even when the state is gone by then.
+    const auto analytics = _analyticsService;
     auto element = co_await _uiSystem->ShowAsync(std::string(Services::UIConfigIds::InGame), {}, false);
-    if (_analyticsService) _analyticsService->SendCustomEvent("game_start");
+    if (analytics) analytics->SendCustomEvent("game_start");
     if (IsLeft(token)) co_return;
 
     auto* screen = element.As<IMOXInGameScreen>();
