@@ -783,7 +783,12 @@ void InGameState::EndMatch() {
         _inGameStateData->SetOpponentName(_gameModel->Opponent().Name);
         _inGameStateData->SetOpponentAvatarIndex(_gameModel->Opponent().AvatarIndex);
     }
-    if (_applicationPauseHandler) _applicationPauseHandler->ClearSavedGameState();
+    if (_applicationPauseHandler) {
+        // The End Game state follows only once the overlays have closed; a pause meanwhile must not save
+        // the finished match as a paused one (it would be resumed into a second end of match).
+        _applicationPauseHandler->ClearState();
+        _applicationPauseHandler->ClearSavedGameState();
+    }
     EndMatchAsync(EntryToken()).Forget();
 }
 
