@@ -899,7 +899,6 @@ Task<> InGameState::RunHintTimerAsync(double seconds, CancellationToken token, s
 }
 
 void InGameState::CancelHintTimer() {
-    ++_hintSerial;
     if (!_hintCts) return;
     _hintCts->Cancel();
     _hintCts->Dispose();
@@ -911,10 +910,13 @@ void InGameState::StopAllHints() {
 }
 
 std::function<void()> InGameState::RepeatWhileUncancelled(std::function<void()> hint) {
-    // A pulse that ends after its phase was left must not start a timer in the next phase.
-    const uint64_t serial = _hintSerial;
-    return [this, serial, hint = std::move(hint)] {
-        if (serial == _hintSerial) StartRetriggerHintTimer(hint);
+    // A pulse that ends after its phase was left must not start a timer in the next phase. The pulse runs
+    // on the timer that fired it; its token, not the state, is asked first, so a pulse that ends after the
+    // state is gone touches nothing.
+    if (!_hintCts) return [] {};
+    const CancellationToken token = _hintCts->Token();
+    return [this, token, hint = std::move(hint)] {
+        if (!token.IsCancellationRequested()) StartRetriggerHintTimer(hint);
     };
 }
 

@@ -303,6 +303,17 @@ TEST_F(InGameTurnTest, DestroyingTheStateMidMatchStopsItsRoutines) {
     EXPECT_FALSE(screen->rollVisible);
 }
 
+TEST_F(InGameTurnTest, AHintPulseThatEndsAfterTheStateIsGoneRepeatsNothing) {
+    StartMatch(0);
+    Step(5.1);
+    ASSERT_EQ(screen->hints.size(), 1u) << "the Roll pulse is running";
+    fsm.reset();
+    endGame.reset();
+    inGame.reset();
+    Step(5.0);
+    EXPECT_EQ(screen->hints.size(), 1u);
+}
+
 TEST_F(InGameTurnTest, TheQuitPopupLeavesForTheMainMenuOnlyWhenConfirmed) {
     StartMatch(0);
     Roll({3, 4});
