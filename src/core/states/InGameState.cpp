@@ -324,11 +324,10 @@ void InGameState::RestoreGameFromModel() {
     const auto saved = _gameModel->Phase;
     // A roll saved in flight is made again (its dice were never shown), so only a finished roll's dice return:
     // the one being chosen from, or the one that busted (during its effect too, as the decision follows).
-    _shouldRestoreHumanDice =
-        Screen() != nullptr && _gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX &&
-        (saved == ETurnPhase::WaitingForTileSelection || saved == ETurnPhase::BustedAnimating ||
-         saved == ETurnPhase::WaitingForBustedDecision) &&
-        HasValidRestoredDiceRoll();
+    _shouldRestoreHumanDice = Screen() != nullptr && _gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX &&
+                              (saved == ETurnPhase::WaitingForTileSelection || saved == ETurnPhase::BustedAnimating ||
+                               saved == ETurnPhase::WaitingForBustedDecision) &&
+                              HasValidRestoredDiceRoll();
     EnterPhase(ResumePhaseFor(saved));
 }
 
