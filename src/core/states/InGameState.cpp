@@ -68,7 +68,15 @@ InGameState::InGameState(std::shared_ptr<ThirdParty::IAnalyticsService> analytic
       _randomFactory([] { return std::make_unique<Engine::Random>(); }) {}
 
 InGameState::~InGameState() {
+    // At shutdown the state may go before the frame loop does; the routines waiting on its delays and on
+    // the screen must find their entry left rather than resume on a destroyed state.
     CancelHintTimer();
+    if (Cancellation) {
+        Engine::CancellationTokenSource source = std::move(*Cancellation);
+        Cancellation.reset();
+        source.Cancel();
+        source.Dispose();
+    }
 }
 
 void InGameState::SetRandomFactory(RandomFactory factory) {
@@ -239,8 +247,10 @@ Task<> InGameState::RunMatchmakingAsync(bool forceOrderRoll) {
 Task<> InGameState::ShowInGameScreenAsync() {
     if (!_uiSystem) co_return;
     const auto token = EntryToken();
+    // Held here: the event is sent after the show even when the state is gone by then.
+    const auto analytics = _analyticsService;
     auto element = co_await _uiSystem->ShowAsync(std::string(Services::UIConfigIds::InGame), {}, false);
-    if (_analyticsService) _analyticsService->SendCustomEvent("game_start");
+    if (analytics) analytics->SendCustomEvent("game_start");
     if (IsLeft(token)) co_return;
 
     auto* screen = element.As<IMOXInGameScreen>();
@@ -312,11 +322,12 @@ void InGameState::RestoreGameFromModel() {
     RefreshUI();
     RefreshTiles();
     const auto saved = _gameModel->Phase;
-    // A roll saved in flight is made again (its dice were never shown), so only a finished roll's dice return.
-    _shouldRestoreHumanDice =
-        Screen() != nullptr && _gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX &&
-        (saved == ETurnPhase::WaitingForTileSelection || saved == ETurnPhase::WaitingForBustedDecision) &&
-        HasValidRestoredDiceRoll();
+    // A roll saved in flight is made again (its dice were never shown), so only a finished roll's dice return:
+    // the one being chosen from, or the one that busted (during its effect too, as the decision follows).
+    _shouldRestoreHumanDice = Screen() != nullptr && _gameModel->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX &&
+                              (saved == ETurnPhase::WaitingForTileSelection || saved == ETurnPhase::BustedAnimating ||
+                               saved == ETurnPhase::WaitingForBustedDecision) &&
+                              HasValidRestoredDiceRoll();
     EnterPhase(ResumePhaseFor(saved));
 }
 
@@ -773,7 +784,12 @@ void InGameState::EndMatch() {
         _inGameStateData->SetOpponentName(_gameModel->Opponent().Name);
         _inGameStateData->SetOpponentAvatarIndex(_gameModel->Opponent().AvatarIndex);
     }
-    if (_applicationPauseHandler) _applicationPauseHandler->ClearSavedGameState();
+    if (_applicationPauseHandler) {
+        // The End Game state follows only once the overlays have closed; a pause meanwhile must not save
+        // the finished match as a paused one (it would be resumed into a second end of match).
+        _applicationPauseHandler->ClearState();
+        _applicationPauseHandler->ClearSavedGameState();
+    }
     EndMatchAsync(EntryToken()).Forget();
 }
 
@@ -882,7 +898,6 @@ Task<> InGameState::RunHintTimerAsync(double seconds, CancellationToken token, s
 }
 
 void InGameState::CancelHintTimer() {
-    ++_hintSerial;
     if (!_hintCts) return;
     _hintCts->Cancel();
     _hintCts->Dispose();
@@ -894,10 +909,13 @@ void InGameState::StopAllHints() {
 }
 
 std::function<void()> InGameState::RepeatWhileUncancelled(std::function<void()> hint) {
-    // A pulse that ends after its phase was left must not start a timer in the next phase.
-    const uint64_t serial = _hintSerial;
-    return [this, serial, hint = std::move(hint)] {
-        if (serial == _hintSerial) StartRetriggerHintTimer(hint);
+    // A pulse that ends after its phase was left must not start a timer in the next phase. The pulse runs
+    // on the timer that fired it; its token, not the state, is asked first, so a pulse that ends after the
+    // state is gone touches nothing.
+    if (!_hintCts) return [] {};
+    const CancellationToken token = _hintCts->Token();
+    return [this, token, hint = std::move(hint)] {
+        if (!token.IsCancellationRequested()) StartRetriggerHintTimer(hint);
     };
 }
 

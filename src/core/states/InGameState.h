@@ -231,8 +231,6 @@ private:
     float _hintIdleDelay = 5.f;
     float _hintRetriggerDelay = 3.f;
     std::optional<Engine::CancellationTokenSource> _hintCts;
-    // Moves on at every cancellation of the hint timer.
-    uint64_t _hintSerial = 0;
     bool _handlersSubscribed = false;
     // The popups and overlays were already closed on the way to the End Game state.
     bool _transientsClosedForEndGame = false;

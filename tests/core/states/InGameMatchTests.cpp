@@ -23,9 +23,17 @@ protected:
             ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::AIThinking); }, 5.0));
             ASSERT_TRUE(StepUntil([&] { return !PhaseIs(ETurnPhase::AIThinking); }, 30.0));
         }
-        ASSERT_TRUE(StepUntil([&] { return fsm->CurrentState() == endGame.get(); }, 5.0));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (PhaseIs(ETurnPhase::GameOver) && pause->model) savedOnPauseAfterTheEnd = true;
+                return fsm->CurrentState() == endGame.get();
+            },
+            5.0));
         Step(0.5);
     }
+
+    // A pause while the match's overlays close would save the finished match as a paused one.
+    bool savedOnPauseAfterTheEnd = false;
 };
 
 TEST_F(InGameMatchTest, AWholeMatchRunsToTheEndGameStateAndLeavesItsOverlayUp) {
@@ -38,6 +46,7 @@ TEST_F(InGameMatchTest, AWholeMatchRunsToTheEndGameStateAndLeavesItsOverlayUp) {
     EXPECT_EQ(record->GetOpponentAvatarIndex(), screen->opponentAvatar);
     EXPECT_EQ(pause->savedClears, 1);
     EXPECT_EQ(pause->model, nullptr) << "a finished match is no longer saved on pause";
+    EXPECT_FALSE(savedOnPauseAfterTheEnd) << "not even while its overlays close";
 
     // The overlays the effects left on the stack were closed before the end-of-match overlay came up, and
     // the In-Game state's leaving did not close that one too.

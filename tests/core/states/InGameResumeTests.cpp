@@ -58,7 +58,7 @@ const ResumeRow RESUME_ROWS[] = {
     {"AIThinkingComputer", E::AIThinking, C, P, 1, {5}, {}, 5, 0, {4, 2}, 0, E::AIThinking, 1, false, 10, 20},
     {"AIThinkingPlayer", E::AIThinking, P, P, 1, {}, {}, 0, 0, {4, 2}, 0, E::WaitingForRoll, 1, false, 10, 20},
     {"BustedAnimatingPlayer", E::BustedAnimating, P, P, 1, THREE_TO_TWELVE, {}, 0, 0, {6, 6}, 0,
-     E::WaitingForBustedDecision, 1, false, 10, 20},
+     E::WaitingForBustedDecision, 1, true, 10, 20},
     {"BustedDecisionPlayer", E::WaitingForBustedDecision, P, P, 1, THREE_TO_TWELVE, {}, 0, 0, {6, 6}, 0,
      E::WaitingForBustedDecision, 1, true, 10, 20},
     {"BustedAnimatingComputerFirst", E::BustedAnimating, C, C, 1, {}, {12}, 0, 0, {6, 6}, 0, E::WaitingForRoll, 1,

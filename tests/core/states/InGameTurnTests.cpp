@@ -288,6 +288,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"RoundEndDelay", ReachRoundEnd}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
+// The states go away with the service container at shutdown, possibly before the frame loop stops: the
+// routines they left waiting must not resume on them.
+TEST_F(InGameTurnTest, DestroyingTheStateMidMatchStopsItsRoutines) {
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return Model().CurrentRound == 1; }, 10.0));
+    ASSERT_TRUE(PhaseIs(ETurnPhase::DeterminingOrder)) << "the turn start and the appear animation are pending";
+    const int entries = PhaseEntries();
+    fsm.reset();
+    endGame.reset();
+    inGame.reset();
+    Step(2.0);
+    EXPECT_EQ(PhaseEntries(), entries);
+    EXPECT_FALSE(screen->rollVisible);
+}
+
+TEST_F(InGameTurnTest, AHintPulseThatEndsAfterTheStateIsGoneRepeatsNothing) {
+    StartMatch(0);
+    Step(5.1);
+    ASSERT_EQ(screen->hints.size(), 1u) << "the Roll pulse is running";
+    fsm.reset();
+    endGame.reset();
+    inGame.reset();
+    Step(5.0);
+    EXPECT_EQ(screen->hints.size(), 1u);
+}
+
 TEST_F(InGameTurnTest, TheQuitPopupLeavesForTheMainMenuOnlyWhenConfirmed) {
     StartMatch(0);
     Roll({3, 4});
