@@ -202,7 +202,7 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
                                             Configure configure, bool playAnimation) {
     Engine::Log::Info("[UISystem] ShowScreen called with id '" + id + "'. Current screen: '" +
                       _currentScreenId.value_or("") + "'.");
-    if (_currentScreen && !IsElementAlive(_currentScreen)) {
+    if (_currentScreen && !_currentScreenHandle) {
         Engine::Log::Warning("[UISystem] Dropping stale current screen reference '" + _currentScreenId.value_or("") +
                              "' before showing '" + id + "'.");
         ClearCurrentScreenState();
@@ -233,14 +233,15 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
     std::function<Engine::Task<IScreen*>()> replace = [&]() -> Engine::Task<IScreen*> {
         if (_currentScreen) {
             IScreen* previous = _currentScreen;
-            const bool alive = IsElementAlive(previous);
+            Engine::Ref<BaseElement> previousHandle = _currentScreenHandle;
+            const bool alive = static_cast<bool>(previousHandle);
             const std::string previousId = _currentScreenId.value_or("");
             ClearCurrentScreenState();
             if (alive) {
                 Engine::Log::Info("[UISystem] Hiding previous screen '" + previousId + "' before showing '" + id +
                                   "'.");
                 co_await HideElementAsync(*previous, playAnimation);
-                if (IsElementAlive(previous)) co_await previous->DisposeAsync();
+                if (previousHandle) co_await previous->DisposeAsync();
             } else {
                 Engine::Log::Warning("[UISystem] Previous screen '" + previousId +
                                      "' was already destroyed while showing '" + id + "'.");
@@ -312,9 +313,8 @@ Engine::Task<> UISystem::HideElementAsync(IUIElement& element, bool playAnimatio
     return element.HideAsync(playAnimation);
 }
 
-bool UISystem::IsElementAlive(const IUIElement* element) {
-    const auto* base = dynamic_cast<const BaseElement*>(element);
-    return base && base->IsAlive() && !base->IsDestroying();
+bool UISystem::IsElementAlive(const BaseElement* element) {
+    return element && element->IsAlive() && !element->GetGameObject().IsDestroying();
 }
 
 void UISystem::ClearCurrentScreenState() {
@@ -360,7 +360,7 @@ Engine::Task<bool> UISystem::HideAsync(std::string id, bool playAnimation) {
         co_return false;
     }
     if (_currentScreen && _currentScreenId == id) {
-        if (!IsElementAlive(_currentScreen)) {
+        if (!_currentScreenHandle) {
             ClearCurrentScreenState();
             co_return false;
         }

@@ -103,7 +103,8 @@ public:
 
     static Engine::Task<> ShowElementAsync(IUIElement& element, bool playAnimation);
     static Engine::Task<> HideElementAsync(IUIElement& element, bool playAnimation);
-    static bool IsElementAlive(const IUIElement* element);
+    // Only for an element known not to be freed; the system itself tests its held elements by handle.
+    static bool IsElementAlive(const BaseElement* element);
 
     // Read access for callers that inspect the stacks (the developer tools, tests).
     const UIOrderTracker& PopupOrder() const { return _popups.order; }
@@ -159,6 +160,7 @@ private:
     std::shared_ptr<Engine::TemplateRegistry> _templates;
     std::optional<std::string> _currentScreenId;
     IScreen* _currentScreen = nullptr;
+    // The current screen's life: a screen destroyed behind the system's back is never touched again.
     Engine::Ref<BaseElement> _currentScreenHandle;
     KindState<IPopup, BasePopup> _popups;
     KindState<IOverlay, BaseOverlay> _overlays;
