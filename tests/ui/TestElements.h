@@ -39,6 +39,7 @@ public:
     }
     Engine::Task<> HideAsync(bool playAnimation = false) override {
         Journal().push_back("hide " + this->Id() + (playAnimation ? " animated" : ""));
+        if (holdHide) co_await holdHide();
         co_await Base::HideAsync(playAnimation);
         Journal().push_back("hidden " + this->Id());
     }
@@ -52,6 +53,8 @@ public:
     }
 
     std::function<void()> onShow;
+    // Awaited before the hide, to keep a hide running.
+    std::function<Engine::Task<>()> holdHide;
     Engine::Resolver* injectedFrom = nullptr;
 
 protected:
