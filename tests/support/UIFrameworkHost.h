@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -80,6 +81,7 @@ public:
         _canvases = std::make_unique<Engine::CanvasSystem>(*_app);
         _events = std::make_unique<Engine::EventSystem>(*_app, *_canvases);
         _ui = std::make_unique<Engine::UIAutomation>(*_app);
+        _tweens = std::make_unique<Engine::TweenManager>(*_app);
 
         Engine::ContainerBuilder builder;
         builder.RegisterInstance(bus).AsSelf();
@@ -99,6 +101,7 @@ public:
     }
     ~UIFrameworkHost() {
         _scenes.reset();
+        _tweens.reset();
         _ui.reset();
         _events.reset();
         _canvases.reset();
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<Engine::CanvasSystem> _canvases;
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<Engine::UIAutomation> _ui;
+    std::unique_ptr<Engine::TweenManager> _tweens;
     std::unique_ptr<Engine::Scope> _scope;
 };
 
