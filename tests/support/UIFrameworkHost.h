@@ -3,6 +3,7 @@
 // configuration, templates by resource id and an event bus whose UI events are recorded in order.
 
 #include "core/events/EventBus.h"
+#include "core/events/handlers/IButtonClickedHandler.h"
 #include "core/events/handlers/IOverlayClosedHandler.h"
 #include "core/events/handlers/IOverlayOpenedHandler.h"
 #include "core/events/handlers/IPopupClosedHandler.h"
@@ -39,8 +40,12 @@ class UIEventLog : public ZAV::Runtime::Core::IScreenOpenedHandler,
                    public ZAV::Runtime::Core::IPopupOpenedHandler,
                    public ZAV::Runtime::Core::IPopupClosedHandler,
                    public ZAV::Runtime::Core::IOverlayOpenedHandler,
-                   public ZAV::Runtime::Core::IOverlayClosedHandler {
+                   public ZAV::Runtime::Core::IOverlayClosedHandler,
+                   public ZAV::Runtime::Core::IButtonClickedHandler {
 public:
+    void OnButtonClicked(const std::string& button, const std::string& screen) override {
+        lines.push_back("button-clicked " + button + " " + screen);
+    }
     void OnScreenOpened(const std::string& screen) override { lines.push_back("screen-opened " + screen); }
     void OnPopupOpened(const std::string& screen, const std::string& id) override {
         lines.push_back("popup-opened " + screen + " " + id);
@@ -60,6 +65,7 @@ public:
         bus.Subscribe<ZAV::Runtime::Core::IPopupClosedHandler>(this);
         bus.Subscribe<ZAV::Runtime::Core::IOverlayOpenedHandler>(this);
         bus.Subscribe<ZAV::Runtime::Core::IOverlayClosedHandler>(this);
+        bus.Subscribe<ZAV::Runtime::Core::IButtonClickedHandler>(this);
     }
     std::vector<std::string> lines;
 };
