@@ -1,0 +1,36 @@
+#include "scenes/ResourceScope.h"
+
+#include "scenes/ResourceMonitor.h"
+
+namespace ZAV::Runtime::Services {
+
+namespace {
+Engine::Task<> ReleaseAll(std::vector<ResourceScope::Entry> snapshot, IResourceManager& manager) {
+    for (const auto& entry : snapshot) {
+        if (!entry.UsageTag.empty()) ResourceMonitor::UnregisterUsage(entry.Handle->Id(), entry.UsageTag);
+        co_await manager.ReleaseAsync(entry.Handle);
+    }
+}
+}  // namespace
+
+void ResourceScope::AddHandle(std::shared_ptr<IResourceHandle> handle, const std::string& usageTag) {
+    if (!handle) return;
+    if (!usageTag.empty()) ResourceMonitor::RegisterUsage(handle->Id(), usageTag);
+    _handles.push_back({std::move(handle), usageTag});
+}
+
+Engine::Task<> ResourceScope::ReleaseAsync(IResourceManager& manager) {
+    if (_handles.empty()) return Engine::Task<>::CompletedTask();
+    std::vector<Entry> snapshot = std::move(_handles);
+    _handles.clear();
+    return ReleaseAll(std::move(snapshot), manager);
+}
+
+void ResourceScope::Clear() {
+    for (const auto& entry : _handles) {
+        if (!entry.UsageTag.empty()) ResourceMonitor::UnregisterUsage(entry.Handle->Id(), entry.UsageTag);
+    }
+    _handles.clear();
+}
+
+}  // namespace ZAV::Runtime::Services

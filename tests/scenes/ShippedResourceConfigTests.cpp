@@ -1,0 +1,68 @@
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "scenes/KeyedAssetResourceProvider.h"
+#include "scenes/KeyedSceneConfig.h"
+#include "scenes/OnDemandResourceProfile.h"
+#include "scenes/ResourceLifecycleService.h"
+#include "scenes/ResourceManager.h"
+#include "support/FakeNavigator.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+using namespace ZAV::Runtime::Services;
+namespace fs = std::filesystem;
+
+namespace {
+nlohmann::json ReadConfig(const char* name) {
+    std::ifstream file(fs::path(DICEGAME_SOURCE_DIR) / "assets/config" / name);
+    return nlohmann::json::parse(file);
+}
+}  // namespace
+
+// The resource configuration the game ships with parses, and its global set loads through the real
+// catalogue without a single warning or error.
+TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
+    TestSupport::TempFolder data;
+    auto options = TestSupport::HeadlessOptions(data.Path());
+    // The build tree's copy of the assets carries the fonts.
+    options.assetFolder = fs::path(DICEGAME_DEFAULT_ASSET_DIR);
+    Engine::Application app(options);
+    Engine::SceneManager scenes(app);
+    Engine::TemplateRegistry templates;
+    Engine::AssetLoader loader(app, templates, &scenes);
+    Engine::LogCapture log;
+
+    auto registry = ResourceRegistry::FromJson(ReadConfig("ResourceRegistry.json"));
+    auto global = GlobalResourceProfile::FromJson(ReadConfig("GlobalResourceProfile.json"));
+    auto sceneProfile = SceneResourceProfile::FromJson(ReadConfig("SceneResourceProfile.json"));
+    EXPECT_NO_THROW(OnDemandResourceProfile::FromJson(ReadConfig("OnDemandResourceProfile.json")));
+    EXPECT_NO_THROW(KeyedSceneConfig::FromJson(ReadConfig("KeyedSceneConfig.json")));
+
+    auto manager = std::make_shared<ResourceManager>(std::make_shared<KeyedAssetResourceProvider>(registry));
+    auto lifecycle = std::make_shared<ResourceLifecycleService>(manager, std::make_shared<TestSupport::FakeNavigator>(),
+                                                                global, sceneProfile);
+    auto start = lifecycle->StartAsync({});
+    for (int i = 0; i < 1000 && !start.IsCompleted(); ++i) {
+        app.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(start.IsCompleted());
+    start.GetResult();
+    EXPECT_TRUE(lifecycle->AreGlobalResourcesLoaded());
+    EXPECT_EQ(log.Count(Engine::LogKind::Error), 0u) << log.Messages(Engine::LogKind::Error).front();
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning), 0u) << log.Messages(Engine::LogKind::Warning).front();
+    for (const auto& row : *global->Resources())
+        EXPECT_TRUE(manager->IsLoaded(row.ResourceId)) << row.ResourceId.Value();
+    std::shared_ptr<Engine::SpriteAtlas> atlas;
+    lifecycle->HandleAtlasRequested("UI", [&](std::shared_ptr<Engine::SpriteAtlas> found) { atlas = found; });
+    EXPECT_NE(atlas, nullptr) << "the interface atlas answers requests for its tag";
+}
