@@ -13,6 +13,7 @@
 #include "ui/BasePopup.h"
 #include "ui/BaseScreen.h"
 #include "ui/IRefreshable.h"
+#include "ui/UISystemResources.inl"
 
 namespace ZAV::Runtime::Services {
 
@@ -190,6 +191,10 @@ Engine::Task<std::optional<UISystem::ManagedElement<I>>> UISystem::ShowTransient
         co_await ShowElementAsync(*instance, playAnimation);
         NotifyOpened(tag, id);
         ManagedElement<I> managed{instance, definition.ResourceId(), id, handle};
+        if (definition.HasResourceId()) {
+            RegisterResourceUsage(definition.ResourceId(), id);
+            TrackResourceElement(definition.ResourceId(), id, tag);
+        }
         kind.cache.insert_or_assign(id, managed);
         kind.order.AddOrMoveToTail(id);
         co_return managed;
@@ -232,6 +237,7 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
 
     std::function<Engine::Task<IScreen*>()> replace = [&]() -> Engine::Task<IScreen*> {
         if (_currentScreen) {
+            if (_hasCurrentScreenResource) UnregisterResourceUsage(_currentScreenResourceId, *_currentScreenUsageTag);
             IScreen* previous = _currentScreen;
             Engine::Ref<BaseElement> previousHandle = _currentScreenHandle;
             const bool alive = static_cast<bool>(previousHandle);
@@ -263,6 +269,8 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
         _currentScreenId = id;
         if (_eventBus) _eventBus->NotifyScreenOpened(id);
         if (definition.HasResourceId()) {
+            RegisterResourceUsage(definition.ResourceId(), id);
+            TrackResourceElement(definition.ResourceId(), id, UIElementKind::Screen);
             _currentScreenResourceId = definition.ResourceId();
             _currentScreenUsageTag = id;
             _hasCurrentScreenResource = true;
@@ -274,14 +282,6 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
     };
     auto shown = ExecuteWithBlockAsync<IScreen*>(std::move(replace));
     co_return co_await shown;
-}
-
-template <typename B>
-Engine::Task<std::shared_ptr<const Engine::Template>> UISystem::ResolveTemplateAsync(
-    const UIElementDefinition<B>& definition, const std::string& /*id*/) {
-    std::shared_ptr<const Engine::Template> found;
-    if (_templates && definition.HasResourceId()) found = _templates->Find(definition.ResourceId());
-    return Engine::Task<std::shared_ptr<const Engine::Template>>::FromResult(std::move(found));
 }
 
 template <typename T>
@@ -322,7 +322,7 @@ void UISystem::ClearCurrentScreenState() {
     _currentScreenHandle = nullptr;
     _currentScreenId.reset();
     _currentScreenUsageTag.reset();
-    _currentScreenResourceId.clear();
+    _currentScreenResourceId = ResourceId();
     _hasCurrentScreenResource = false;
 }
 

@@ -20,6 +20,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "scenes/ESceneId.h"
+#include "scenes/IResourceHandle.h"
+#include "scenes/ResourceId.h"
+
 namespace Engine {
 class BackAction;
 class TemplateRegistry;
@@ -39,6 +43,9 @@ class IScreen;
 class IPopup;
 class IOverlay;
 class IBanner;
+class IResourceManager;
+class OnDemandResourceProfile;
+class ResourceLifecycleService;
 
 class UISystem : public Engine::Component, public IUISystem {
 public:
@@ -51,6 +58,12 @@ public:
         std::string OwnerId;
         // The element's scene-object life: a cached instance destroyed behind the system's back reads dead.
         Engine::Ref<BaseElement> Handle;
+    };
+
+    struct ResourceElementRef {
+        std::string Id;
+        UIElementKind Kind;
+        bool operator==(const ResourceElementRef&) const = default;
     };
 
     UISystem();
@@ -70,9 +83,17 @@ public:
     Engine::Task<bool> HandleBackAsync() override;
     Engine::Task<> HideAllTransientAsync() override;
 
-    // Where templates come from until the resource manager serves them: a row's resource id is the key
-    // of its template in the registry.
+    // Where templates come from: the resource manager, which the lifecycle service keeps in step with the
+    // scenes. Each argument may be absent.
+    void ConfigureResources(std::shared_ptr<IResourceManager> resourceManager,
+                            std::shared_ptr<OnDemandResourceProfile> onDemandProfile,
+                            std::shared_ptr<ResourceLifecycleService> lifecycleService);
+    // Development and test builds without a resource manager: a row's resource id is the key of its
+    // template in the registry.
     void ConfigureTemplates(std::shared_ptr<Engine::TemplateRegistry> templates);
+    // Usage count per owner tag ("UI:" + element id) of one template resource; 0 when absent.
+    int32_t ResourceUsageCount(const ResourceId& resourceId, const std::string& ownerId) const;
+    bool HoldsTemplate(const ResourceId& resourceId) const { return _templateHandles.count(resourceId) != 0; }
     void SetEventBus(std::shared_ptr<Core::EventBus> eventBus) { _eventBus = std::move(eventBus); }
 
     Engine::Task<IScreen*> ShowScreen(std::string id, UIElementDefinition<BaseScreen> definition,
@@ -116,6 +137,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     template <typename I, typename B>
@@ -132,8 +154,22 @@ private:
     Engine::Task<> HideTransientById(KindState<I, B>& kind, UIElementKind tag, std::string id, bool playAnimation);
 
     template <typename B>
-    Engine::Task<std::shared_ptr<const Engine::Template>> ResolveTemplateAsync(const UIElementDefinition<B>& definition,
-                                                                               const std::string& id);
+    Engine::Task<std::shared_ptr<const Engine::Template>> ResolveTemplateAsync(UIElementDefinition<B> definition,
+                                                                               std::string id,
+                                                                               bool allowAnySceneDeclared = false);
+    template <typename B>
+    bool TryResolveResourceId(const UIElementDefinition<B>& definition, const std::string& id, ResourceId& resourceId);
+    bool IsResourceAvailable(const ResourceId& resourceId, bool allowAnySceneDeclared = false) const;
+    void RegisterResourceUsage(const ResourceId& resourceId, const std::string& ownerId);
+    void UnregisterResourceUsage(const ResourceId& resourceId, const std::string& ownerId);
+    void UnregisterAllUsage(const ResourceId& resourceId);
+    void UnregisterCurrentScreenUsage();
+    void TrackResourceElement(const ResourceId& resourceId, const std::string& id, UIElementKind kind);
+    void HandleSceneResourcesReleasing(ESceneId sceneId, const std::vector<ResourceId>& resourceIds);
+    void RemoveManagedElementsForResource(const ResourceId& resourceId);
+    Engine::Task<> ReleaseCachedTemplateAsync(ResourceId resourceId);
+    Engine::Task<> ReleaseLoadedTemplatesAsync();
+    static Engine::Task<> HideAndDisposeAsync(Engine::Ref<BaseElement> element);
     template <typename T>
     Engine::Task<T*> CreateElementWithBuilder(const Engine::Template* tmpl, Engine::Transform* layerRoot,
                                               const std::string& id);
@@ -157,7 +193,15 @@ private:
     std::unique_ptr<UILayerRootProvider> _root;
     std::shared_ptr<UIConfig> _config;
     std::shared_ptr<IUIElementFactory> _factory;
+    std::shared_ptr<IResourceManager> _resourceManager;
+    std::shared_ptr<OnDemandResourceProfile> _onDemandProfile;
+    std::shared_ptr<ResourceLifecycleService> _resourceLifecycle;
+    Engine::Subscription _releasingSubscription;
     std::shared_ptr<Engine::TemplateRegistry> _templates;
+    std::unordered_map<ResourceId, std::shared_ptr<IResourceHandle>> _templateHandles;
+    std::unordered_map<ResourceId, std::shared_ptr<const Engine::Template>> _templateCache;
+    std::unordered_map<ResourceId, std::unordered_map<std::string, int32_t>> _resourceUsage;
+    std::unordered_map<ResourceId, std::vector<ResourceElementRef>> _resourceElementMap;
     std::optional<std::string> _currentScreenId;
     IScreen* _currentScreen = nullptr;
     // The current screen's life: a screen destroyed behind the system's back is never touched again.
@@ -165,7 +209,7 @@ private:
     KindState<IPopup, BasePopup> _popups;
     KindState<IOverlay, BaseOverlay> _overlays;
     KindState<IBanner, BaseBanner> _banners;
-    std::string _currentScreenResourceId;
+    ResourceId _currentScreenResourceId;
     std::optional<std::string> _currentScreenUsageTag;
     bool _hasCurrentScreenResource = false;
     bool _isHandlingBack = false;
