@@ -284,16 +284,6 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
     co_return co_await shown;
 }
 
-template <typename T>
-Engine::Task<T*> UISystem::CreateElementWithBuilder(const Engine::Template* tmpl, Engine::Transform* layerRoot,
-                                                    const std::string& id) {
-    if (!_elementBuilder) {
-        Engine::Log::Error("[UISystem] UIElementBuilder is not initialized.");
-        return Engine::Task<T*>::FromResult(nullptr);
-    }
-    return _elementBuilder->CreateAsync<T>(tmpl, layerRoot, id);
-}
-
 Engine::Task<> UISystem::ExecuteWithBlockAsync(std::function<Engine::Task<>()> work) {
     if (!_inputBlocker) return work();
     return _inputBlocker->ExecuteAsync(std::move(work));

@@ -170,6 +170,18 @@ private:
     Engine::Task<> ReleaseCachedTemplateAsync(ResourceId resourceId);
     Engine::Task<> ReleaseLoadedTemplatesAsync();
     static Engine::Task<> HideAndDisposeAsync(Engine::Ref<BaseElement> element);
+    void PrewarmElementsForResources(const std::vector<ResourceId>& resources);
+    template <typename I, typename B>
+    void PrewarmKindForResource(KindState<I, B>& kind, UIElementKind tag, const std::vector<UIElementEntry>& rows,
+                                const ResourceId& resourceId, Engine::CancellationToken token);
+    template <typename I, typename B>
+    Engine::Task<> PrepareElementAsync(KindState<I, B>& kind, UIElementKind tag, std::string id,
+                                       UIElementDefinition<B> definition, Engine::CancellationToken token);
+    void ScheduleScenePrewarm(std::vector<ResourceId> resources, ESceneId sceneId);
+    Engine::Task<> RunScenePrewarmAsync(std::vector<ResourceId> resources, ESceneId sceneId, int32_t ticket,
+                                        Engine::CancellationToken token);
+    bool ShouldPrewarmSceneResources(ESceneId sceneId) const;
+    void CancelPrewarm();
     template <typename T>
     Engine::Task<T*> CreateElementWithBuilder(const Engine::Template* tmpl, Engine::Transform* layerRoot,
                                               const std::string& id);
@@ -197,6 +209,10 @@ private:
     std::shared_ptr<OnDemandResourceProfile> _onDemandProfile;
     std::shared_ptr<ResourceLifecycleService> _resourceLifecycle;
     Engine::Subscription _releasingSubscription;
+    Engine::Subscription _sceneLoadedSubscription;
+    Engine::Subscription _globalReadySubscription;
+    std::unique_ptr<Engine::CancellationTokenSource> _prewarmCts;
+    int32_t _scenePrewarmTicket = 0;
     std::shared_ptr<Engine::TemplateRegistry> _templates;
     std::unordered_map<ResourceId, std::shared_ptr<IResourceHandle>> _templateHandles;
     std::unordered_map<ResourceId, std::shared_ptr<const Engine::Template>> _templateCache;

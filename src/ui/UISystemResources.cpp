@@ -1,3 +1,4 @@
+#include "engine/async/Delay.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +10,7 @@
 #include "ui/BasePopup.h"
 #include "ui/BaseScreen.h"
 #include "ui/UISystem.h"
+#include "ui/UISystemResources.inl"
 
 #include <algorithm>
 
@@ -30,11 +32,111 @@ void UISystem::ConfigureResources(std::shared_ptr<IResourceManager> resourceMana
     _resourceManager = std::move(resourceManager);
     _onDemandProfile = std::move(onDemandProfile);
     if (lifecycleService == _resourceLifecycle) return;
+    CancelPrewarm();
     _releasingSubscription = {};
+    _sceneLoadedSubscription = {};
+    _globalReadySubscription = {};
     _resourceLifecycle = std::move(lifecycleService);
     if (!_resourceLifecycle) return;
+    _prewarmCts = std::make_unique<Engine::CancellationTokenSource>();
     _releasingSubscription = _resourceLifecycle->SceneResourcesReleasing().Subscribe(
         [this](ESceneId scene, const std::vector<ResourceId>& ids) { HandleSceneResourcesReleasing(scene, ids); });
+    _sceneLoadedSubscription = _resourceLifecycle->SceneResourcesLoaded().Subscribe(
+        [this](ESceneId scene, const std::vector<ResourceId>& prewarm) {
+            if (ShouldPrewarmSceneResources(scene)) ScheduleScenePrewarm(prewarm, scene);
+        });
+    _globalReadySubscription = _resourceLifecycle->GlobalResourcesReady().Subscribe(
+        [this](const std::vector<ResourceId>& prewarm) { PrewarmElementsForResources(prewarm); });
+    if (_resourceLifecycle->AreGlobalResourcesLoaded()) {
+        PrewarmElementsForResources(_resourceLifecycle->GetGlobalPrewarmResources());
+    }
+    if (auto scene = _resourceLifecycle->CurrentSceneId()) {
+        ScheduleScenePrewarm(_resourceLifecycle->GetScenePrewarmResources(*scene), *scene);
+    }
+}
+
+void UISystem::PrewarmElementsForResources(const std::vector<ResourceId>& resources) {
+    if (resources.empty() || !_config || !_root || !_root->Root()) return;
+    const Engine::CancellationToken token = _prewarmCts ? _prewarmCts->Token() : Engine::CancellationToken{};
+    for (const ResourceId& id : resources) {
+        if (token.IsCancellationRequested()) break;
+        if (id.IsEmpty()) continue;
+        PrewarmKindForResource(_overlays, UIElementKind::Overlay, _config->Overlays, id, token);
+        PrewarmKindForResource(_popups, UIElementKind::Popup, _config->Popups, id, token);
+        PrewarmKindForResource(_banners, UIElementKind::Banner, _config->Banners, id, token);
+    }
+}
+
+template <typename I, typename B>
+void UISystem::PrewarmKindForResource(KindState<I, B>& kind, UIElementKind tag,
+                                      const std::vector<UIElementEntry>& rows, const ResourceId& resourceId,
+                                      Engine::CancellationToken token) {
+    for (const UIElementEntry& row : rows) {
+        if (token.IsCancellationRequested() || row.Id.empty() || row.ResourceId.empty()) continue;
+        if (row.ResourceId != resourceId.Value() || kind.cache.count(row.Id)) continue;
+        PrepareElementAsync(kind, tag, row.Id, UIElementDefinition<B>(row.ResourceId, row.SortingOrder), token)
+            .Forget();
+    }
+}
+
+template <typename I, typename B>
+Engine::Task<> UISystem::PrepareElementAsync(KindState<I, B>& kind, UIElementKind tag, std::string id,
+                                             UIElementDefinition<B> definition, Engine::CancellationToken token) {
+    if (token.IsCancellationRequested()) co_return;
+    Engine::Ref<UISystem> self(this);
+    auto resolving = ResolveTemplateAsync(definition, id, true);
+    std::shared_ptr<const Engine::Template> tmpl = co_await resolving;
+    if (!self || !tmpl || token.IsCancellationRequested()) co_return;
+    // The same id may have been shown while its template loaded: one instance per id.
+    if (kind.cache.count(id)) co_return;
+    Engine::Transform* content = tag == UIElementKind::Popup     ? _root->Popups()
+                                 : tag == UIElementKind::Overlay ? _root->Overlays()
+                                                                 : _root->Banners();
+    auto creating = CreateElementWithBuilder<B>(tmpl.get(), content, id);
+    B* instance = co_await creating;
+    if (!instance) co_return;
+    Engine::Ref<BaseElement> handle(instance);
+    co_await instance->InitializeAsync(id);
+    if (!self || !handle) co_return;
+    instance->GetGameObject().SetActive(false);
+    if (kind.cache.count(id)) {
+        Engine::GameObject::DestroyImmediate(&instance->GetGameObject());
+        co_return;
+    }
+    kind.cache.insert_or_assign(id, ManagedElement<I>{instance, definition.ResourceId(), id, handle});
+    RegisterResourceUsage(definition.ResourceId(), id);
+    TrackResourceElement(definition.ResourceId(), id, tag);
+}
+
+void UISystem::ScheduleScenePrewarm(std::vector<ResourceId> resources, ESceneId sceneId) {
+    if (resources.empty()) return;
+    const int32_t ticket = ++_scenePrewarmTicket;
+    const Engine::CancellationToken token = _prewarmCts ? _prewarmCts->Token() : Engine::CancellationToken{};
+    RunScenePrewarmAsync(std::move(resources), sceneId, ticket, token).Forget();
+}
+
+Engine::Task<> UISystem::RunScenePrewarmAsync(std::vector<ResourceId> resources, ESceneId sceneId, int32_t ticket,
+                                              Engine::CancellationToken token) {
+    Engine::Ref<UISystem> self(this);
+    co_await Engine::NextFrame(Engine::Timing::EndOfFrame, token);
+    if (!self || _scenePrewarmTicket != ticket || !ShouldPrewarmSceneResources(sceneId)) co_return;
+    PrewarmElementsForResources(resources);
+}
+
+bool UISystem::ShouldPrewarmSceneResources(ESceneId sceneId) const {
+    if (_resourceLifecycle) {
+        if (auto current = _resourceLifecycle->CurrentSceneId()) return *current == sceneId;
+    }
+    Engine::SceneManager* scenes = Engine::SceneManager::Current();
+    ESceneId active{};
+    return scenes && scenes->GetActiveScene().IsValid() &&
+           SceneNameHelper::TryGetSceneId(scenes->GetActiveScene().Name(), active) && active == sceneId;
+}
+
+void UISystem::CancelPrewarm() {
+    if (!_prewarmCts) return;
+    _prewarmCts->Cancel();
+    _prewarmCts.reset();
 }
 
 bool UISystem::IsResourceAvailable(const ResourceId& resourceId, bool allowAnySceneDeclared) const {
@@ -187,6 +289,9 @@ Engine::Task<> UISystem::ReleaseLoadedTemplatesAsync() {
 
 void UISystem::OnDestroy() {
     _releasingSubscription = {};
+    _sceneLoadedSubscription = {};
+    _globalReadySubscription = {};
+    CancelPrewarm();
     _resourceLifecycle.reset();
     if (!_resourceManager || _templateHandles.empty()) return;
     UnregisterCurrentScreenUsage();

@@ -3,11 +3,23 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetType.h"
+#include "engine/core/Log.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "engine/di/TypeName.h"
 #include "scenes/IResourceManager.h"
 #include "scenes/OnDemandResourceProfile.h"
 
 namespace ZAV::Runtime::Services {
+
+template <typename T>
+Engine::Task<T*> UISystem::CreateElementWithBuilder(const Engine::Template* tmpl, Engine::Transform* layerRoot,
+                                                    const std::string& id) {
+    if (!_elementBuilder) {
+        Engine::Log::Error("[UISystem] UIElementBuilder is not initialized.");
+        return Engine::Task<T*>::FromResult(nullptr);
+    }
+    return _elementBuilder->CreateAsync<T>(tmpl, layerRoot, id);
+}
 
 template <typename B>
 bool UISystem::TryResolveResourceId(const UIElementDefinition<B>& definition, const std::string& id,

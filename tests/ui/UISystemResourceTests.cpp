@@ -31,7 +31,9 @@ std::shared_ptr<SceneResourceProfile> SceneSets(std::vector<std::pair<ESceneId, 
         auto entry = std::make_shared<SceneResourceProfile::SceneEntry>();
         entry->SceneId = scene;
         std::vector<SceneResourceProfile::ResourceEntry> rows;
-        for (auto& id : ids) rows.push_back({id, false});
+        // A leading '!' marks a resource to prewarm.
+        for (auto& id : ids) rows.push_back(id[0] == '!' ? SceneResourceProfile::ResourceEntry{id.substr(1), true}
+                                                         : SceneResourceProfile::ResourceEntry{id, false});
         entry->Resources = std::move(rows);
         entries.push_back(entry);
     }
@@ -46,6 +48,7 @@ protected:
         host.config->Popups = {{"quit", "ui/popup", 0},     {"quit-too", "ui/popup", 0},
                                {"elsewhere", "ui/elsewhere", 0}, {"settings", "", 0}, {"unnamed", "", 0},
                                {"not-a-popup", "ui/menu", 0}};
+        host.config->Overlays = {{"shop-info-overlay", "ui/info", 0}};
         // Templates are served by the resource manager; the registry only builds them here.
         auto add = [&](const std::string& key, auto tag) {
             using T = typename decltype(tag)::type;
@@ -58,13 +61,14 @@ protected:
         add("ui/popup", std::type_identity<UITest::TestPopup>{});
         add("ui/elsewhere", std::type_identity<UITest::TestPopup>{});
         add("ui/settings", std::type_identity<UITest::TestPopup>{});
+        add("ui/info", std::type_identity<UITest::TestOverlay>{});
         host.templates = std::make_shared<Engine::TemplateRegistry>();
         host.system->ConfigureTemplates(nullptr);
 
         navigator->current = ESceneId::MAIN_MENU;
         lifecycle = std::make_shared<ResourceLifecycleService>(
             manager, navigator, nullptr,
-            SceneSets({{ESceneId::MAIN_MENU, {"ui/menu", "ui/popup", "ui/settings"}},
+            SceneSets({{ESceneId::MAIN_MENU, {"ui/menu", "ui/popup", "ui/settings", "!ui/info"}},
                        {ESceneId::IN_GAME, {"ui/elsewhere", "ui/elsewhere-screen"}}}),
             false);
         Await(host, lifecycle->LoadSceneResourcesAsync(ESceneId::MAIN_MENU));
@@ -117,6 +121,22 @@ TEST_F(UISystemResourceTest, RowsWithoutAResourceIdResolveThroughTheOnDemandProf
     EXPECT_FALSE(Show("unnamed"));
     EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "[UISystem] ResourceId missing for 'unnamed'. Assign a "
                                                      "ResourceId and register it in a resource profile."));
+}
+
+TEST_F(UISystemResourceTest, TheCurrentScenesPrewarmListIsBuiltHiddenAFrameLater) {
+    EXPECT_FALSE(host.system->IsCached("shop-info-overlay"));
+    host.Step(2);
+    ASSERT_TRUE(host.system->IsCached("shop-info-overlay"));
+    EXPECT_EQ(host.system->OverlayOrder().Count(), 0);
+    EXPECT_EQ(host.system->ResourceUsageCount("ui/info", "shop-info-overlay"), 1);
+    EXPECT_EQ(UITest::Journal(), std::vector<std::string>{"init shop-info-overlay"});
+    EXPECT_TRUE(host.eventLog.lines.empty());
+    // Its first show takes the cached path: shown and reported, counted once.
+    UIElementRef overlay = Show("shop-info-overlay");
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay.Get()->IsVisible());
+    EXPECT_EQ(host.eventLog.lines, Lines{"overlay-opened unknown shop-info-overlay"});
+    EXPECT_EQ(host.system->ResourceUsageCount("ui/info", "shop-info-overlay"), 1);
 }
 
 TEST_F(UISystemResourceTest, ReleasingASceneSetDestroysItsElementsAndGivesTheTemplatesBack) {
