@@ -25,8 +25,7 @@ public:
 private:
     void RestartTimer();
     void CancelTimer();
-    static Engine::Task<> AutoHideAsync(Engine::Ref<BaseBanner> self, double seconds,
-                                        Engine::CancellationToken token);
+    static Engine::Task<> AutoHideAsync(Engine::Ref<BaseBanner> self, double seconds, Engine::CancellationToken token);
 
     bool _dismissOnTap = true;
     float _autoHideSeconds = 0.f;

@@ -106,7 +106,9 @@ Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
     }
 }
 
-Engine::Task<> BaseElement::PlayDisappearAnimationAsync(bool disableAfter) { return PlayHideAsync(disableAfter); }
+Engine::Task<> BaseElement::PlayDisappearAnimationAsync(bool disableAfter) {
+    return PlayHideAsync(disableAfter);
+}
 
 Engine::Image* BaseElement::FillBackground(Engine::Color color) {
     auto* image = GetGameObject().AddComponent<Engine::Image>();

@@ -36,6 +36,8 @@ void BaseOverlay::OnPointerClick(Engine::PointerEventData& /*data*/) {
     if (_closeOnTap) HideAsync(false).Forget();
 }
 
-void BaseOverlay::Close() { HideAsync(false).Forget(); }
+void BaseOverlay::Close() {
+    HideAsync(false).Forget();
+}
 
 }  // namespace ZAV::Runtime::Services

@@ -26,6 +26,8 @@ Engine::Task<> BasePopup::HideAsync(bool playAnimation) {
     return HideInstantAsync();
 }
 
-void BasePopup::Close() { HideAsync(false).Forget(); }
+void BasePopup::Close() {
+    HideAsync(false).Forget();
+}
 
 }  // namespace ZAV::Runtime::Services

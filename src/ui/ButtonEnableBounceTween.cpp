@@ -5,7 +5,9 @@
 
 namespace ZAV::Runtime::Services {
 
-void ButtonEnableBounceTween::Awake() { CacheBaseScale(); }
+void ButtonEnableBounceTween::Awake() {
+    CacheBaseScale();
+}
 
 void ButtonEnableBounceTween::CacheBaseScale() {
     if (_hasCachedBaseScale) return;

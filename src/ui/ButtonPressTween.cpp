@@ -5,7 +5,9 @@
 
 namespace ZAV::Runtime::Services {
 
-void ButtonPressTween::Awake() { _originalScale = GetTransform().LocalScale(); }
+void ButtonPressTween::Awake() {
+    _originalScale = GetTransform().LocalScale();
+}
 
 void ButtonPressTween::OnPointerDown(Engine::PointerEventData& /*data*/) {
     TweenTo(_originalScale * _pressedScale, _pressDuration, _pressEase);

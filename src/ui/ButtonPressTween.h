@@ -12,7 +12,9 @@
 
 namespace ZAV::Runtime::Services {
 
-class ButtonPressTween : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+class ButtonPressTween : public Engine::Component,
+                         public Engine::IPointerDownHandler,
+                         public Engine::IPointerUpHandler {
 public:
     void OnPointerDown(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;

@@ -7,9 +7,8 @@
 
 namespace ZAV::Runtime::Services {
 
-Engine::Task<> ElementPunch::ShowAsync(Engine::Component& element, Engine::Transform* panel,
-                                       const PunchSettings& punch, float direction,
-                                       const std::function<void()>& showInstant) {
+Engine::Task<> ElementPunch::ShowAsync(Engine::Component& element, Engine::Transform* panel, const PunchSettings& punch,
+                                       float direction, const std::function<void()>& showInstant) {
     (void)element;
     showInstant();
     if (panel) {

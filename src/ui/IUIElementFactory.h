@@ -30,10 +30,9 @@ public:
             SetFactoryFunction(typeid(T), nullptr);
             return;
         }
-        SetFactoryFunction(typeid(T), [create = std::move(create)](const Engine::Template& tmpl,
-                                                                    Engine::Transform* parent) -> Engine::Component* {
-            return create(tmpl, parent);
-        });
+        SetFactoryFunction(typeid(T),
+                           [create = std::move(create)](const Engine::Template& tmpl, Engine::Transform* parent)
+                               -> Engine::Component* { return create(tmpl, parent); });
     }
 
 protected:

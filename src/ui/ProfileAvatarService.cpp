@@ -32,8 +32,7 @@ bool ProfileAvatarService::TryGetSprite(int index, std::shared_ptr<Engine::Sprit
     return sprite != nullptr;
 }
 
-bool ProfileAvatarService::TryGetSprite(const std::string& name, std::shared_ptr<Engine::Sprite>& sprite,
-                                        int& index) {
+bool ProfileAvatarService::TryGetSprite(const std::string& name, std::shared_ptr<Engine::Sprite>& sprite, int& index) {
     EnsureLoaded();
     sprite.reset();
     index = -1;

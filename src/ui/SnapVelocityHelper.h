@@ -20,8 +20,8 @@ public:
     }
     static void Trim(std::vector<Sample>& samples, float now, float window) {
         const float w = std::max(window, 0.02f);
-        auto firstKept = std::find_if(samples.begin(), samples.end(),
-                                      [&](const Sample& s) { return s.timeInSeconds >= now - w; });
+        auto firstKept =
+            std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.timeInSeconds >= now - w; });
         samples.erase(samples.begin(), firstKept);
     }
     static float ComputeContentsPerSecond(std::vector<Sample>& samples, float width, float now, float window) {

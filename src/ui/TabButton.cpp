@@ -26,8 +26,8 @@ bool IsBlank(const std::string& text) {
 std::optional<std::string> TabButton::ResolveTitleLocalizationKey(const std::string& title) {
     if (IsBlank(title)) return std::nullopt;
     static constexpr std::pair<const char*, const char*> KEYS[] = {
-        {"Home", "ui_tab_home"},       {"Daily", "ui_tab_daily"},   {"Weekly", "ui_tab_weekly"},
-        {"Shop", "ui_menu_shop"},      {"Album", "ui_menu_album"},  {"Events", "ui_menu_events"},
+        {"Home", "ui_tab_home"},          {"Daily", "ui_tab_daily"},  {"Weekly", "ui_tab_weekly"},
+        {"Shop", "ui_menu_shop"},         {"Album", "ui_menu_album"}, {"Events", "ui_menu_events"},
         {"Rankings", "ui_menu_rankings"},
     };
     for (const auto& [name, key] : KEYS) {
@@ -77,6 +77,8 @@ void TabButton::SetSelected(bool selected, bool instant, const TabButtonAnimatio
     ApplySprite(selected);
 }
 
-void TabButton::OnPointerClick(Engine::PointerEventData& /*data*/) { _clicked.Invoke(_index); }
+void TabButton::OnPointerClick(Engine::PointerEventData& /*data*/) {
+    _clicked.Invoke(_index);
+}
 
 }  // namespace ZAV::Runtime::Services

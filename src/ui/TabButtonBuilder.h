@@ -15,7 +15,9 @@ class TabButtonBuilder {
 public:
     TabButtonBuilder(std::shared_ptr<const Engine::Template> tmpl, Engine::Transform* parent, float buttonHeight,
                      TabButtonAnimationSettings animationSettings)
-        : _template(std::move(tmpl)), _parent(parent), _buttonHeight(buttonHeight),
+        : _template(std::move(tmpl)),
+          _parent(parent),
+          _buttonHeight(buttonHeight),
           _animationSettings(std::move(animationSettings)) {}
 
     std::vector<TabButton*> Build(const std::vector<TabDefinition>& tabDefinitions) const;

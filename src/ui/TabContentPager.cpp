@@ -24,7 +24,9 @@ bool Approximately(float a, float b) {
            std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 void ForceUpdateCanvases(Engine::RectTransform* viewport, Engine::RectTransform* content) {
     Engine::Canvas::ForceUpdateCanvases();
@@ -43,8 +45,8 @@ Engine::Task<> SnapToX(Engine::Ref<Engine::RectTransform> content, Engine::Ref<E
     } else {
         while (content) {
             Engine::Application* app = Engine::Application::Current();
-            const float dt = app ? (useUnscaledTime ? app->GetTime().UnscaledDeltaTime() : app->GetTime().DeltaTime())
-                                 : 0.f;
+            const float dt =
+                app ? (useUnscaledTime ? app->GetTime().UnscaledDeltaTime() : app->GetTime().DeltaTime()) : 0.f;
             if (dt > 0.f) {
                 float x = content->AnchoredPosition().x;
                 x += (target - x) * std::clamp(1.f - std::exp(-speed * dt), 0.f, 1.f);
@@ -74,7 +76,9 @@ void TabContentPager::Initialize(std::vector<TabDefinition>* tabDefinitions,
     _tabSwipeSettings = tabSwipeSettings;
 }
 
-int TabContentPager::Clamp(int index) const { return std::clamp(index, 0, std::max(_count - 1, 0)); }
+int TabContentPager::Clamp(int index) const {
+    return std::clamp(index, 0, std::max(_count - 1, 0));
+}
 
 TabContentViewScreen* TabContentPager::PageAt(int index) const {
     if (!_tabDefinitions || index < 0 || index >= static_cast<int>(_tabDefinitions->size())) return nullptr;
@@ -88,7 +92,9 @@ float TabContentPager::Now() const {
     return static_cast<float>(unscaled ? app->GetTime().UnscaledTime() : app->GetTime().GameTime());
 }
 
-float TabContentPager::ContentX() const { return _tabContentRect ? _tabContentRect->AnchoredPosition().x : 0.f; }
+float TabContentPager::ContentX() const {
+    return _tabContentRect ? _tabContentRect->AnchoredPosition().x : 0.f;
+}
 
 void TabContentPager::Setup(int initialActiveIndex) {
     if (!_tabDefinitions || _tabDefinitions->empty()) {
@@ -274,8 +280,8 @@ void TabContentPager::OnEndDrag(Engine::PointerEventData& /*data*/) {
     const float x = ContentX();
     const float w = _contentsWidth;
     const int nearest = Clamp(RoundHalfEven(-x / std::max(w, 1.f)));
-    const float v = SnapVelocityHelper::ComputeContentsPerSecond(_velocitySamples, w, Now(),
-                                                                 _tabSwipeSettings->FlickSampleWindow);
+    const float v =
+        SnapVelocityHelper::ComputeContentsPerSecond(_velocitySamples, w, Now(), _tabSwipeSettings->FlickSampleWindow);
     int target = nearest;
     const float d = x - _dragStartContentX;
     if (std::fabs(v) >= _tabSwipeSettings->FlickVelocityContentsPerSecond) {
@@ -351,7 +357,7 @@ void TabContentPager::SetContentActive(int index, bool active) {
         if (owner->_contentVersionByIndex[slot] != expected || owner->_desiredActiveByIndex[slot]) co_return;
         hidden->GetGameObject().SetActive(false);
     }(self, pageRef, i, version)
-        .Forget();
+                                .Forget();
 }
 
 void TabContentPager::FireEvents(int currentIndex, int targetIndex) {

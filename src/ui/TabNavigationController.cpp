@@ -44,9 +44,13 @@ void TabNavigationController::OnEnable() {
     if (_isInitialized) RegisterListeners();
 }
 
-void TabNavigationController::OnDisable() { UnregisterListeners(); }
+void TabNavigationController::OnDisable() {
+    UnregisterListeners();
+}
 
-void TabNavigationController::OnDestroy() { UnregisterListeners(); }
+void TabNavigationController::OnDestroy() {
+    UnregisterListeners();
+}
 
 bool TabNavigationController::ValidateAndNormalize() {
     if (_tabDefinitions.empty()) {
@@ -83,10 +87,9 @@ bool TabNavigationController::Setup() {
         return false;
     }
     if (auto* bar = _tabButtonBar.Get()) {
-        bar->Initialize(&_tabDefinitions,
-                        std::make_unique<TabButtonBuilder>(_tabButtonTemplate, &bar->GetTransform(),
-                                                           static_cast<float>(_tabButtonHeight),
-                                                           _tabButtonAnimationSettings));
+        bar->Initialize(&_tabDefinitions, std::make_unique<TabButtonBuilder>(_tabButtonTemplate, &bar->GetTransform(),
+                                                                             static_cast<float>(_tabButtonHeight),
+                                                                             _tabButtonAnimationSettings));
     }
     if (auto* pager = _tabContentPager.Get()) pager->Initialize(&_tabDefinitions, _tabSwipeSettings);
     BuildAnalyticsNames();
@@ -164,7 +167,8 @@ void TabNavigationController::BuildAnalyticsNames() {
     for (int i = 0; i < static_cast<int>(_tabDefinitions.size()); ++i) {
         std::string name = AnalyticsNameFor(i);
         _tabButtonAnalyticsNames.push_back(name.empty() ? std::string() : name + "_tab");
-        if (auto* page = _tabDefinitions[static_cast<size_t>(i)].TabContentViewScreen.Get(); page && IsBlank(page->Id())) {
+        if (auto* page = _tabDefinitions[static_cast<size_t>(i)].TabContentViewScreen.Get();
+            page && IsBlank(page->Id())) {
             page->InitializeAsync(name).Forget();
         }
         _tabAnalyticsNames.push_back(std::move(name));

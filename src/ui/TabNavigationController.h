@@ -42,7 +42,9 @@ public:
     void SetButtonTemplate(std::shared_ptr<const Engine::Template> tmpl) { _tabButtonTemplate = std::move(tmpl); }
     void SetButtonBar(TabButtonBar* bar) { _tabButtonBar = bar; }
     void SetButtonHeight(int32_t height) { _tabButtonHeight = height; }
-    void SetAnimationSettings(TabButtonAnimationSettings settings) { _tabButtonAnimationSettings = std::move(settings); }
+    void SetAnimationSettings(TabButtonAnimationSettings settings) {
+        _tabButtonAnimationSettings = std::move(settings);
+    }
     // Services, for a controller that is not injected.
     void SetServices(std::shared_ptr<IAudioManager> audio, std::shared_ptr<Core::AudioConfigSO> audioConfig,
                      std::shared_ptr<Core::EventBus> eventBus, std::shared_ptr<IUISystem> uiSystem);

@@ -56,9 +56,17 @@ bool UIConfig::TryGetBannerDefinition(const std::string& id, UIElementDefinition
     return Find(_bannerDefinitions, id, out);
 }
 
-int32_t UIConfig::GetScreenSortingOrder(const std::string& id) const { return SortingOf(_screenDefinitions, id); }
-int32_t UIConfig::GetOverlaySortingOrder(const std::string& id) const { return SortingOf(_overlayDefinitions, id); }
-int32_t UIConfig::GetPopupSortingOrder(const std::string& id) const { return SortingOf(_popupDefinitions, id); }
-int32_t UIConfig::GetBannerSortingOrder(const std::string& id) const { return SortingOf(_bannerDefinitions, id); }
+int32_t UIConfig::GetScreenSortingOrder(const std::string& id) const {
+    return SortingOf(_screenDefinitions, id);
+}
+int32_t UIConfig::GetOverlaySortingOrder(const std::string& id) const {
+    return SortingOf(_overlayDefinitions, id);
+}
+int32_t UIConfig::GetPopupSortingOrder(const std::string& id) const {
+    return SortingOf(_popupDefinitions, id);
+}
+int32_t UIConfig::GetBannerSortingOrder(const std::string& id) const {
+    return SortingOf(_bannerDefinitions, id);
+}
 
 }  // namespace ZAV::Runtime::Services

@@ -58,6 +58,8 @@ private:
                                                           InsufficientFunds};
 };
 
-inline std::string_view ToId(EUIId id) { return UIConfigIds::GetId(id); }
+inline std::string_view ToId(EUIId id) {
+    return UIConfigIds::GetId(id);
+}
 
 }  // namespace ZAV::Runtime::Services

@@ -21,8 +21,7 @@ void UIElementFactory::SetFactoryFunction(std::type_index type, CreateFunction c
 }
 
 Engine::Component* UIElementFactory::CreateComponent(const Engine::Template* tmpl, Engine::Transform* parent,
-                                                     std::type_index type, const std::string& typeName,
-                                                     Picker pick) {
+                                                     std::type_index type, const std::string& typeName, Picker pick) {
     if (!tmpl) {
         Engine::Log::Error("[UIElementFactory] Attempted to instantiate null template for " + typeName + ".");
         return nullptr;

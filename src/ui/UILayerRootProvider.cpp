@@ -39,8 +39,8 @@ void UILayerRootProvider::Initialize(Engine::Camera* camera, const UIConfig* con
     _popupsRoot = &BuildLayer("Popups", *root, *camera, config->CanvasSettings(), config->PopupsLayerSettings(),
                               _popupsContentRoot)
                        ->GetTransform();
-    _overlaysRoot = &BuildLayer("Overlays", *root, *camera, config->CanvasSettings(),
-                                config->OverlaysLayerSettings(), _overlaysContentRoot)
+    _overlaysRoot = &BuildLayer("Overlays", *root, *camera, config->CanvasSettings(), config->OverlaysLayerSettings(),
+                                _overlaysContentRoot)
                          ->GetTransform();
     _bannersRoot = &BuildLayer("Banners", *root, *camera, config->CanvasSettings(), config->BannersLayerSettings(),
                                _bannersContentRoot)

@@ -44,7 +44,9 @@ UISystem::UISystem() {
 
 UISystem::~UISystem() = default;
 
-void UISystem::Construct(Engine::Resolver& resolver) { _eventBus = resolver.TryResolve<Core::EventBus>(); }
+void UISystem::Construct(Engine::Resolver& resolver) {
+    _eventBus = resolver.TryResolve<Core::EventBus>();
+}
 
 void UISystem::ConfigureTemplates(std::shared_ptr<Engine::TemplateRegistry> templates) {
     _templates = std::move(templates);
@@ -129,20 +131,19 @@ Engine::Task<UIElementRef> UISystem::ShowAsync(std::string id, Configure configu
     co_return UIElementRef{};
 }
 
-#define UI_SHOW_BY_ID(Kind, State, Tag, Base, Interface)                                                     \
-    Engine::Task<std::optional<UISystem::ManagedElement<Interface>>> UISystem::Show##Kind(                    \
-        std::string id, Configure configure, bool playAnimation) {                                           \
-        UIElementDefinition<Base> definition;                                                                 \
-        if (!_config || !_config->TryGet##Kind##Definition(id, definition)) {                                 \
-            Engine::Log::Error("[UISystem] " #Kind " definition not found for id '" + id + "'.");             \
-            return Engine::Task<std::optional<ManagedElement<Interface>>>::FromResult(std::nullopt);          \
-        }                                                                                                     \
-        return Show##Kind(std::move(id), definition, std::move(configure), playAnimation);                    \
-    }                                                                                                         \
-    Engine::Task<std::optional<UISystem::ManagedElement<Interface>>> UISystem::Show##Kind(                    \
-        std::string id, UIElementDefinition<Base> definition, Configure configure, bool playAnimation) {      \
-        return ShowTransient(State, Tag, std::move(id), std::move(definition), std::move(configure),          \
-                             playAnimation);                                                                  \
+#define UI_SHOW_BY_ID(Kind, State, Tag, Base, Interface)                                                             \
+    Engine::Task<std::optional<UISystem::ManagedElement<Interface>>> UISystem::Show##Kind(                           \
+        std::string id, Configure configure, bool playAnimation) {                                                   \
+        UIElementDefinition<Base> definition;                                                                        \
+        if (!_config || !_config->TryGet##Kind##Definition(id, definition)) {                                        \
+            Engine::Log::Error("[UISystem] " #Kind " definition not found for id '" + id + "'.");                    \
+            return Engine::Task<std::optional<ManagedElement<Interface>>>::FromResult(std::nullopt);                 \
+        }                                                                                                            \
+        return Show##Kind(std::move(id), definition, std::move(configure), playAnimation);                           \
+    }                                                                                                                \
+    Engine::Task<std::optional<UISystem::ManagedElement<Interface>>> UISystem::Show##Kind(                           \
+        std::string id, UIElementDefinition<Base> definition, Configure configure, bool playAnimation) {             \
+        return ShowTransient(State, Tag, std::move(id), std::move(definition), std::move(configure), playAnimation); \
     }
 
 UI_SHOW_BY_ID(Popup, _popups, UIElementKind::Popup, BasePopup, IPopup)
@@ -316,7 +317,9 @@ void UISystem::ClearCurrentScreenState() {
     _hasCurrentScreenResource = false;
 }
 
-std::string UISystem::ScreenNameForEvents() const { return _currentScreenId.value_or("unknown"); }
+std::string UISystem::ScreenNameForEvents() const {
+    return _currentScreenId.value_or("unknown");
+}
 
 void UISystem::NotifyOpened(UIElementKind kind, const std::string& id) {
     if (!_eventBus) return;
@@ -411,7 +414,9 @@ Engine::Task<> UISystem::HideTopPopup() {
     if (_popups.order.TryPeekLast(top)) co_await HidePopupById(top, true);
 }
 
-Engine::Task<bool> UISystem::HandleBackAsync() { return HideAsync("", false); }
+Engine::Task<bool> UISystem::HandleBackAsync() {
+    return HideAsync("", false);
+}
 
 Engine::Task<> UISystem::HideAllTransientAsync() {
     std::string top;
@@ -422,9 +427,13 @@ Engine::Task<> UISystem::HideAllTransientAsync() {
 
 // --- back action -------------------------------------------------------------------------------------------
 
-void UISystem::OnEnable() { SubscribeCancelAction(); }
+void UISystem::OnEnable() {
+    SubscribeCancelAction();
+}
 
-void UISystem::OnDisable() { UnsubscribeCancelAction(); }
+void UISystem::OnDisable() {
+    UnsubscribeCancelAction();
+}
 
 void UISystem::SubscribeCancelAction() {
     Engine::Application* app = Engine::Application::Current();

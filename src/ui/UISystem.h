@@ -77,8 +77,7 @@ public:
     void Initialize(std::shared_ptr<UIConfig> config = nullptr, Engine::Camera* camera = nullptr,
                     std::shared_ptr<IUIElementFactory> factory = nullptr) override;
 
-    Engine::Task<UIElementRef> ShowAsync(std::string id, Configure configure = {},
-                                         bool playAnimation = false) override;
+    Engine::Task<UIElementRef> ShowAsync(std::string id, Configure configure = {}, bool playAnimation = false) override;
     Engine::Task<bool> HideAsync(std::string id = "", bool playAnimation = false) override;
     Engine::Task<bool> HandleBackAsync() override;
     Engine::Task<> HideAllTransientAsync() override;
@@ -102,8 +101,7 @@ public:
                                                                   bool playAnimation = false);
     Engine::Task<std::optional<ManagedElement<IPopup>>> ShowPopup(std::string id,
                                                                   UIElementDefinition<BasePopup> definition,
-                                                                  Configure configure = {},
-                                                                  bool playAnimation = false);
+                                                                  Configure configure = {}, bool playAnimation = false);
     Engine::Task<std::optional<ManagedElement<IOverlay>>> ShowOverlay(std::string id, Configure configure = {},
                                                                       bool playAnimation = false);
     Engine::Task<std::optional<ManagedElement<IOverlay>>> ShowOverlay(std::string id,

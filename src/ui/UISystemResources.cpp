@@ -1,3 +1,4 @@
+#include "ui/UISystemResources.inl"
 #include "engine/async/Delay.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -10,7 +11,6 @@
 #include "ui/BasePopup.h"
 #include "ui/BaseScreen.h"
 #include "ui/UISystem.h"
-#include "ui/UISystemResources.inl"
 
 #include <algorithm>
 
@@ -18,7 +18,9 @@ namespace ZAV::Runtime::Services {
 
 namespace {
 
-std::string UsageTag(const std::string& ownerId) { return "UI:" + ownerId; }
+std::string UsageTag(const std::string& ownerId) {
+    return "UI:" + ownerId;
+}
 
 bool Contains(const std::vector<ResourceId>& ids, const ResourceId& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -68,9 +70,8 @@ void UISystem::PrewarmElementsForResources(const std::vector<ResourceId>& resour
 }
 
 template <typename I, typename B>
-void UISystem::PrewarmKindForResource(KindState<I, B>& kind, UIElementKind tag,
-                                      const std::vector<UIElementEntry>& rows, const ResourceId& resourceId,
-                                      Engine::CancellationToken token) {
+void UISystem::PrewarmKindForResource(KindState<I, B>& kind, UIElementKind tag, const std::vector<UIElementEntry>& rows,
+                                      const ResourceId& resourceId, Engine::CancellationToken token) {
     for (const UIElementEntry& row : rows) {
         if (token.IsCancellationRequested() || row.Id.empty() || row.ResourceId.empty()) continue;
         if (row.ResourceId != resourceId.Value() || kind.cache.count(row.Id)) continue;
@@ -187,7 +188,9 @@ void UISystem::UnregisterResourceUsage(const ResourceId& resourceId, const std::
     if (it->second.empty()) _resourceUsage.erase(it);
 }
 
-void UISystem::UnregisterAllUsage(const ResourceId& resourceId) { _resourceUsage.erase(resourceId); }
+void UISystem::UnregisterAllUsage(const ResourceId& resourceId) {
+    _resourceUsage.erase(resourceId);
+}
 
 void UISystem::UnregisterCurrentScreenUsage() {
     if (!_hasCurrentScreenResource) return;
@@ -310,7 +313,7 @@ void UISystem::OnDestroy() {
             co_await releasing;
         }
     }(_resourceManager, std::move(held))
-                                         .Forget();
+                                                                     .Forget();
 }
 
 }  // namespace ZAV::Runtime::Services

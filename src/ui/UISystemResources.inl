@@ -1,11 +1,15 @@
 // The UI system's template resolution, included by its sources: templates come from the resource manager,
 // once per resource id, after the resource has been checked against the current global and scene sets.
 
+#pragma once
+
+#include "ui/UISystem.h"
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetType.h"
 #include "engine/core/Log.h"
-#include "engine/scene/TemplateRegistry.h"
 #include "engine/di/TypeName.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "scenes/IResourceManager.h"
 #include "scenes/OnDemandResourceProfile.h"
 
@@ -75,8 +79,7 @@ Engine::Task<std::shared_ptr<const Engine::Template>> UISystem::ResolveTemplateA
         tmpl = std::static_pointer_cast<const Engine::Template>(handle->Asset().Object);
     } else {
         Engine::Log::Error("[UISystem] Resource '" + resourceId.Value() + "' resolved for '" + id +
-                           "' is of unsupported type '" + std::string(Engine::ToString(handle->Asset().Type)) +
-                           "'.");
+                           "' is of unsupported type '" + std::string(Engine::ToString(handle->Asset().Type)) + "'.");
     }
     if (!tmpl) {
         auto releasing = _resourceManager->ReleaseAsync(handle);

@@ -98,8 +98,8 @@ public:
         camera = eye->AddComponent<Engine::Camera>();
         config = std::make_shared<ZAV::Runtime::Services::UIConfig>();
         templates = std::make_shared<Engine::TemplateRegistry>();
-        factory = std::make_shared<ZAV::Runtime::Services::UIElementFactory>(_scope->WeakResolver().lock(),
-                                                                            sceneResolvers);
+        factory =
+            std::make_shared<ZAV::Runtime::Services::UIElementFactory>(_scope->WeakResolver().lock(), sceneResolvers);
         auto* systemObject = Engine::GameObject::Create("UISystem");
         system = systemObject->AddComponent<ZAV::Runtime::Services::UISystem>();
         _scope->GetResolver().InjectGameObject(*systemObject);

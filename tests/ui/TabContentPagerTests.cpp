@@ -31,8 +31,10 @@ protected:
             TabDefinition definition;
             definition.Index = i;
             definition.TabContentViewScreen = page;
-            definition.OnTabContentsShownEvent.callbacks.push_back([this, i] { events.push_back("shown " + std::to_string(i)); });
-            definition.OnTabContentsHiddenEvent.callbacks.push_back([this, i] { events.push_back("hidden " + std::to_string(i)); });
+            definition.OnTabContentsShownEvent.callbacks.push_back(
+                [this, i] { events.push_back("shown " + std::to_string(i)); });
+            definition.OnTabContentsHiddenEvent.callbacks.push_back(
+                [this, i] { events.push_back("hidden " + std::to_string(i)); });
             definitions.push_back(std::move(definition));
         }
         pager->Initialize(&definitions, settings);
@@ -45,7 +47,8 @@ protected:
     std::vector<int> ActivePages() const {
         std::vector<int> active;
         for (size_t i = 0; i < definitions.size(); ++i) {
-            if (definitions[i].TabContentViewScreen->GetGameObject().ActiveSelf()) active.push_back(static_cast<int>(i));
+            if (definitions[i].TabContentViewScreen->GetGameObject().ActiveSelf())
+                active.push_back(static_cast<int>(i));
         }
         return active;
     }
@@ -95,12 +98,12 @@ TEST_F(TabContentPagerTest, ReleasingSettlesByFlickSwipeOrNearestPage) {
         int start;
         int expected;
     } cases[] = {
-        {-0.4f, 2.0, 0, 0},    // slow and short: back to the selected page
-        {-0.5f, 2.0, 0, 1},    // slow but half a page: the next page
-        {-0.2f, 0.1, 0, 1},    // a quick flick to the left: the next page
-        {0.2f, 0.1, 2, 1},     // a flick to the right: the previous page
-        {-1.8f, 3.0, 0, 1},    // across two pages slowly: still only one page on
-        {-0.3f, 0.1, 3, 3},    // a flick beyond the last page stays there
+        {-0.4f, 2.0, 0, 0},  // slow and short: back to the selected page
+        {-0.5f, 2.0, 0, 1},  // slow but half a page: the next page
+        {-0.2f, 0.1, 0, 1},  // a quick flick to the left: the next page
+        {0.2f, 0.1, 2, 1},   // a flick to the right: the previous page
+        {-1.8f, 3.0, 0, 1},  // across two pages slowly: still only one page on
+        {-0.3f, 0.1, 3, 3},  // a flick beyond the last page stays there
     };
     for (const auto& c : cases) {
         Build(4);

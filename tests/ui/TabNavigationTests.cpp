@@ -89,7 +89,8 @@ protected:
 
     UIFrameworkHost host;
     std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>();
-    std::shared_ptr<ZAV::Runtime::Core::AudioConfigSO> audioConfig = std::make_shared<ZAV::Runtime::Core::AudioConfigSO>();
+    std::shared_ptr<ZAV::Runtime::Core::AudioConfigSO> audioConfig =
+        std::make_shared<ZAV::Runtime::Core::AudioConfigSO>();
     std::shared_ptr<const Engine::Template> buttonTemplate;
     TabButtonBar* bar = nullptr;
     TabContentPager* pager = nullptr;
@@ -181,8 +182,7 @@ TEST_F(TabNavigationTest, ATapReportsItsButtonOncePerFrameAndASwipeReportsOnlyTh
     bar->TabButtons()[1]->OnPointerClick(data);
     bar->TabButtons()[1]->OnPointerClick(data);
     EXPECT_EQ(clicked, 2);
-    EXPECT_EQ(host.eventLog.lines,
-              (std::vector<std::string>{"button-clicked Dice_tab unknown", "screen-opened Dice"}));
+    EXPECT_EQ(host.eventLog.lines, (std::vector<std::string>{"button-clicked Dice_tab unknown", "screen-opened Dice"}));
     host.Step();
     bar->TabButtons()[1]->OnPointerClick(data);  // the active tab: reported, nothing else
     EXPECT_EQ(host.eventLog.lines.back(), "button-clicked Dice_tab unknown");
@@ -194,7 +194,8 @@ TEST_F(TabNavigationTest, ATapReportsItsButtonOncePerFrameAndASwipeReportsOnlyTh
     EXPECT_EQ(controller->ActiveIndex(), 0);
     EXPECT_EQ(audio->played.size(), 2u);
     pager->DragEnded().Invoke(5);
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning, "[TabNavigationController] Drag ended with invalid tab index: 5"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogKind::Warning, "[TabNavigationController] Drag ended with invalid tab index: 5"));
 }
 
 TEST_F(TabNavigationTest, WithoutTabsTheSetUpFailsAndOpenTabRefuses) {

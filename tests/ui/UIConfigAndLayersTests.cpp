@@ -109,8 +109,8 @@ TEST(UILayerRootProvider, BuildsNothingWithoutACamera) {
     UILayerRootProvider provider;
     provider.Initialize(nullptr, host.config.get());
     EXPECT_EQ(log.Count(Engine::LogKind::Error), 1u);
-    EXPECT_TRUE(
-        log.Contains(Engine::LogKind::Error, "[UILayerRootProvider] Cannot initialize with a null camera or null config!"));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error,
+                             "[UILayerRootProvider] Cannot initialize with a null camera or null config!"));
     EXPECT_EQ(provider.Root(), nullptr);
     EXPECT_TRUE(provider.ShakeTargets().empty());
 }

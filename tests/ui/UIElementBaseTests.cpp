@@ -30,7 +30,9 @@ protected:
         host.Ui().StepUntil([&] { return task.IsCompleted(); }, seconds);
         ASSERT_TRUE(task.IsCompleted());
     }
-    static float Alpha(BaseElement& element) { return element.GetGameObject().GetComponent<Engine::CanvasGroup>()->Alpha(); }
+    static float Alpha(BaseElement& element) {
+        return element.GetGameObject().GetComponent<Engine::CanvasGroup>()->Alpha();
+    }
 
     UIFrameworkHost host;
 };

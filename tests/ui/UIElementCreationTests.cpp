@@ -119,10 +119,11 @@ TEST(UIInputBlocker, WithoutAUIRootTheWorkRunsUnblockedAndTheWarningIsLoggedOnce
     UIInputBlocker blocker(&empty);
     int ran = 0;
     for (int i = 0; i < 2; ++i) {
-        blocker.ExecuteAsync([&] {
-                   ++ran;
-                   return Engine::Task<>::CompletedTask();
-               })
+        blocker
+            .ExecuteAsync([&] {
+                ++ran;
+                return Engine::Task<>::CompletedTask();
+            })
             .GetResult();
     }
     EXPECT_EQ(ran, 2);
@@ -150,11 +151,14 @@ TEST(UIInputBlocker, IsUpFromCreationToTheEndOfTheShowAndStopsTapsMeanwhile) {
     EXPECT_TRUE(host.Ui().IsTappable(*menuObject));
 
     bool upWhenShown = false;
-    auto show = host.system->ShowAsync("quit", [&](IUIElement& e) {
-        dynamic_cast<UITest::TestPopup&>(e).onShow = [&] {
-            upWhenShown = host.system->InputBlocker()->BlockerObject()->ActiveSelf();
-        };
-    }, true);
+    auto show = host.system->ShowAsync(
+        "quit",
+        [&](IUIElement& e) {
+            dynamic_cast<UITest::TestPopup&>(e).onShow = [&] {
+                upWhenShown = host.system->InputBlocker()->BlockerObject()->ActiveSelf();
+            };
+        },
+        true);
     host.Step(2);
     ASSERT_FALSE(show.IsCompleted());
     EXPECT_TRUE(upWhenShown);

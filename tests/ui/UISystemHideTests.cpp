@@ -67,8 +67,8 @@ TEST_F(UISystemHideTest, BackPressesCloseTheTopPopupThenOverlayThenBannerAndNeve
     UIElementRef b = Show("b");
     host.eventLog.lines.clear();
     for (int press = 0; press < 5; ++press) PressBack();
-    EXPECT_EQ(host.eventLog.lines, (Lines{"popup-closed main-menu b", "popup-closed main-menu a",
-                                          "overlay-closed main-menu o"}));
+    EXPECT_EQ(host.eventLog.lines,
+              (Lines{"popup-closed main-menu b", "popup-closed main-menu a", "overlay-closed main-menu o"}));
     for (const auto& element : {banner, overlay, a, b}) EXPECT_FALSE(element.Get()->IsVisible());
     EXPECT_EQ(StackSizes(), 0);
     EXPECT_EQ(host.system->CurrentScreenId(), "main-menu");
@@ -108,8 +108,8 @@ TEST_F(UISystemHideTest, HidingACachedHiddenPopupAgainRaisesItsClosedEventAgain)
     Show("a");
     EXPECT_TRUE(Hide("a"));
     EXPECT_TRUE(Hide("a"));
-    EXPECT_EQ(host.eventLog.lines, (Lines{"popup-opened main-menu a", "popup-closed main-menu a",
-                                          "popup-closed main-menu a"}));
+    EXPECT_EQ(host.eventLog.lines,
+              (Lines{"popup-opened main-menu a", "popup-closed main-menu a", "popup-closed main-menu a"}));
     EXPECT_EQ(host.system->PopupOrder().Count(), 0);
 }
 
@@ -120,8 +120,8 @@ TEST_F(UISystemHideTest, HideAllTransientClearsEveryStackTopDownAndLeavesTheScre
     Show("b");
     host.eventLog.lines.clear();
     Await(host, host.system->HideAllTransientAsync());
-    EXPECT_EQ(host.eventLog.lines, (Lines{"popup-closed main-menu b", "popup-closed main-menu a",
-                                          "overlay-closed main-menu o"}));
+    EXPECT_EQ(host.eventLog.lines,
+              (Lines{"popup-closed main-menu b", "popup-closed main-menu a", "overlay-closed main-menu o"}));
     EXPECT_EQ(StackSizes(), 0);
     EXPECT_FALSE(banner.Get()->IsVisible());
     for (const char* id : {"a", "b", "o", "toast"}) EXPECT_TRUE(host.system->IsCached(id)) << id;

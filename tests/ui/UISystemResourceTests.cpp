@@ -32,8 +32,9 @@ std::shared_ptr<SceneResourceProfile> SceneSets(std::vector<std::pair<ESceneId, 
         entry->SceneId = scene;
         std::vector<SceneResourceProfile::ResourceEntry> rows;
         // A leading '!' marks a resource to prewarm.
-        for (auto& id : ids) rows.push_back(id[0] == '!' ? SceneResourceProfile::ResourceEntry{id.substr(1), true}
-                                                         : SceneResourceProfile::ResourceEntry{id, false});
+        for (auto& id : ids)
+            rows.push_back(id[0] == '!' ? SceneResourceProfile::ResourceEntry{id.substr(1), true}
+                                        : SceneResourceProfile::ResourceEntry{id, false});
         entry->Resources = std::move(rows);
         entries.push_back(entry);
     }
@@ -45,9 +46,8 @@ protected:
     UISystemResourceTest() {
         UITest::Journal().clear();
         host.config->Screens = {{"main-menu", "ui/menu", 0}, {"elsewhere-screen", "ui/elsewhere-screen", 0}};
-        host.config->Popups = {{"quit", "ui/popup", 0},     {"quit-too", "ui/popup", 0},
-                               {"elsewhere", "ui/elsewhere", 0}, {"settings", "", 0}, {"unnamed", "", 0},
-                               {"not-a-popup", "ui/menu", 0}};
+        host.config->Popups = {{"quit", "ui/popup", 0}, {"quit-too", "ui/popup", 0}, {"elsewhere", "ui/elsewhere", 0},
+                               {"settings", "", 0},     {"unnamed", "", 0},          {"not-a-popup", "ui/menu", 0}};
         host.config->Overlays = {{"shop-info-overlay", "ui/info", 0}};
         // Templates are served by the resource manager; the registry only builds them here.
         auto add = [&](const std::string& key, auto tag) {
@@ -82,8 +82,8 @@ protected:
 
     UIElementRef Show(const std::string& id) { return Await(host, host.system->ShowAsync(id)); }
     int Loads(const std::string& id) const {
-        return static_cast<int>(std::count(provider->loads.begin() + static_cast<long>(loadsBefore),
-                                           provider->loads.end(), id));
+        return static_cast<int>(
+            std::count(provider->loads.begin() + static_cast<long>(loadsBefore), provider->loads.end(), id));
     }
 
     UIFrameworkHost host;
@@ -109,8 +109,9 @@ TEST_F(UISystemResourceTest, OneTemplateIsHeldOnceAndEachShownIdCountsOnce) {
 
 TEST_F(UISystemResourceTest, ResourcesOfAnotherSceneServeScreensButNotPopups) {
     EXPECT_FALSE(Show("elsewhere"));
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "[UISystem] Resource 'ui/elsewhere' for 'elsewhere' is not "
-                                                     "registered in the current global/scene resources."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error,
+                             "[UISystem] Resource 'ui/elsewhere' for 'elsewhere' is not "
+                             "registered in the current global/scene resources."));
     EXPECT_TRUE(Show("elsewhere-screen"));
     EXPECT_EQ(host.system->CurrentScreenId(), "elsewhere-screen");
 }
@@ -119,8 +120,9 @@ TEST_F(UISystemResourceTest, RowsWithoutAResourceIdResolveThroughTheOnDemandProf
     EXPECT_TRUE(Show("settings"));
     EXPECT_TRUE(host.system->HoldsTemplate("ui/settings"));
     EXPECT_FALSE(Show("unnamed"));
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "[UISystem] ResourceId missing for 'unnamed'. Assign a "
-                                                     "ResourceId and register it in a resource profile."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error,
+                             "[UISystem] ResourceId missing for 'unnamed'. Assign a "
+                             "ResourceId and register it in a resource profile."));
 }
 
 TEST_F(UISystemResourceTest, TheCurrentScenesPrewarmListIsBuiltHiddenAFrameLater) {

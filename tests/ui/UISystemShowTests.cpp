@@ -24,10 +24,15 @@ class UISystemTest : public ::testing::Test {
 protected:
     UISystemTest() {
         Journal().clear();
-        host.config->Screens = {{"main-menu", "screens/main", 0}, {"in-game", "screens/game", 0},
-                                {"settings", "screens/settings", 0}, {"broken", "screens/broken", 0}};
-        host.config->Popups = {{"settings", "popups/settings", 10}, {"quit", "popups/quit", 20},
-                               {"profile", "popups/settings", 0}, {"missing", "popups/missing", 0}, {"wrong-kind", "screens/main", 0}};
+        host.config->Screens = {{"main-menu", "screens/main", 0},
+                                {"in-game", "screens/game", 0},
+                                {"settings", "screens/settings", 0},
+                                {"broken", "screens/broken", 0}};
+        host.config->Popups = {{"settings", "popups/settings", 10},
+                               {"quit", "popups/quit", 20},
+                               {"profile", "popups/settings", 0},
+                               {"missing", "popups/missing", 0},
+                               {"wrong-kind", "screens/main", 0}};
         host.config->Overlays = {{"shop", "overlays/shop", 0}, {"end-game", "overlays/end", 0}};
         host.config->Banners = {{"toast", "banners/toast", 0}};
         UITest::RegisterElement<UITest::TestScreen>(*host.templates, "screens/main", "MainMenuScreen",
@@ -114,7 +119,8 @@ TEST_F(UISystemTest, ShowingTheCurrentScreenAgainConfiguresItAndPlaysItsShowOnly
     EXPECT_EQ(configured, 1);
     EXPECT_FALSE(first.Get()->IsVisible());
     EXPECT_TRUE(Journal().empty());
-    Show("main-menu", [&](IUIElement&) { ++configured; }, true);
+    Show(
+        "main-menu", [&](IUIElement&) { ++configured; }, true);
     EXPECT_EQ(configured, 2);
     EXPECT_TRUE(first.Get()->IsVisible());
     EXPECT_EQ(host.eventLog.lines, Lines{"screen-opened main-menu"});
@@ -133,8 +139,9 @@ TEST_F(UISystemTest, ADestroyedCurrentScreenIsDroppedBeforeTheNextShow) {
     Engine::GameObject::DestroyImmediate(&first.As<BaseScreen>()->GetGameObject());
     Journal().clear();
     EXPECT_TRUE(Show("in-game"));
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
-                             "[UISystem] Dropping stale current screen reference 'main-menu' before showing 'in-game'."));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogKind::Warning,
+                     "[UISystem] Dropping stale current screen reference 'main-menu' before showing 'in-game'."));
     EXPECT_EQ(Journal().front(), "init in-game");
 }
 

@@ -164,8 +164,8 @@ protected:
 TEST_F(ShopTransactionTest, TheCallerWaitsHiddenUntilTheShopClosesAndReturnsUnlessTheConditionSaysNo) {
     WithShop();
     for (bool condition : {true, false}) {
-        auto task = ShopTransactionUtility::ExecuteShopTransactionAsync(host.system, caller,
-                                                                        [condition] { return condition; });
+        auto task =
+            ShopTransactionUtility::ExecuteShopTransactionAsync(host.system, caller, [condition] { return condition; });
         host.Step(3);
         EXPECT_FALSE(caller->IsVisible());
         ASSERT_FALSE(task.IsCompleted());
