@@ -4,6 +4,8 @@
 #include "ui/EUIId.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace ZAV::Runtime::Services {
@@ -29,6 +31,14 @@ public:
     static constexpr std::string_view InsufficientFunds = "insufficient-funds";
 
     static constexpr std::string_view Of(EUIId id) { return ALL[static_cast<size_t>(id)]; }
+    // As Of, but a value outside the enumeration throws std::out_of_range naming the parameter "id".
+    static std::string_view GetId(EUIId id) {
+        const auto index = static_cast<int32_t>(id);
+        if (index < 0 || index >= static_cast<int32_t>(ALL.size())) {
+            throw std::out_of_range("id: " + std::to_string(index) + " is not a UI id");
+        }
+        return ALL[static_cast<size_t>(index)];
+    }
 
 private:
     static constexpr std::array<std::string_view, 15> ALL{MainMenu,
@@ -47,5 +57,9 @@ private:
                                                           Settings,
                                                           InsufficientFunds};
 };
+
+inline std::string_view ToId(EUIId id) {
+    return UIConfigIds::GetId(id);
+}
 
 }  // namespace ZAV::Runtime::Services

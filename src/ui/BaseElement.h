@@ -1,0 +1,67 @@
+#pragma once
+// The base of every UI element the UI system shows by id: an id, a visibility flag kept on the element's
+// canvas group, and optional appear and disappear sequences.
+
+#include "engine/async/Task.h"
+#include "engine/render/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/CanvasGroup.h"
+#include "feedback/AnimationSequencer.h"
+#include "ui/IUIElement.h"
+
+#include <string>
+
+namespace Engine {
+class Image;
+}  // namespace Engine
+
+namespace ZAV::Runtime::Services {
+
+class BaseElement : public Engine::Component, public virtual IUIElement {
+public:
+    const std::string& Id() const override { return _id; }
+    bool IsVisible() const override { return _isVisible; }
+
+    Engine::Task<> InitializeAsync(std::string id) override;
+    Engine::Task<> ShowAsync(bool playAnimation = false) override;
+    Engine::Task<> HideAsync(bool playAnimation = false) override;
+    Engine::Task<> DisposeAsync() override;
+
+    AnimationSequencer* AppearAnimation() const { return _appearAnimation.Get(); }
+    AnimationSequencer* DisappearAnimation() const { return _disappearAnimation.Get(); }
+
+    // Authoring (templates set these when they build the element).
+    void SetCanvasGroup(Engine::CanvasGroup* group) { _canvasGroup = group; }
+    void SetAppearAnimation(AnimationSequencer* sequencer) { _appearAnimation = sequencer; }
+    void SetDisappearAnimation(AnimationSequencer* sequencer) { _disappearAnimation = sequencer; }
+    void SetDisableInteractionDuringAnimation(bool value) { _disableInteractionDuringAnimation = value; }
+
+protected:
+    // Overrides call the base first.
+    void Start() override;
+
+    void SetVisible(bool status, bool adjustInteraction = true);
+    void Enable(bool status, bool adjustAlpha = true, bool adjustInteraction = true);
+    Engine::Task<> PlayShowAsync();
+    Engine::Task<> PlayHideAsync(bool disableAfter);
+    Engine::Task<> ShowInstantAsync();
+    Engine::Task<> HideInstantAsync();
+    Engine::Task<> PlayDisappearAnimationAsync(bool disableAfter = false);
+    // Makes the element's own object a full-screen image of `color` that catches taps.
+    Engine::Image* FillBackground(Engine::Color color);
+
+    Engine::CanvasGroup* CanvasGroupField() const { return _canvasGroup.Get(); }
+
+private:
+    void ActivateObject();
+
+    Engine::Ref<Engine::CanvasGroup> _canvasGroup;
+    Engine::Ref<AnimationSequencer> _appearAnimation;
+    Engine::Ref<AnimationSequencer> _disappearAnimation;
+    bool _disableInteractionDuringAnimation = true;
+    std::string _id;
+    bool _isVisible = false;
+};
+
+}  // namespace ZAV::Runtime::Services

@@ -1,0 +1,38 @@
+#pragma once
+// Layout operations of the tab pager on one rectangle.
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+
+namespace ZAV::Runtime::Services {
+
+class PagerRectExtensions {
+public:
+    PagerRectExtensions() = delete;
+
+    // Full parent height, fixed width, left-anchored.
+    static void MakeFixedWidth(Engine::RectTransform& rect, float width) {
+        rect.SetAnchorMin({0.f, 0.f});
+        rect.SetAnchorMax({0.f, 1.f});
+        rect.SetPivot({0.f, 0.5f});
+        rect.SetSizeDelta({width, 0.f});
+    }
+    static void PlaceAtIndex(Engine::RectTransform& rect, float width, int index) {
+        rect.SetAnchoredPosition({static_cast<float>(index) * width, 0.f});
+    }
+    static void SetAnchoredX(Engine::RectTransform& rect, float x) {
+        rect.SetAnchoredPosition({x, rect.AnchoredPosition().y});
+    }
+    static void StretchToFill(Engine::RectTransform& rect) {
+        rect.SetAnchorMin({0.f, 0.f});
+        rect.SetAnchorMax({1.f, 1.f});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetOffsetMin({0.f, 0.f});
+        rect.SetOffsetMax({0.f, 0.f});
+    }
+    static void EnsureActive(Engine::RectTransform& rect) {
+        if (!rect.GetGameObject().ActiveSelf()) rect.GetGameObject().SetActive(true);
+    }
+};
+
+}  // namespace ZAV::Runtime::Services

@@ -1,0 +1,375 @@
+#include "ui/TabContentPager.h"
+
+#include "engine/async/Delay.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/PointerEventData.h"
+#include "ui/PagerRectExtensions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ZAV::Runtime::Services {
+
+namespace {
+
+constexpr float SNAP_EPS = 0.2f;
+
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
+}
+
+int RoundHalfEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+void ForceUpdateCanvases(Engine::RectTransform* viewport, Engine::RectTransform* content) {
+    Engine::Canvas::ForceUpdateCanvases();
+    if (viewport) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*viewport);
+    if (content) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+}
+
+// Each frame a fixed share of the remaining distance; the glide ends within a small distance, exactly on
+// the target.
+Engine::Task<> SnapToX(Engine::Ref<Engine::RectTransform> content, Engine::Ref<Engine::RectTransform> viewport,
+                       float targetX, float speed, bool useUnscaledTime, std::function<void()> onComplete) {
+    if (!content || !viewport) co_return;
+    const float target = TabContentPager::ClampContentX(*content, *viewport, targetX);
+    if (!(speed > std::numeric_limits<float>::denorm_min()) || !std::isfinite(speed)) {
+        PagerRectExtensions::SetAnchoredX(*content, target);
+    } else {
+        while (content) {
+            Engine::Application* app = Engine::Application::Current();
+            const float dt =
+                app ? (useUnscaledTime ? app->GetTime().UnscaledDeltaTime() : app->GetTime().DeltaTime()) : 0.f;
+            if (dt > 0.f) {
+                float x = content->AnchoredPosition().x;
+                x += (target - x) * std::clamp(1.f - std::exp(-speed * dt), 0.f, 1.f);
+                PagerRectExtensions::SetAnchoredX(*content, x);
+                if (std::fabs(x - target) < SNAP_EPS) {
+                    PagerRectExtensions::SetAnchoredX(*content, target);
+                    break;
+                }
+            }
+            co_await Engine::NextFrame();
+        }
+    }
+    if (onComplete) onComplete();
+}
+
+}  // namespace
+
+float TabContentPager::ClampContentX(const Engine::RectTransform& content, const Engine::RectTransform& viewport,
+                                     float x) {
+    const float lowest = std::min(0.f, -(content.GetRect().width - viewport.GetRect().width));
+    return std::clamp(x, lowest, 0.f);
+}
+
+void TabContentPager::Initialize(std::vector<TabDefinition>* tabDefinitions,
+                                 std::optional<TabSwipeSettings> tabSwipeSettings) {
+    _tabDefinitions = tabDefinitions;
+    _tabSwipeSettings = tabSwipeSettings;
+}
+
+int TabContentPager::Clamp(int index) const {
+    return std::clamp(index, 0, std::max(_count - 1, 0));
+}
+
+TabContentViewScreen* TabContentPager::PageAt(int index) const {
+    if (!_tabDefinitions || index < 0 || index >= static_cast<int>(_tabDefinitions->size())) return nullptr;
+    return (*_tabDefinitions)[static_cast<size_t>(index)].TabContentViewScreen.Get();
+}
+
+float TabContentPager::Now() const {
+    Engine::Application* app = Engine::Application::Current();
+    if (!app) return 0.f;
+    const bool unscaled = !_tabSwipeSettings || _tabSwipeSettings->UseUnscaledTime;
+    return static_cast<float>(unscaled ? app->GetTime().UnscaledTime() : app->GetTime().GameTime());
+}
+
+float TabContentPager::ContentX() const {
+    return _tabContentRect ? _tabContentRect->AnchoredPosition().x : 0.f;
+}
+
+void TabContentPager::Setup(int initialActiveIndex) {
+    if (!_tabDefinitions || _tabDefinitions->empty()) {
+        Engine::Log::Error("[TabContentPager] TabDefinition is empty!");
+        return;
+    }
+    _tabContentRect = GetRectTransform();
+    Engine::GameObject* parent = GetGameObject().Parent();
+    _viewport = parent ? parent->GetRectTransform() : nullptr;
+    if (!_tabContentRect || !_viewport) {
+        Engine::Log::Error("[TabContentPager] The pager's parent must be a RectTransform (the viewport).");
+        return;
+    }
+    ForceUpdateCanvases(_viewport, _tabContentRect);
+    _count = static_cast<int>(_tabDefinitions->size());
+    _currentIndex = Clamp(initialActiveIndex);
+    _contentVersionByIndex.assign(static_cast<size_t>(_count), 0);
+    _desiredActiveByIndex.assign(static_cast<size_t>(_count), false);
+    _isSetup = true;
+    _dragStartIndex = _currentIndex;
+    // Every page counts as in the window at first, so that the first layout takes down all but the selected.
+    _windowStart = 0;
+    _windowEnd = _count - 1;
+    ApplyLayout(false);
+    QueueDeferredLayout();
+}
+
+void TabContentPager::ApplyLayout(bool forceViewportUpdate) {
+    if (!_isSetup || !_viewport || _isApplyingLayout) return;
+    _isApplyingLayout = true;
+    if (forceViewportUpdate) ForceUpdateCanvases(_viewport, _tabContentRect);
+    const float w = std::max(_viewport->GetRect().width, 1.f);
+    if (Approximately(w, _contentsWidth) && !forceViewportUpdate) {
+        _isApplyingLayout = false;
+        return;
+    }
+    float p = 0.f;
+    if (_count > 0) {
+        p = _contentsWidth > std::numeric_limits<float>::denorm_min()
+                ? std::clamp(-ContentX() / _contentsWidth, 0.f, static_cast<float>(_count - 1))
+                : static_cast<float>(Clamp(_currentIndex));
+    }
+    _contentsWidth = w;
+    PagerRectExtensions::MakeFixedWidth(*_tabContentRect, w);
+    if (SwipeOn()) {
+        for (int i = 0; i < _count; ++i) {
+            TabContentViewScreen* page = PageAt(i);
+            Engine::RectTransform* contents = page ? page->Contents() : nullptr;
+            if (!contents) continue;
+            PagerRectExtensions::MakeFixedWidth(*contents, w);
+            PagerRectExtensions::PlaceAtIndex(*contents, w, i);
+        }
+        _tabContentRect->SetSizeDelta({w * static_cast<float>(_count), _tabContentRect->SizeDelta().y});
+        PagerRectExtensions::SetAnchoredX(*_tabContentRect, -p * w);
+        if (_count > 0) {
+            if (_isDragging) {
+                UpdateActiveRangeForDrag(p);
+            } else if (!IsGliding()) {
+                const int r = Clamp(RoundHalfEven(p));
+                UpdateActiveRange(r, r);
+            }
+        }
+    } else {
+        ShowOnly(_currentIndex);
+        _tabContentRect->SetSizeDelta({w, _tabContentRect->SizeDelta().y});
+        StopGlide();
+    }
+    _isApplyingLayout = false;
+}
+
+void TabContentPager::QueueDeferredLayout() {
+    if (_layoutUpdateQueued || !GetGameObject().ActiveInHierarchy() || !IsActiveAndEnabled()) return;
+    _layoutUpdateQueued = true;
+    _deferredLayoutRoutine = StartRoutine([this](Engine::CancellationToken) { return DeferredLayoutAsync(); });
+}
+
+Engine::Task<> TabContentPager::DeferredLayoutAsync() {
+    co_await Engine::NextFrame();
+    _layoutUpdateQueued = false;
+    _deferredLayoutRoutine = {};
+    ApplyLayout(true);
+}
+
+void TabContentPager::OnRectTransformDimensionsChange() {
+    if (!_isSetup || !IsActiveAndEnabled()) return;
+    ApplyLayout(true);
+    QueueDeferredLayout();
+}
+
+void TabContentPager::OnDisable() {
+    StopGlide();
+    if (_deferredLayoutRoutine.IsValid()) StopRoutine(_deferredLayoutRoutine);
+    _deferredLayoutRoutine = {};
+    _layoutUpdateQueued = false;
+    _isDragging = false;
+}
+
+void TabContentPager::ShowOnly(int indexToShow) {
+    if (!_viewport) return;
+    ForceUpdateCanvases(_viewport, _tabContentRect);
+    for (int i = 0; i < _count; ++i) {
+        TabContentViewScreen* page = PageAt(i);
+        if (i == indexToShow && page && page->Contents()) PagerRectExtensions::StretchToFill(*page->Contents());
+        SetContentActive(i, i == indexToShow);
+    }
+    _tabContentRect->SetSizeDelta({_viewport->GetRect().width, _tabContentRect->SizeDelta().y});
+    _windowStart = _windowEnd = indexToShow;
+}
+
+void TabContentPager::Select(int index) {
+    index = Clamp(index);
+    if (SwipeOn()) {
+        const int previous = _currentIndex;
+        _currentIndex = index;
+        SetPathActive(previous, index);
+        StartGlide(previous, index);
+    } else {
+        ShowOnly(index);
+        FireEvents(_currentIndex, index);
+        _currentIndex = index;
+    }
+}
+
+void TabContentPager::StartGlide(int fromIndex, int toIndex) {
+    StopGlide();
+    if (!_tabContentRect || !_viewport || !IsActiveAndEnabled()) return;
+    const float target = -static_cast<float>(toIndex) * _contentsWidth;
+    const float speed = _tabSwipeSettings->SnapLerpSpeed;
+    const bool unscaled = _tabSwipeSettings->UseUnscaledTime;
+    Engine::Ref<Engine::RectTransform> content(_tabContentRect), viewport(_viewport);
+    // A stopped glide never runs its completion: the routine's frame is destroyed where it waits.
+    _snapRoutine = StartRoutine([=, this](Engine::CancellationToken) {
+        return SnapToX(content, viewport, target, speed, unscaled, [=, this] {
+            _snapRoutine = {};
+            FireEvents(fromIndex, toIndex);
+            UpdateActiveRange(toIndex, toIndex);
+        });
+    });
+}
+
+void TabContentPager::StopGlide() {
+    if (_snapRoutine.IsValid()) StopRoutine(_snapRoutine);
+    _snapRoutine = {};
+}
+
+bool TabContentPager::ToViewportLocal(const Engine::PointerEventData& data, Engine::Vector2& local) const {
+    if (!_viewport) return false;
+    const Engine::Camera* camera = nullptr;
+    if (auto* canvas = _viewport->GetGameObject().GetComponentInParent<Engine::Canvas>()) {
+        camera = canvas->RootCanvas()->WorldCamera();
+    }
+    return _viewport->ScreenPointToLocalPoint(data.position, camera, local);
+}
+
+void TabContentPager::OnBeginDrag(Engine::PointerEventData& data) {
+    if (!SwipeOn() || !_isSetup) return;
+    StopGlide();
+    _velocitySamples.clear();
+    _isDragging = true;
+    if (!ToViewportLocal(data, _dragStartLocal)) _dragStartLocal = {0.f, 0.f};
+    _dragStartContentX = ContentX();
+    _dragStartIndex = Clamp(RoundHalfEven(-_dragStartContentX / std::max(_contentsWidth, 1.f)));
+    SnapVelocityHelper::Push(_velocitySamples, Now(), _dragStartContentX);
+}
+
+void TabContentPager::OnDrag(Engine::PointerEventData& data) {
+    if (!SwipeOn() || !_isSetup) return;
+    Engine::Vector2 local;
+    if (!ToViewportLocal(data, local)) return;
+    const float x = ClampContentX(*_tabContentRect, *_viewport, _dragStartContentX + local.x - _dragStartLocal.x);
+    PagerRectExtensions::SetAnchoredX(*_tabContentRect, x);
+    if (_count > 0 && _contentsWidth > std::numeric_limits<float>::denorm_min()) {
+        UpdateActiveRangeForDrag(std::clamp(-x / _contentsWidth, 0.f, static_cast<float>(_count - 1)));
+    }
+    const float now = Now();
+    SnapVelocityHelper::Push(_velocitySamples, now, x);
+    SnapVelocityHelper::Trim(_velocitySamples, now, _tabSwipeSettings->FlickSampleWindow);
+}
+
+void TabContentPager::OnEndDrag(Engine::PointerEventData& /*data*/) {
+    if (!SwipeOn() || !_isSetup) return;
+    _isDragging = false;
+    const float x = ContentX();
+    const float w = _contentsWidth;
+    const int nearest = Clamp(RoundHalfEven(-x / std::max(w, 1.f)));
+    const float v =
+        SnapVelocityHelper::ComputeContentsPerSecond(_velocitySamples, w, Now(), _tabSwipeSettings->FlickSampleWindow);
+    int target = nearest;
+    const float d = x - _dragStartContentX;
+    if (std::fabs(v) >= _tabSwipeSettings->FlickVelocityContentsPerSecond) {
+        target = v < 0 ? _currentIndex + 1 : _currentIndex - 1;
+    } else if (std::fabs(d) / std::max(w, 1.f) >= _tabSwipeSettings->SwipeThreshold) {
+        target = d < 0 ? _currentIndex + 1 : _currentIndex - 1;
+    }
+    target = Clamp(target);
+    const int previous = _currentIndex;
+    SetPathActive(previous, target);
+    StartGlide(previous, target);
+    _currentIndex = target;
+    _dragEnded.Invoke(target);
+    _velocitySamples.clear();
+}
+
+void TabContentPager::UpdateActiveRange(int startInclusive, int endInclusive) {
+    int start = Clamp(startInclusive), end = Clamp(endInclusive);
+    if (start > end) std::swap(start, end);
+    if (_windowStart >= 0 && _windowEnd >= 0) {
+        for (int i = _windowStart; i <= _windowEnd; ++i) {
+            if (i < start || i > end) SetContentActive(i, false);
+        }
+    }
+    for (int i = start; i <= end; ++i) SetContentActive(i, true);
+    _windowStart = start;
+    _windowEnd = end;
+}
+
+void TabContentPager::SetPathActive(int fromIndex, int toIndex) {
+    if (_count <= 0) return;
+    const int a = Clamp(fromIndex), b = Clamp(toIndex);
+    UpdateActiveRange(std::min(a, b), std::max(a, b));
+}
+
+void TabContentPager::UpdateActiveRangeForDrag(float normalizedPosition) {
+    if (_count <= 0) return;
+    const int hi = Clamp(static_cast<int>(std::ceil(normalizedPosition)));
+    const int lo = Clamp(static_cast<int>(std::floor(normalizedPosition)));
+    UpdateActiveRange(std::min(_dragStartIndex, lo), std::max(_dragStartIndex, hi));
+}
+
+void TabContentPager::SetContentActive(int index, bool active) {
+    if (index < 0 || index >= _count) return;
+    TabContentViewScreen* page = PageAt(index);
+    if (!page) return;
+    if (static_cast<int>(_contentVersionByIndex.size()) != _count) {
+        _contentVersionByIndex.assign(static_cast<size_t>(_count), 0);
+        _desiredActiveByIndex.assign(static_cast<size_t>(_count), false);
+    }
+    const auto i = static_cast<size_t>(index);
+    Engine::GameObject& object = page->GetGameObject();
+    // A page that was never shown is still active with its authored look; it is taken down as well, or it
+    // would stay drawn beside the selected page.
+    const bool disagrees = active ? (!object.ActiveSelf() || !page->IsVisible()) : object.ActiveSelf();
+    if (active == _desiredActiveByIndex[i] && !disagrees) return;
+    _desiredActiveByIndex[i] = active;
+    const int32_t version = ++_contentVersionByIndex[i];
+    if (active) {
+        if (!object.ActiveSelf()) object.SetActive(true);
+        page->ShowAsync(false).Forget();
+        return;
+    }
+    // A later activation wins over a hide that is still running.
+    Engine::Ref<TabContentPager> self(this);
+    Engine::Ref<TabContentViewScreen> pageRef(page);
+    [](Engine::Ref<TabContentPager> pager, Engine::Ref<TabContentViewScreen> target, size_t slot,
+       int32_t expected) -> Engine::Task<> {
+        co_await target->HideAsync(false);
+        TabContentPager* owner = pager.Get();
+        TabContentViewScreen* hidden = target.Get();
+        if (!owner || !hidden || slot >= owner->_contentVersionByIndex.size()) co_return;
+        if (owner->_contentVersionByIndex[slot] != expected || owner->_desiredActiveByIndex[slot]) co_return;
+        hidden->GetGameObject().SetActive(false);
+    }(self, pageRef, i, version)
+                                .Forget();
+}
+
+void TabContentPager::FireEvents(int currentIndex, int targetIndex) {
+    if (!_tabDefinitions) return;
+    const int count = static_cast<int>(_tabDefinitions->size());
+    if (currentIndex >= 0 && currentIndex < count) {
+        (*_tabDefinitions)[static_cast<size_t>(currentIndex)].OnTabContentsHiddenEvent.Invoke();
+    }
+    if (targetIndex >= 0 && targetIndex < count) {
+        (*_tabDefinitions)[static_cast<size_t>(targetIndex)].OnTabContentsShownEvent.Invoke();
+    }
+    for (const auto& definition : *_tabDefinitions) definition.OnTabContentChangedEvent.Invoke();
+}
+
+}  // namespace ZAV::Runtime::Services

@@ -1,0 +1,73 @@
+#include "ui/UILayerRootProvider.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "ui/UIConfig.h"
+
+namespace ZAV::Runtime::Services {
+
+namespace {
+
+Engine::GameObject* Stretched(const char* name, Engine::GameObject& parent) {
+    auto* object = Engine::GameObject::Create(name, &parent);
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0.f, 0.f});
+    rect->SetAnchorMax({1.f, 1.f});
+    rect->SetOffsetMin({0.f, 0.f});
+    rect->SetOffsetMax({0.f, 0.f});
+    return object;
+}
+
+}  // namespace
+
+void UILayerRootProvider::Initialize(Engine::Camera* camera, const UIConfig* config) {
+    if (!camera || !config) {
+        Engine::Log::Error("[UILayerRootProvider] Cannot initialize with a null camera or null config!");
+        return;
+    }
+    auto* root = Engine::GameObject::Create("UIRoot");
+    root->AddComponent<Engine::RectTransform>();
+    root->DontDestroyOnLoad();
+    _root = &root->GetTransform();
+
+    _screensRoot = &BuildLayer("Screens", *root, *camera, config->CanvasSettings(), config->ScreensLayerSettings(),
+                               _screensContentRoot)
+                        ->GetTransform();
+    _popupsRoot = &BuildLayer("Popups", *root, *camera, config->CanvasSettings(), config->PopupsLayerSettings(),
+                              _popupsContentRoot)
+                       ->GetTransform();
+    _overlaysRoot = &BuildLayer("Overlays", *root, *camera, config->CanvasSettings(), config->OverlaysLayerSettings(),
+                                _overlaysContentRoot)
+                         ->GetTransform();
+    _bannersRoot = &BuildLayer("Banners", *root, *camera, config->CanvasSettings(), config->BannersLayerSettings(),
+                               _bannersContentRoot)
+                        ->GetTransform();
+    _shakeTargets = {_screensContentRoot, _overlaysContentRoot, _popupsContentRoot, _bannersContentRoot};
+}
+
+Engine::GameObject* UILayerRootProvider::BuildLayer(const char* name, Engine::GameObject& parent,
+                                                    Engine::Camera& camera, const UICanvasLayerSettings& canvasSettings,
+                                                    const SortingLayerSettings& sorting,
+                                                    Engine::Transform*& contentRoot) {
+    auto* layer = Stretched(name, parent);
+    auto* canvas = layer->AddComponent<Engine::Canvas>();
+    canvas->SetWorldCamera(&camera);
+    canvas->SetPixelPerfect(canvasSettings.PixelPerfect);
+    if (canvasSettings.AddScaler) {
+        auto* scaler = layer->AddComponent<Engine::CanvasScaler>();
+        scaler->SetUiScaleMode(canvasSettings.ScaleMode);
+        scaler->SetReferenceResolution(canvasSettings.ReferenceResolution);
+        scaler->SetMatchMode(canvasSettings.ScreenMatchMode);
+        scaler->SetMatchWidthOrHeight(canvasSettings.MatchWidthOrHeight);
+        scaler->SetReferencePixelsPerUnit(static_cast<float>(canvasSettings.ReferencePixelsPerUnit));
+    }
+    layer->AddComponent<Engine::GraphicRaycaster>();
+    canvas->SetSortingLayerName(sorting.LayerName);
+    contentRoot = &Stretched("Content", *layer)->GetTransform();
+    return layer;
+}
+
+}  // namespace ZAV::Runtime::Services

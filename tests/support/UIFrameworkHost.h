@@ -1,0 +1,155 @@
+#pragma once
+// A headless application with scenes, canvases and input, and a UI system built on a camera, a UI
+// configuration, templates by resource id and an event bus whose UI events are recorded in order.
+
+#include "core/events/EventBus.h"
+#include "core/events/handlers/IButtonClickedHandler.h"
+#include "core/events/handlers/IOverlayClosedHandler.h"
+#include "core/events/handlers/IOverlayOpenedHandler.h"
+#include "core/events/handlers/IPopupClosedHandler.h"
+#include "core/events/handlers/IPopupOpenedHandler.h"
+#include "core/events/handlers/IScreenOpenedHandler.h"
+#include "core/scenes/SceneResolverProvider.h"
+#include "engine/core/Application.h"
+#include "engine/di/ContainerBuilder.h"
+#include "engine/di/Scope.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIAutomation.h"
+#include "ui/UIConfig.h"
+#include "ui/UIElementFactory.h"
+#include "ui/UISystem.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+class UIEventLog : public ZAV::Runtime::Core::IScreenOpenedHandler,
+                   public ZAV::Runtime::Core::IPopupOpenedHandler,
+                   public ZAV::Runtime::Core::IPopupClosedHandler,
+                   public ZAV::Runtime::Core::IOverlayOpenedHandler,
+                   public ZAV::Runtime::Core::IOverlayClosedHandler,
+                   public ZAV::Runtime::Core::IButtonClickedHandler {
+public:
+    void OnButtonClicked(const std::string& button, const std::string& screen) override {
+        lines.push_back("button-clicked " + button + " " + screen);
+    }
+    void OnScreenOpened(const std::string& screen) override { lines.push_back("screen-opened " + screen); }
+    void OnPopupOpened(const std::string& screen, const std::string& id) override {
+        lines.push_back("popup-opened " + screen + " " + id);
+    }
+    void OnPopupClosed(const std::string& screen, const std::string& id) override {
+        lines.push_back("popup-closed " + screen + " " + id);
+    }
+    void OnOverlayOpened(const std::string& screen, const std::string& id) override {
+        lines.push_back("overlay-opened " + screen + " " + id);
+    }
+    void OnOverlayClosed(const std::string& screen, const std::string& id) override {
+        lines.push_back("overlay-closed " + screen + " " + id);
+    }
+    void SubscribeTo(ZAV::Runtime::Core::EventBus& bus) {
+        bus.Subscribe<ZAV::Runtime::Core::IScreenOpenedHandler>(this);
+        bus.Subscribe<ZAV::Runtime::Core::IPopupOpenedHandler>(this);
+        bus.Subscribe<ZAV::Runtime::Core::IPopupClosedHandler>(this);
+        bus.Subscribe<ZAV::Runtime::Core::IOverlayOpenedHandler>(this);
+        bus.Subscribe<ZAV::Runtime::Core::IOverlayClosedHandler>(this);
+        bus.Subscribe<ZAV::Runtime::Core::IButtonClickedHandler>(this);
+    }
+    std::vector<std::string> lines;
+};
+
+class UIFrameworkHost {
+public:
+    UIFrameworkHost() {
+        std::random_device rd;
+        _dataFolder = std::filesystem::temp_directory_path() / ("uifw-" + std::to_string(rd()));
+        Engine::ApplicationOptions options;
+        options.backend = Engine::Backend::Headless;
+        options.renderer = Engine::RendererKind::Null;
+        options.width = 540;
+        options.height = 960;
+        options.dataFolder = _dataFolder;
+        _app = std::make_unique<Engine::Application>(options);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        _scenes = std::make_unique<Engine::SceneManager>(*_app);
+        _canvases = std::make_unique<Engine::CanvasSystem>(*_app);
+        _events = std::make_unique<Engine::EventSystem>(*_app, *_canvases);
+        _ui = std::make_unique<Engine::UIAutomation>(*_app);
+        _tweens = std::make_unique<Engine::TweenManager>(*_app);
+
+        Engine::ContainerBuilder builder;
+        builder.RegisterInstance(bus).AsSelf();
+        _scope = std::make_unique<Engine::Scope>(Engine::Scope::Build(std::move(builder)));
+        eventLog.SubscribeTo(*bus);
+
+        auto* eye = Engine::GameObject::Create("UICamera");
+        camera = eye->AddComponent<Engine::Camera>();
+        config = std::make_shared<ZAV::Runtime::Services::UIConfig>();
+        templates = std::make_shared<Engine::TemplateRegistry>();
+        factory =
+            std::make_shared<ZAV::Runtime::Services::UIElementFactory>(_scope->WeakResolver().lock(), sceneResolvers);
+        auto* systemObject = Engine::GameObject::Create("UISystem");
+        system = systemObject->AddComponent<ZAV::Runtime::Services::UISystem>();
+        _scope->GetResolver().InjectGameObject(*systemObject);
+        system->ConfigureTemplates(templates);
+    }
+    ~UIFrameworkHost() {
+        _scenes.reset();
+        _tweens.reset();
+        _ui.reset();
+        _events.reset();
+        _canvases.reset();
+        _scope.reset();
+        _app.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataFolder, ignored);
+    }
+    UIFrameworkHost(const UIFrameworkHost&) = delete;
+    UIFrameworkHost& operator=(const UIFrameworkHost&) = delete;
+
+    // Builds the configuration's maps and the layers.
+    void Initialize() {
+        config->OnEnable();
+        system->Initialize(config, camera, factory);
+    }
+
+    Engine::Application& App() { return *_app; }
+    Engine::UIAutomation& Ui() { return *_ui; }
+    Engine::Resolver& RootResolver() { return _scope->GetResolver(); }
+    void Step(int frames = 1) { _app->StepFrames(frames); }
+    void StepSeconds(double seconds) { _ui->StepSeconds(seconds); }
+
+    std::shared_ptr<ZAV::Runtime::Core::EventBus> bus = std::make_shared<ZAV::Runtime::Core::EventBus>();
+    std::shared_ptr<ZAV::Runtime::Core::SceneResolverProvider> sceneResolvers =
+        std::make_shared<ZAV::Runtime::Core::SceneResolverProvider>();
+    UIEventLog eventLog;
+    Engine::Camera* camera = nullptr;
+    std::shared_ptr<ZAV::Runtime::Services::UIConfig> config;
+    std::shared_ptr<Engine::TemplateRegistry> templates;
+    std::shared_ptr<ZAV::Runtime::Services::UIElementFactory> factory;
+    ZAV::Runtime::Services::UISystem* system = nullptr;
+
+private:
+    std::filesystem::path _dataFolder;
+    std::unique_ptr<Engine::Application> _app;
+    std::unique_ptr<Engine::SceneManager> _scenes;
+    std::unique_ptr<Engine::CanvasSystem> _canvases;
+    std::unique_ptr<Engine::EventSystem> _events;
+    std::unique_ptr<Engine::UIAutomation> _ui;
+    std::unique_ptr<Engine::TweenManager> _tweens;
+    std::unique_ptr<Engine::Scope> _scope;
+};
+
+}  // namespace TestSupport

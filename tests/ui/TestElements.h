@@ -1,0 +1,106 @@
+#pragma once
+// Elements for the UI framework's tests: each writes what happens to it into a journal shared by the test.
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "feedback/AnimationSequencer.h"
+#include "ui/BaseBanner.h"
+#include "ui/BaseOverlay.h"
+#include "ui/BasePopup.h"
+#include "ui/BaseScreen.h"
+#include "ui/UIInputBlocker.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace UITest {
+
+inline std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+template <typename Base>
+class Journaled : public Base {
+public:
+    Engine::Task<> InitializeAsync(std::string id) override {
+        co_await Base::InitializeAsync(id);
+        Journal().push_back("init " + id);
+    }
+    Engine::Task<> ShowAsync(bool playAnimation = false) override {
+        Journal().push_back("show " + this->Id() + (playAnimation ? " animated" : ""));
+        if (onShow) onShow();
+        co_await Base::ShowAsync(playAnimation);
+        Journal().push_back("shown " + this->Id());
+    }
+    Engine::Task<> HideAsync(bool playAnimation = false) override {
+        Journal().push_back("hide " + this->Id() + (playAnimation ? " animated" : ""));
+        if (holdHide) co_await holdHide();
+        co_await Base::HideAsync(playAnimation);
+        Journal().push_back("hidden " + this->Id());
+    }
+    Engine::Task<> DisposeAsync() override {
+        Journal().push_back("dispose " + this->Id());
+        return Base::DisposeAsync();
+    }
+    void Construct(Engine::Resolver& resolver) override {
+        injectedFrom = &resolver;
+        Base::Construct(resolver);
+    }
+
+    std::function<void()> onShow;
+    // Awaited before the hide, to keep a hide running.
+    std::function<Engine::Task<>()> holdHide;
+    Engine::Resolver* injectedFrom = nullptr;
+
+protected:
+    void OnDestroy() override { Journal().push_back("destroyed " + this->Id()); }
+};
+
+using TestScreen = Journaled<ZAV::Runtime::Services::BaseScreen>;
+using TestPopup = Journaled<ZAV::Runtime::Services::BasePopup>;
+using TestOverlay = Journaled<ZAV::Runtime::Services::BaseOverlay>;
+using TestBanner = Journaled<ZAV::Runtime::Services::BaseBanner>;
+
+struct TemplateOptions {
+    bool ownCanvas = false;
+    // Seconds of the appear and disappear sequences; none when negative.
+    float appearSeconds = -1.f;
+    float disappearSeconds = -1.f;
+    std::function<void(Engine::GameObject&)> extra;
+};
+
+// An element root with a rect, a canvas group, the element and a "Panel" child.
+template <typename T>
+void RegisterElement(Engine::TemplateRegistry& registry, const std::string& key, const std::string& name,
+                     TemplateOptions options = {}) {
+    registry.Register(key, name, [options](Engine::GameObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        auto* group = root.AddComponent<Engine::CanvasGroup>();
+        if (options.ownCanvas) root.AddComponent<Engine::Canvas>();
+        auto* element = root.AddComponent<T>();
+        element->SetCanvasGroup(group);
+        auto* panel = Engine::GameObject::Create("Panel", &root);
+        panel->AddComponent<Engine::RectTransform>();
+        if (options.appearSeconds >= 0) {
+            auto* appear = panel->AddComponent<ZAV::Runtime::Services::AnimationSequencer>();
+            appear->AddStep(options.appearSeconds);
+            element->SetAppearAnimation(appear);
+        }
+        if (options.disappearSeconds >= 0) {
+            auto* disappear = panel->AddComponent<ZAV::Runtime::Services::AnimationSequencer>();
+            disappear->AddStep(options.disappearSeconds);
+            element->SetDisappearAnimation(disappear);
+        }
+        if constexpr (requires { element->SetPunchPanel(&panel->GetTransform()); }) {
+            element->SetPunchPanel(&panel->GetTransform());
+        }
+        if (options.extra) options.extra(root);
+    });
+}
+
+}  // namespace UITest

@@ -1,0 +1,171 @@
+#include "TestElements.h"
+#include "support/UIFrameworkHost.h"
+
+#include "engine/async/Delay.h"
+#include "engine/core/Log.h"
+#include "engine/ui/BackAction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ZAV::Runtime::Services;
+using TestSupport::UIFrameworkHost;
+using UITest::Journal;
+
+using Lines = std::vector<std::string>;
+
+template <typename T>
+T Await(UIFrameworkHost& host, Engine::Task<T> task, double maxSeconds = 5.0) {
+    host.Ui().StepUntil([&] { return task.IsCompleted(); }, maxSeconds);
+    EXPECT_TRUE(task.IsCompleted());
+    return task.GetResult();
+}
+
+class UISystemHideTest : public ::testing::Test {
+protected:
+    UISystemHideTest() {
+        Journal().clear();
+        host.config->Screens = {{"main-menu", "screens/main", 0}};
+        host.config->Popups = {{"a", "popups/a", 0}, {"b", "popups/b", 0}};
+        host.config->Overlays = {{"o", "overlays/o", 0}};
+        host.config->Banners = {{"toast", "banners/toast", 0}};
+        UITest::RegisterElement<UITest::TestScreen>(*host.templates, "screens/main", "MainMenuScreen",
+                                                    {.disappearSeconds = 0.2f});
+        UITest::RegisterElement<UITest::TestPopup>(*host.templates, "popups/a", "PopupA");
+        UITest::RegisterElement<UITest::TestPopup>(*host.templates, "popups/b", "PopupB", {.disappearSeconds = 0.3f});
+        UITest::RegisterElement<UITest::TestOverlay>(*host.templates, "overlays/o", "Overlay");
+        UITest::RegisterElement<UITest::TestBanner>(*host.templates, "banners/toast", "Toast",
+                                                    {.extra = [](Engine::GameObject& root) {
+                                                        root.GetComponent<UITest::TestBanner>()->SetAutoHideSeconds(60);
+                                                    }});
+        host.Initialize();
+        Show("main-menu");
+        host.eventLog.lines.clear();
+    }
+
+    UIElementRef Show(const std::string& id) { return Await(host, host.system->ShowAsync(id)); }
+    bool Hide(const std::string& id = "", bool animate = false) {
+        return Await(host, host.system->HideAsync(id, animate));
+    }
+    void PressBack() {
+        host.Ui().PressBack();
+        host.Step(2);
+    }
+    int StackSizes() const {
+        return host.system->PopupOrder().Count() + host.system->OverlayOrder().Count() +
+               host.system->BannerOrder().Count();
+    }
+
+    UIFrameworkHost host;
+};
+
+TEST_F(UISystemHideTest, BackPressesCloseTheTopPopupThenOverlayThenBannerAndNeverTheScreen) {
+    UIElementRef banner = Show("toast");
+    UIElementRef overlay = Show("o");
+    UIElementRef a = Show("a");
+    UIElementRef b = Show("b");
+    host.eventLog.lines.clear();
+    for (int press = 0; press < 5; ++press) PressBack();
+    EXPECT_EQ(host.eventLog.lines,
+              (Lines{"popup-closed main-menu b", "popup-closed main-menu a", "overlay-closed main-menu o"}));
+    for (const auto& element : {banner, overlay, a, b}) EXPECT_FALSE(element.Get()->IsVisible());
+    EXPECT_EQ(StackSizes(), 0);
+    EXPECT_EQ(host.system->CurrentScreenId(), "main-menu");
+    EXPECT_TRUE(Await(host, host.system->ShowAsync("main-menu")).Get()->IsVisible());
+    // Hidden elements stay cached for their next show.
+    EXPECT_EQ(Show("b").Get(), b.Get());
+}
+
+TEST_F(UISystemHideTest, ABackPressDuringTheHandlingOfAnotherIsDropped) {
+    UIElementRef a = Show("a");
+    UIElementRef b = Show("b");
+    b.As<UITest::TestPopup>()->holdHide = [] { return Engine::Delay(0.5); };
+    host.eventLog.lines.clear();
+    PressBack();
+    PressBack();  // while b's hide still runs
+    host.StepSeconds(0.6);
+    EXPECT_EQ(host.eventLog.lines, Lines{"popup-closed main-menu b"});
+    EXPECT_TRUE(a.Get()->IsVisible());
+    PressBack();
+    EXPECT_EQ(host.eventLog.lines.back(), "popup-closed main-menu a");
+    EXPECT_FALSE(a.Get()->IsVisible());
+}
+
+TEST_F(UISystemHideTest, HidingTheCurrentScreenKeepsItCurrentAndRaisesNothing) {
+    UIElementRef screen = Await(host, host.system->ShowAsync("main-menu"));
+    auto task = host.system->HideAsync("main-menu", true);
+    host.Step(2);
+    EXPECT_TRUE(screen.Get()->IsVisible());  // the disappear sequence is still playing
+    EXPECT_TRUE(Await(host, task));
+    EXPECT_FALSE(screen.Get()->IsVisible());
+    EXPECT_EQ(host.system->CurrentScreenId(), "main-menu");
+    EXPECT_TRUE(host.eventLog.lines.empty());
+    EXPECT_FALSE(Hide("nothing-here"));
+}
+
+TEST_F(UISystemHideTest, HidingACachedHiddenPopupAgainRaisesItsClosedEventAgain) {
+    Show("a");
+    EXPECT_TRUE(Hide("a"));
+    EXPECT_TRUE(Hide("a"));
+    EXPECT_EQ(host.eventLog.lines,
+              (Lines{"popup-opened main-menu a", "popup-closed main-menu a", "popup-closed main-menu a"}));
+    EXPECT_EQ(host.system->PopupOrder().Count(), 0);
+}
+
+TEST_F(UISystemHideTest, HideAllTransientClearsEveryStackTopDownAndLeavesTheScreen) {
+    UIElementRef banner = Show("toast");
+    Show("o");
+    Show("a");
+    Show("b");
+    host.eventLog.lines.clear();
+    Await(host, host.system->HideAllTransientAsync());
+    EXPECT_EQ(host.eventLog.lines,
+              (Lines{"popup-closed main-menu b", "popup-closed main-menu a", "overlay-closed main-menu o"}));
+    EXPECT_EQ(StackSizes(), 0);
+    EXPECT_FALSE(banner.Get()->IsVisible());
+    for (const char* id : {"a", "b", "o", "toast"}) EXPECT_TRUE(host.system->IsCached(id)) << id;
+    EXPECT_EQ(host.system->CurrentScreenId(), "main-menu");
+}
+
+TEST_F(UISystemHideTest, AnOverlayClosedByATapStaysOnItsStackUntilTheNextBackPress) {
+    Show("a");
+    EXPECT_TRUE(Hide("a"));
+    UIElementRef overlay = Show("o");
+    host.Step(2);  // its first frame builds the backdrop
+    host.eventLog.lines.clear();
+    ASSERT_TRUE(host.Ui().Tap("Overlay"));
+    host.Step();
+    EXPECT_FALSE(overlay.Get()->IsVisible());
+    EXPECT_TRUE(host.eventLog.lines.empty());
+    EXPECT_EQ(host.system->OverlayOrder().Count(), 1);
+    PressBack();
+    EXPECT_EQ(host.eventLog.lines, Lines{"overlay-closed main-menu o"});
+    EXPECT_EQ(host.system->OverlayOrder().Count(), 0);
+    // Shown again, it is shown and reported.
+    Show("o");
+    EXPECT_TRUE(overlay.Get()->IsVisible());
+    EXPECT_EQ(host.eventLog.lines.back(), "overlay-opened main-menu o");
+}
+
+TEST_F(UISystemHideTest, ACachedElementDestroyedBehindTheSystemsBackStillLeavesItsStack) {
+    UIElementRef a = Show("a");
+    Show("b");
+    UIElementRef b = Show("b");
+    Engine::GameObject::DestroyImmediate(&b.As<BasePopup>()->GetGameObject());
+    EXPECT_TRUE(Hide());
+    EXPECT_TRUE(Hide());
+    EXPECT_FALSE(a.Get()->IsVisible());
+    EXPECT_EQ(host.system->PopupOrder().Count(), 0);
+}
+
+TEST_F(UISystemHideTest, BannersAreNeverReported) {
+    Show("toast");
+    EXPECT_TRUE(Hide("toast"));
+    Show("toast");
+    PressBack();
+    EXPECT_TRUE(host.eventLog.lines.empty());
+    EXPECT_EQ(host.system->BannerOrder().Count(), 0);
+}
+
+}  // namespace
