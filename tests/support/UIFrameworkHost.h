@@ -22,6 +22,8 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIAutomation.h"
+
+#include <gtest/gtest.h>
 #include "ui/UIConfig.h"
 #include "ui/UIElementFactory.h"
 #include "ui/UISystem.h"
@@ -151,5 +153,13 @@ private:
     std::unique_ptr<Engine::TweenManager> _tweens;
     std::unique_ptr<Engine::Scope> _scope;
 };
+
+// Steps the host until the task completes (at most maxSeconds of game time) and returns its result.
+template <typename T>
+T Await(UIFrameworkHost& host, Engine::Task<T> task, double maxSeconds = 5.0) {
+    host.Ui().StepUntil([&] { return task.IsCompleted(); }, maxSeconds);
+    EXPECT_TRUE(task.IsCompleted());
+    return task.GetResult();
+}
 
 }  // namespace TestSupport

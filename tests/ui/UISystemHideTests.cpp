@@ -10,17 +10,11 @@
 namespace {
 
 using namespace ZAV::Runtime::Services;
+using TestSupport::Await;
 using TestSupport::UIFrameworkHost;
 using UITest::Journal;
 
 using Lines = std::vector<std::string>;
-
-template <typename T>
-T Await(UIFrameworkHost& host, Engine::Task<T> task, double maxSeconds = 5.0) {
-    host.Ui().StepUntil([&] { return task.IsCompleted(); }, maxSeconds);
-    EXPECT_TRUE(task.IsCompleted());
-    return task.GetResult();
-}
 
 class UISystemHideTest : public ::testing::Test {
 protected:

@@ -15,15 +15,9 @@
 namespace {
 
 using namespace ZAV::Runtime::Services;
+using TestSupport::Await;
 using TestSupport::UIFrameworkHost;
 using Lines = std::vector<std::string>;
-
-template <typename T>
-T Await(UIFrameworkHost& host, Engine::Task<T> task, double maxSeconds = 5.0) {
-    host.Ui().StepUntil([&] { return task.IsCompleted(); }, maxSeconds);
-    EXPECT_TRUE(task.IsCompleted());
-    return task.GetResult();
-}
 
 std::shared_ptr<SceneResourceProfile> SceneSets(std::vector<std::pair<ESceneId, std::vector<std::string>>> sets) {
     std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>> entries;
