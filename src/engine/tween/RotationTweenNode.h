@@ -33,15 +33,7 @@ protected:
     }
 
     void Render(int cycle, double /*a*/, double b, bool forward, bool /*fire*/) override {
-        double u;
-        if (duration <= 0.0) {
-            u = forward ? EasedProgress(0.0) : 0.0;
-        } else {
-            double local = b;
-            if (loopType == LoopType::Yoyo && (cycle % 2) == 1) local = duration - b;
-            if (loopType == LoopType::Rewind && b >= duration) local = 0.0;
-            u = EasedProgress(local);
-        }
+        double u = CycleProgress(cycle, b, forward);
         TweenQuaternion q = TweenQuaternion::SlerpShortest(_start, _end, u);
         if (loopType == LoopType::Incremental) {
             for (int i = 0; i < cycle; ++i) q = (_step * q).Normalized();

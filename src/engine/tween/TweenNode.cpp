@@ -43,6 +43,14 @@ float TweenNode::EasedProgress(double local) const {
     return EvaluateEase(ease, u);
 }
 
+double TweenNode::CycleProgress(int cycle, double b, bool forward) const {
+    if (duration <= 0.0) return forward ? EasedProgress(0.0) : 0.0;
+    double local = b;
+    if (loopType == LoopType::Yoyo && (cycle % 2) == 1) local = duration - b;
+    if (loopType == LoopType::Rewind && b >= duration) local = 0.0;
+    return EasedProgress(local);
+}
+
 int TweenNode::CycleAt(double p) const {
     if (duration <= 0.0) return 0;
     if (loops >= 0 && p >= FullDuration()) return std::max(loops, 1) - 1;

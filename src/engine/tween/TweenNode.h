@@ -37,6 +37,9 @@ public:
     double FullDuration() const;
     bool TargetAlive() const;
     float EasedProgress(double local) const;
+    // Eased progress within `cycle` at local time b, with a yoyo's odd cycles running back and a rewind
+    // loop ending on its start.
+    double CycleProgress(int cycle, double b, bool forward) const;
 
     // Moves to position p (clamped to the node's length). forward says which way time runs (a yoyo
     // sequence runs its children backward); callbacks fire only when fire is set.

@@ -45,15 +45,7 @@ protected:
     }
 
     void Render(int cycle, double /*a*/, double b, bool forward, bool /*fire*/) override {
-        double u;
-        if (duration <= 0.0) {
-            u = forward ? EasedProgress(0.0) : 0.0;
-        } else {
-            double local = b;
-            if (loopType == LoopType::Yoyo && (cycle % 2) == 1) local = duration - b;
-            if (loopType == LoopType::Rewind && b >= duration) local = 0.0;
-            u = EasedProgress(local);
-        }
+        double u = CycleProgress(cycle, b, forward);
         double k = loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0;
         std::array<double, N> out{};
         for (int i = 0; i < N; ++i) out[i] = _start[i] + (_end[i] - _start[i]) * (u + k);
