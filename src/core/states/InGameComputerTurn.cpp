@@ -3,8 +3,8 @@
 #include "core/states/InGameMatch.h"
 #include "core/states/InGameState.h"
 #include "core/states/InGameTutorialScript.h"
+#include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Delay.h"
-#include "game_ui/IMOXInGameScreen.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "core/match/MOXTileHelper.h"
 #include "core/states/InGameMatch.h"
+#include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Delay.h"
-#include "game_ui/IMOXInGameScreen.h"
 
 #include <utility>
 

@@ -6,7 +6,6 @@
 // and a nested step it was awaiting ends with OperationCanceled when it resumes (see Bound).
 // Main thread only.
 
-#include "core/events/EventBus.h"
 #include "core/match/ETurnPhase.h"
 #include "core/match/MOXGameModel.h"
 #include "engine/async/Cancellation.h"
@@ -14,6 +13,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "events/EventBus.h"
 #include "ui/UIElementRef.h"
 
 #include <cstdint>

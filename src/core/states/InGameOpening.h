@@ -6,9 +6,9 @@
 // round 1. Every step runs as a routine of the match. Main thread only.
 
 #include "core/match/ETurnPhase.h"
+#include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
-#include "game_ui/IMOXInGameScreen.h"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,9 @@
 #include "core/states/EndGameState.h"
 #include "core/states/IStateMachine.h"
 #include "core/states/InGameResumeRules.h"
+#include "core/table/IMOXInGameScreen.h"
+#include "core/table/IQuitGameConfirmationPopup.h"
 #include "engine/core/Log.h"
-#include "game_ui/IMOXInGameScreen.h"
-#include "game_ui/IQuitGameConfirmationPopup.h"
 #include "save/records/MOXInGameStateData.h"
 #include "ui/UIConfigIds.h"
 

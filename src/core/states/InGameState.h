@@ -6,10 +6,8 @@
 // InGameTutorialScript, InGameHints and InGameResumeRules. Leaving the state, or confirming the quit,
 // stops the match: no routine resumes and no request is taken afterwards. Main thread only.
 
-#include "core/events/EventBus.h"
 #include "core/match/ETurnPhase.h"
 #include "core/match/MOXGameModel.h"
-#include "core/scenes/ISceneContextReceiver.h"
 #include "core/services/IApplicationPauseHandler.h"
 #include "core/services/IInGameStateRepository.h"
 #include "core/states/BaseState.h"
@@ -21,9 +19,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/di/Deps.h"
+#include "events/EventBus.h"
 #include "save/records/IMOXInGameStateData.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/records/ISessionDataData.h"
+#include "scenes/ISceneContextReceiver.h"
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ISceneTransitionService.h"
 #include "services/IAnalyticsService.h"

@@ -1,9 +1,9 @@
 #include "core/states/InGameTutorialScript.h"
 
 #include "core/states/InGameMatch.h"
+#include "core/table/IMOXInGameScreen.h"
+#include "core/table/ITutorialOverlay.h"
 #include "engine/core/Log.h"
-#include "game_ui/IMOXInGameScreen.h"
-#include "game_ui/ITutorialOverlay.h"
 #include "ui/IUISystem.h"
 
 #include <algorithm>

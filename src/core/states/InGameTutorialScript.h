@@ -5,10 +5,10 @@
 // tap (InGameMatch), so they follow the same rules; a move that finds the match in another phase than it
 // expects does nothing. While a step's move plays, the player's taps are refused. Main thread only.
 
-#include "core/events/EventBus.h"
 #include "core/match/MOXPlayerState.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "events/EventBus.h"
 #include "ui/UIElementRef.h"
 
 #include <cstdint>
