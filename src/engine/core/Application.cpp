@@ -62,7 +62,11 @@ Application::Application(ApplicationOptions options)
     _dataFolder = PrepareDataFolder(_options.dataFolder);
     // Before anything in the folder is read or written: a second game on it leaves it alone.
     _dataFolderLock = std::make_unique<DataFolderLock>(_dataFolder);
-    if (size_t removed = RemoveStaleAtomicWriteTemps(_dataFolder); removed > 0) {
+    // Temporary files are cleared only with the lock held: without it, one could be another game's write
+    // in flight.
+    if (!_dataFolderLock->IsHeld()) {
+        Log::Warning("[Application] running without the data folder's lock: " + _dataFolderLock->Problem());
+    } else if (size_t removed = RemoveStaleAtomicWriteTemps(_dataFolder); removed > 0) {
         Log::Info("[Application] removed " + std::to_string(removed) +
                   " temporary file(s) left by an interrupted write in " + _dataFolder.string());
     }

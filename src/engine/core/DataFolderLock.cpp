@@ -28,7 +28,10 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     // flock, not fcntl: its lock belongs to this open file, so it is released exactly when we close it
     // and no other descriptor of the same file in this process can drop it by accident.
     _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (_fd < 0) throw std::runtime_error("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+    if (_fd < 0) {
+        _problem = "cannot open " + file.string() + ": " + std::strerror(errno);
+        return;
+    }
     if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         const std::string holder = HolderOf(_fd);
@@ -39,7 +42,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
                                   " is already running on the data folder " + folder.string() +
                                   "; close it first or pick another folder with --data-dir");
         }
-        throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(error));
+        _problem = "cannot lock " + file.string() + ": " + std::strerror(error);
+        return;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(_fd, 0) == 0) {

@@ -19,15 +19,20 @@ class DataFolderLock {
 public:
     static constexpr const char* FILE_NAME = "dicegame.lock";
 
-    // Takes the lock without waiting. Throws DataFolderInUse when another game holds it, and
-    // std::runtime_error when the lock file cannot be opened.
+    // Takes the lock without waiting. Throws DataFolderInUse when another game holds it. When the lock
+    // cannot be taken for another reason (a read-only folder, a file system without locks) the game can
+    // still run and report its save failures as usual: the lock is then not held and Problem() says why.
     explicit DataFolderLock(const std::filesystem::path& folder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
+    bool IsHeld() const { return _fd >= 0; }
+    const std::string& Problem() const { return _problem; }
+
 private:
     int _fd = -1;
+    std::string _problem;
 };
 
 }  // namespace Engine

@@ -250,6 +250,20 @@ TEST(Application, ASecondGameOnTheSameDataFolderIsRefusedBeforeTouchingIt) {
     EXPECT_THROW(Engine::DataFolderLock again(folder.Path()), Engine::DataFolderInUse);
 }
 
+TEST(Application, AFolderThatCannotBeLockedStillRunsAndSaysSo) {
+    TempFolder folder;
+    // A lock file that cannot be opened, as on a read-only folder (which does not bind root).
+    std::filesystem::create_directory(folder.Path() / Engine::DataFolderLock::FILE_NAME);
+    std::ofstream(folder.Path() / ".preferences.json.tmp-1-2-3") << "x";
+    Engine::LogCapture log;
+    {
+        Engine::Application app(HeadlessOptions(folder.Path()));
+        app.StepFrames(1);
+    }
+    EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Warning, "running without the data folder's lock"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / ".preferences.json.tmp-1-2-3"));
+}
+
 TEST(Application, StartRemovesTemporaryFilesOfInterruptedWritesOnly) {
     TempFolder folder;
     // The name an interrupted write really leaves: seen while the write is stopped before its rename.
