@@ -20,6 +20,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.add_option("--time-step", options.timeStep, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--renderer", options.renderer,
+                   "null (no pixels), software or accelerated (default: accelerated with a window, software headless)")
+        ->check(CLI::IsMember({"null", "software", "accelerated"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -29,7 +32,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         out << app.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "dicegame: " << e.what() << "\n" << "Run with --help for the options.\n";
+        err << "dicegame: " << e.what() << "\n"
+            << "Run with --help for the options.\n";
         return 2;
     }
     return std::nullopt;

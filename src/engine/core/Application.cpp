@@ -41,7 +41,9 @@ void EnsureSdl(bool headless) {
 }
 }  // namespace
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+    return g_current;
+}
 
 Application::Application(ApplicationOptions options)
     : _options(std::move(options)), _mainThread(std::this_thread::get_id()), _phases(std::make_shared<PhaseTable>()) {
@@ -63,7 +65,7 @@ Application::Application(ApplicationOptions options)
         if (_options.renderer == RendererKind::Null) {
             _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
         } else {
-            auto sdl = SdlRenderer::ForWindow(_window, true);
+            auto sdl = SdlRenderer::ForWindow(_window, true, _options.renderer == RendererKind::Software);
             sdl->SetCaptureFrames(_options.captureFrames);
             _renderer = std::move(sdl);
         }
@@ -74,6 +76,9 @@ Application::Application(ApplicationOptions options)
     } else if (_options.renderer == RendererKind::Null) {
         _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
     } else {
+        if (_options.renderer == RendererKind::Accelerated) {
+            Log::Warning("[Renderer] no window to accelerate when headless, using software");
+        }
         _renderer = SdlRenderer::Offscreen(_options.width, _options.height);
     }
     _deviceInfo->SetGraphicsDeviceName(_renderer->Name());
@@ -165,8 +170,7 @@ void Application::RunFrame() {
     PumpPlatformEvents();
 
     double elapsed = ElapsedSinceLastFrame();
-    double realtime = IsHeadless() ? _manualClock
-                                   : std::chrono::duration<double>(frameStart - _startTime).count();
+    double realtime = IsHeadless() ? _manualClock : std::chrono::duration<double>(frameStart - _startTime).count();
     _time.BeginFrame(elapsed, realtime);
     _firstFrame = false;
 
@@ -279,9 +283,8 @@ void Application::Shutdown() {
     _quitting.Invoke();
     _preferences->Save();
 
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(_options.quitDrainSeconds));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(_options.quitDrainSeconds));
     while (_background.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
         RunPhase(FramePhase::Drain);
         if (_background.Pending() == 0) break;

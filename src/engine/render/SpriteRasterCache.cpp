@@ -65,6 +65,7 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
     // The entry just made stays even when it alone is over the budget.
     while (_pixels > _budget && _lru.size() > 1) {
         auto& last = _lru.back();
+        if (_framed) _retired.push_back(last.texture);
         _pixels -= last.pixels;
         _entries.erase(last.key);
         _lru.pop_back();

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -27,6 +28,13 @@ public:
 
     // Width and height are clamped to 1..4096. The null renderer gets a stand-in without rasterising.
     SpriteTexture Get(IRenderer& renderer, const Sprite& sprite, int width, int height);
+
+    // A new frame begins. Textures pushed out during a frame stay alive until the next one begins, since
+    // a recorded frame may still draw them.
+    void NextFrame() {
+        _framed = true;
+        _retired.clear();
+    }
 
     int64_t Rasterisations() const { return _rasterisations; }
     size_t Entries() const { return _entries.size(); }
@@ -55,6 +63,8 @@ private:
     int64_t _pixels = 0;
     int64_t _rasterisations = 0;
     uint64_t _rendererId = 0;
+    bool _framed = false;
+    std::vector<std::shared_ptr<Texture>> _retired;
     std::list<Entry> _lru;  // front: most recently used
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _entries;
 };
