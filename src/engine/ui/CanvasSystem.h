@@ -59,6 +59,10 @@ public:
     std::vector<DrawItem> CollectDrawList();
     // Times the draw list was walked again from the hierarchy, for tests of what a change costs.
     int64_t DrawListRebuilds() const { return _drawListRebuilds; }
+    // The next frame repaints the whole target (after something else drew into it).
+    void RepaintAll() {
+        if (_recorder) _recorder->Forget();
+    }
     // What the last frame repainted on a target that keeps its frame (null otherwise).
     const RecordingRenderer::ReplayStats* LastRepaint() const;
 

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace Engine;
@@ -44,6 +46,27 @@ TEST(SpriteRasterCache, RasterisesEachSizeOnceAndForgetsTheLeastRecentlyDrawnOve
     ASSERT_NE(n.texture, nullptr);
     EXPECT_NE(n.texture, a.texture);
     EXPECT_EQ(cache.Rasterisations(), 4);
+}
+
+// The size is read from the document as the rasteriser reads it, without rasterising.
+TEST(Sprite, NaturalSizeComesFromWidthHeightOrViewBox) {
+    struct Case {
+        const char* svg;
+        float width, height;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="48"/>)", 96, 48},
+             {R"(<svg width = '30px' height='2in' viewBox="0 0 1 1"/>)", 30, 192},
+             {R"(<svg viewBox="0,0 540 960" preserveAspectRatio="none"/>)", 540, 960},
+             {R"(<svg width="100%" height="100%" viewBox="-5 -5 64 32"/>)", 64, 32},
+             {R"(<svg stroke-width="3" viewBox="0 0 12.5 8"/>)", 13, 8},
+             {R"(<svg width="10" height="20"><rect width="10" height="20"/></svg>)", 10, 20},
+         }) {
+        auto sprite = Sprite::FromSvgText(c.svg, "case");
+        ASSERT_NE(sprite, nullptr) << c.svg;
+        EXPECT_EQ(sprite->Width(), c.width) << c.svg;
+        EXPECT_EQ(sprite->Height(), c.height) << c.svg;
+    }
 }
 
 TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToRelease) {
