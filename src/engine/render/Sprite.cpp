@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -64,26 +65,33 @@ std::optional<float> Length(std::string_view text) {
     return std::nullopt;
 }
 
-// The size the rasteriser gives the document: its width and height, else its view box's.
+std::optional<std::array<float, 4>> ViewBox(std::string_view svg) {
+    auto box = RootAttribute(svg, "viewBox");
+    if (!box) return std::nullopt;
+    std::string numbers(*box);
+    for (char& c : numbers) {
+        if (c == ',') c = ' ';
+    }
+    std::istringstream in(numbers);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!(in >> x >> y >> w >> h) || !(w > 0.f) || !(h > 0.f)) return std::nullopt;
+    return std::array<float, 4>{x, y, w, h};
+}
+
+// The size the rasteriser gives the document: its width and height, else its view box's (unrounded).
 std::optional<std::pair<float, float>> DocumentSize(std::string_view svg) {
     std::optional<float> width, height;
     if (auto w = RootAttribute(svg, "width")) width = Length(*w);
     if (auto h = RootAttribute(svg, "height")) height = Length(*h);
     if (!width || !height) {
-        auto box = RootAttribute(svg, "viewBox");
+        auto box = ViewBox(svg);
         if (!box) return std::nullopt;
-        std::string numbers(*box);
-        for (char& c : numbers) {
-            if (c == ',') c = ' ';
-        }
-        std::istringstream in(numbers);
-        float x = 0, y = 0, w = 0, h = 0;
-        if (!(in >> x >> y >> w >> h) || !(w > 0.f) || !(h > 0.f)) return std::nullopt;
-        if (!width) width = w;
-        if (!height) height = h;
+        if (!width) width = (*box)[2];
+        if (!height) height = (*box)[3];
     }
-    return std::make_pair(std::ceil(*width), std::ceil(*height));
+    return std::make_pair(*width, *height);
 }
+
 }  // namespace
 
 Sprite::Sprite() : _id(NextSpriteId()) {}
@@ -124,9 +132,13 @@ std::shared_ptr<Sprite> Sprite::FromSvgText(std::string svg, std::string name) {
     // The natural size is read from the document; rasterising it only to learn that costs as much as
     // drawing it.
     auto size = DocumentSize(svg);
-    if (!size) size = RasterisedSize(svg, name);
-    if (!size) return nullptr;
     std::shared_ptr<Sprite> sprite(new Sprite());
+    if (size) {
+        size = std::make_pair(std::ceil(size->first), std::ceil(size->second));
+    } else {
+        size = RasterisedSize(svg, name);
+        if (!size) return nullptr;
+    }
     sprite->_name = std::move(name);
     sprite->_width = size->first;
     sprite->_height = size->second;

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace Engine {
 
 class IRenderer;
@@ -29,6 +31,15 @@ public:
     // Width and height are clamped to 1..4096. The null renderer gets a stand-in without rasterising.
     SpriteTexture Get(IRenderer& renderer, const Sprite& sprite, int width, int height);
 
+    struct Request {
+        const Sprite* sprite;
+        int width, height;
+    };
+    // Rasterises the vector art asked for that is not cached yet on worker threads (a large picture in
+    // bands across several), then makes the textures here, on the main thread, so that the frame that
+    // draws them finds them ready. Blocks until done; returns how many pictures were rasterised.
+    int Prepare(IRenderer& renderer, const std::vector<Request>& requests);
+
     // A new frame begins. Textures pushed out during a frame stay alive until the next one begins, since
     // a recorded frame may still draw them.
     void NextFrame() {
@@ -42,6 +53,9 @@ public:
     void Clear();
 
 private:
+    void Adopt(IRenderer& renderer);
+    SpriteTexture Insert(IRenderer& renderer, uint64_t sprite, int width, int height, SDL_Surface* surface);
+
     struct Key {
         uint64_t sprite;
         int width, height;

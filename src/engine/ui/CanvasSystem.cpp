@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
@@ -349,6 +350,18 @@ void CanvasSystem::Render() {
         scales[i] = scale.pixelScale;
         perfect[i] = scale.pixelPerfect;
         graphic->Rebuild(scale.pixelScale);
+    }
+    // New graphics (a scene or a screen just built): their art is rasterised together before the first
+    // frame that shows them, on worker threads, instead of one picture after another while drawing.
+    if (_preparedWalk != _drawListRebuilds) {
+        _preparedWalk = _drawListRebuilds;
+        std::vector<SpriteRasterCache::Request> requests;
+        for (size_t i = 0; i < _items.size(); ++i) {
+            auto* image = dynamic_cast<Image*>(_items[i].graphic.Get());
+            int w = 0, h = 0;
+            if (image && image->NextRasterSize(scales[i], w, h)) requests.push_back({image->GetSprite().get(), w, h});
+        }
+        _sprites.Prepare(output, requests);
     }
 
     std::optional<RectI> currentClip;

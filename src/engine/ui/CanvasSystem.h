@@ -110,6 +110,7 @@ private:
     int _heightSeen = -1;
     uint64_t _rendererSeen = 0;
     int64_t _drawListRebuilds = 0;
+    int64_t _preparedWalk = -1;
     std::unique_ptr<RecordingRenderer> _recorder;
     Subscription _render;
 };
