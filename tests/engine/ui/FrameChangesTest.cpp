@@ -226,3 +226,30 @@ TEST(FrameChanges, LayoutGroupsFollowChangesOnlyWhenSomethingChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameChanges, ArtWhoseSizeAnimatesIsRasterisedAtAFewStepsThenExactlyOnceItStops) {
+    UiHost host(200, 200, RendererKind::Software);
+    GameObject* canvas = UiHost::MakeCanvas("Canvas");
+    canvas->GetComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    Image* coin = UiHost::MakeImage(canvas, "Coin", Color{255, 255, 255, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40});
+    coin->SetSprite(Sprite::FromSvgFile(host.App().AssetFolder() / "art" / "ui" / "coin.svg"));
+    host.Ui().StepFrames(2);
+    auto& sprites = host.Canvases().Sprites();
+    EXPECT_EQ(sprites.Rasterisations(), 1);  // drawn at its own size from the first frame on
+
+    for (int frame = 1; frame <= 40; ++frame) {
+        coin->GetRectTransform()->SetSizeDelta({40.f + 4.f * frame, 40.f + 4.f * frame});
+        host.Ui().StepFrames(1);
+    }
+    int64_t during = sprites.Rasterisations() - 1;
+    EXPECT_GE(during, 2);
+    EXPECT_LE(during, 10);  // 40 sizes from 44 to 200 pixels: four steps per doubling
+    host.Ui().StepFrames(10);
+    EXPECT_EQ(sprites.Rasterisations(), 1 + during + 1);  // its exact size once it held still
+    host.Ui().StepFrames(10);
+    EXPECT_EQ(sprites.Rasterisations(), 1 + during + 1);
+}
+
+}  // namespace
