@@ -29,7 +29,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         out << app.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "dicegame: " << e.what() << "\n" << "Run with --help for the options.\n";
+        err << "dicegame: " << e.what() << "\n"
+            << "Run with --help for the options.\n";
         return 2;
     }
     return std::nullopt;

@@ -45,7 +45,7 @@ class IOverlay;
 class IBanner;
 class IResourceManager;
 class OnDemandResourceProfile;
-class ResourceLifecycleService;
+class IResourceLifecycleService;
 
 class UISystem : public Engine::Component, public IUISystem {
 public:
@@ -86,7 +86,7 @@ public:
     // scenes. Each argument may be absent.
     void ConfigureResources(std::shared_ptr<IResourceManager> resourceManager,
                             std::shared_ptr<OnDemandResourceProfile> onDemandProfile,
-                            std::shared_ptr<ResourceLifecycleService> lifecycleService);
+                            std::shared_ptr<IResourceLifecycleService> lifecycleService);
     // Development and test builds without a resource manager: a row's resource id is the key of its
     // template in the registry.
     void ConfigureTemplates(std::shared_ptr<Engine::TemplateRegistry> templates);
@@ -205,7 +205,7 @@ private:
     std::shared_ptr<IUIElementFactory> _factory;
     std::shared_ptr<IResourceManager> _resourceManager;
     std::shared_ptr<OnDemandResourceProfile> _onDemandProfile;
-    std::shared_ptr<ResourceLifecycleService> _resourceLifecycle;
+    std::shared_ptr<IResourceLifecycleService> _resourceLifecycle;
     Engine::Subscription _releasingSubscription;
     Engine::Subscription _sceneLoadedSubscription;
     Engine::Subscription _globalReadySubscription;

@@ -980,7 +980,7 @@ bool InGameState::ShouldRunTutorial() const {
 Task<> InGameState::ShowTutorialAsync() {
     if (!_uiSystem) co_return;
     const auto token = EntryToken();
-    auto element = co_await _uiSystem->ShowAsync(std::string(TutorialOverlayId), {}, true);
+    auto element = co_await _uiSystem->ShowAsync(std::string(Services::UIConfigIds::TutorialOverlay), {}, true);
     if (IsLeft(token)) co_return;
     auto* overlay = element.As<ITutorialOverlay>();
     if (overlay == nullptr) {

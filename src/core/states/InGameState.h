@@ -55,7 +55,6 @@ class InGameState : public BaseState,
 public:
     // Not waited on: the End Game state follows as soon as the match's popups and overlays have closed.
     static constexpr double EndGameTransitionDelaySeconds = 0.5;
-    static constexpr std::string_view TutorialOverlayId = "tutorial-overlay";
     static constexpr std::array<int32_t, 5> TutorialOpponentTileSequence{7, 5, 9, 4, 3};
     static constexpr std::array<std::string_view, 10> OpponentNames{"Alex",   "Jordan", "Sam",   "Casey", "Riley",
                                                                     "Morgan", "Taylor", "Quinn", "Avery", "Dakota"};
