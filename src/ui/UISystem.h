@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "events/fwd.h"
+#include "scenes/fwd.h"
 #include "ui/IUISystem.h"
 #include "ui/UIConfig.h"
 #include "ui/UIElementBuilder.h"
@@ -14,6 +16,7 @@
 #include "ui/UIInputBlocker.h"
 #include "ui/UILayerRootProvider.h"
 #include "ui/UIOrderTracker.h"
+#include "ui/fwd.h"
 
 #include <memory>
 #include <optional>
@@ -28,24 +31,8 @@ namespace Engine {
 class BackAction;
 class TemplateRegistry;
 }  // namespace Engine
-namespace ZAV::Runtime::Core {
-class EventBus;
-}
 
 namespace ZAV::Runtime::Services {
-
-class BaseElement;
-class BaseScreen;
-class BaseOverlay;
-class BasePopup;
-class BaseBanner;
-class IScreen;
-class IPopup;
-class IOverlay;
-class IBanner;
-class IResourceManager;
-class OnDemandResourceProfile;
-class IResourceLifecycleService;
 
 class UISystem : public Engine::Component, public IUISystem {
 public:
