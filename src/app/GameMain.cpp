@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/EngineRuntime.h"
 
 #include <exception>
 
@@ -26,6 +27,7 @@ int RunGame(const CommandLineOptions& options) {
 
     try {
         Engine::Application app(appOptions);
+        Engine::EngineRuntime runtime(app);
         PlaceholderScene scene(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {

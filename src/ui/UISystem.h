@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "events/fwd.h"
+#include "scenes/fwd.h"
 #include "ui/IUISystem.h"
 #include "ui/UIConfig.h"
 #include "ui/UIElementBuilder.h"
@@ -14,6 +16,7 @@
 #include "ui/UIInputBlocker.h"
 #include "ui/UILayerRootProvider.h"
 #include "ui/UIOrderTracker.h"
+#include "ui/fwd.h"
 
 #include <memory>
 #include <optional>
@@ -28,24 +31,8 @@ namespace Engine {
 class BackAction;
 class TemplateRegistry;
 }  // namespace Engine
-namespace ZAV::Runtime::Core {
-class EventBus;
-}
 
 namespace ZAV::Runtime::Services {
-
-class BaseElement;
-class BaseScreen;
-class BaseOverlay;
-class BasePopup;
-class BaseBanner;
-class IScreen;
-class IPopup;
-class IOverlay;
-class IBanner;
-class IResourceManager;
-class OnDemandResourceProfile;
-class ResourceLifecycleService;
 
 class UISystem : public Engine::Component, public IUISystem {
 public:
@@ -86,7 +73,7 @@ public:
     // scenes. Each argument may be absent.
     void ConfigureResources(std::shared_ptr<IResourceManager> resourceManager,
                             std::shared_ptr<OnDemandResourceProfile> onDemandProfile,
-                            std::shared_ptr<ResourceLifecycleService> lifecycleService);
+                            std::shared_ptr<IResourceLifecycleService> lifecycleService);
     // Development and test builds without a resource manager: a row's resource id is the key of its
     // template in the registry.
     void ConfigureTemplates(std::shared_ptr<Engine::TemplateRegistry> templates);
@@ -205,7 +192,7 @@ private:
     std::shared_ptr<IUIElementFactory> _factory;
     std::shared_ptr<IResourceManager> _resourceManager;
     std::shared_ptr<OnDemandResourceProfile> _onDemandProfile;
-    std::shared_ptr<ResourceLifecycleService> _resourceLifecycle;
+    std::shared_ptr<IResourceLifecycleService> _resourceLifecycle;
     Engine::Subscription _releasingSubscription;
     Engine::Subscription _sceneLoadedSubscription;
     Engine::Subscription _globalReadySubscription;

@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/IResourceManager.h"
-#include "scenes/ResourceLifecycleService.h"
+#include "scenes/IResourceLifecycleService.h"
 #include "scenes/SceneNameHelper.h"
 #include "ui/BaseBanner.h"
 #include "ui/BaseOverlay.h"
@@ -30,7 +30,7 @@ bool Contains(const std::vector<ResourceId>& ids, const ResourceId& id) {
 
 void UISystem::ConfigureResources(std::shared_ptr<IResourceManager> resourceManager,
                                   std::shared_ptr<OnDemandResourceProfile> onDemandProfile,
-                                  std::shared_ptr<ResourceLifecycleService> lifecycleService) {
+                                  std::shared_ptr<IResourceLifecycleService> lifecycleService) {
     _resourceManager = std::move(resourceManager);
     _onDemandProfile = std::move(onDemandProfile);
     if (lifecycleService == _resourceLifecycle) return;
@@ -147,7 +147,7 @@ bool UISystem::IsResourceAvailable(const ResourceId& resourceId, bool allowAnySc
                            resourceId.Value() + "'.");
         return false;
     }
-    const ResourceLifecycleService& lifecycle = *_resourceLifecycle;
+    const IResourceLifecycleService& lifecycle = *_resourceLifecycle;
     if (Contains(lifecycle.GetGlobalResources(), resourceId)) return true;
     const std::optional<ESceneId> current = lifecycle.CurrentSceneId();
     if (current && Contains(lifecycle.GetLoadedSceneResources(*current), resourceId)) return true;

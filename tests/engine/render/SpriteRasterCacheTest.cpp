@@ -113,7 +113,7 @@ TEST(SpriteRasterCache, PreparedArtMatchesARasterisationHere) {
     EXPECT_EQ(a, b);
 }
 
-TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToRelease) {
+TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToReleaseUnderASan) {
     auto renderer = SdlRenderer::Offscreen(8, 8);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     auto texture = renderer->CreateTexture(surface);
