@@ -169,37 +169,57 @@ Engine::Task<UIElementRef> UISystem::ShowAsync(std::string id, Configure configu
         Engine::Log::Error("[UISystem] UIElementBuilder is not initialized.");
         co_return UIElementRef{};
     }
-    auto refOfManaged = [](const auto& managed) { return managed ? RefOf(managed->Element) : UIElementRef{}; };
-    if (_popups.Holds(id) || _popups.IsShowing(id)) {
-        auto showing = Show<BasePopup>(id, std::move(configure), playAnimation);
-        co_return refOfManaged(co_await showing);
+    // A cached (or arriving) instance decides first, so that an id cached as a popup is shown as one even
+    // when a screen row has the same id; then the rows in the order screen, popup, overlay, banner.
+    std::optional<UIElementKind> kind = HeldKindOf(id);
+    if (!kind) kind = ConfiguredKindOf(id);
+    if (!kind) {
+        Engine::Log::Error("[UISystem] ShowAsync: Unknown id '" + id + "'.");
+        co_return UIElementRef{};
     }
-    if (_overlays.Holds(id) || _overlays.IsShowing(id)) {
-        auto showing = Show<BaseOverlay>(id, std::move(configure), playAnimation);
-        co_return refOfManaged(co_await showing);
+    switch (*kind) {
+        case UIElementKind::Screen: {
+            UIElementDefinition<BaseScreen> screen;
+            _config->TryGetScreenDefinition(id, screen);
+            auto showing = ShowScreen(id, screen, std::move(configure), playAnimation);
+            co_return RefOf(co_await showing);
+        }
+        case UIElementKind::Popup: {
+            auto showing = ShowRef<BasePopup>(id, std::move(configure), playAnimation);
+            co_return co_await showing;
+        }
+        case UIElementKind::Overlay: {
+            auto showing = ShowRef<BaseOverlay>(id, std::move(configure), playAnimation);
+            co_return co_await showing;
+        }
+        case UIElementKind::Banner: {
+            auto showing = ShowRef<BaseBanner>(id, std::move(configure), playAnimation);
+            co_return co_await showing;
+        }
     }
-    if (_banners.Holds(id) || _banners.IsShowing(id)) {
-        auto showing = Show<BaseBanner>(id, std::move(configure), playAnimation);
-        co_return refOfManaged(co_await showing);
-    }
-    if (UIElementDefinition<BaseScreen> screen; _config->TryGetScreenDefinition(id, screen)) {
-        auto showing = ShowScreen(id, screen, std::move(configure), playAnimation);
-        co_return RefOf(co_await showing);
-    }
-    if (UIElementDefinition<BasePopup> row; _config->TryGetPopupDefinition(id, row)) {
-        auto showing = Show<BasePopup>(id, std::move(configure), playAnimation);
-        co_return refOfManaged(co_await showing);
-    }
-    if (UIElementDefinition<BaseOverlay> row; _config->TryGetOverlayDefinition(id, row)) {
-        auto showing = Show<BaseOverlay>(id, std::move(configure), playAnimation);
-        co_return refOfManaged(co_await showing);
-    }
-    if (UIElementDefinition<BaseBanner> row; _config->TryGetBannerDefinition(id, row)) {
-        auto showing = Show<BaseBanner>(id, std::move(configure), playAnimation);
-        co_return refOfManaged(co_await showing);
-    }
-    Engine::Log::Error("[UISystem] ShowAsync: Unknown id '" + id + "'.");
     co_return UIElementRef{};
+}
+
+std::optional<UIElementKind> UISystem::HeldKindOf(const std::string& id) const {
+    if (_popups.Holds(id) || _popups.IsShowing(id)) return UIElementKind::Popup;
+    if (_overlays.Holds(id) || _overlays.IsShowing(id)) return UIElementKind::Overlay;
+    if (_banners.Holds(id) || _banners.IsShowing(id)) return UIElementKind::Banner;
+    return std::nullopt;
+}
+
+std::optional<UIElementKind> UISystem::ConfiguredKindOf(const std::string& id) const {
+    if (UIElementDefinition<BaseScreen> row; _config->TryGetScreenDefinition(id, row)) return UIElementKind::Screen;
+    if (UIElementDefinition<BasePopup> row; _config->TryGetPopupDefinition(id, row)) return UIElementKind::Popup;
+    if (UIElementDefinition<BaseOverlay> row; _config->TryGetOverlayDefinition(id, row)) return UIElementKind::Overlay;
+    if (UIElementDefinition<BaseBanner> row; _config->TryGetBannerDefinition(id, row)) return UIElementKind::Banner;
+    return std::nullopt;
+}
+
+template <typename B>
+Engine::Task<UIElementRef> UISystem::ShowRef(std::string id, Configure configure, bool playAnimation) {
+    auto showing = Show<B>(std::move(id), std::move(configure), playAnimation);
+    auto shown = co_await showing;
+    co_return shown ? RefOf(shown->Element) : UIElementRef{};
 }
 
 template <typename B>
@@ -364,24 +384,21 @@ void UISystem::NotifyClosed(UIElementKind kind, const std::string& id) {
 // --- hide --------------------------------------------------------------------------------------------------
 
 Engine::Task<bool> UISystem::HideAsync(std::string id, bool playAnimation) {
-    std::string top;
     if (id.empty()) {
+        // The back order: the top popup, else the top overlay, else the top banner; never the screen.
+        std::string top;
+        std::optional<UIElementKind> kind;
         if (_popups.TryPeek(top)) {
-            auto hiding = HideById<BasePopup>(top, playAnimation);
-            co_await hiding;
-            co_return true;
+            kind = UIElementKind::Popup;
+        } else if (_overlays.TryPeek(top)) {
+            kind = UIElementKind::Overlay;
+        } else if (_banners.TryPeek(top)) {
+            kind = UIElementKind::Banner;
         }
-        if (_overlays.TryPeek(top)) {
-            auto hiding = HideById<BaseOverlay>(top, playAnimation);
-            co_await hiding;
-            co_return true;
-        }
-        if (_banners.TryPeek(top)) {
-            auto hiding = HideById<BaseBanner>(top, playAnimation);
-            co_await hiding;
-            co_return true;
-        }
-        co_return false;
+        if (!kind) co_return false;
+        auto hiding = HideKindById(*kind, top, playAnimation);
+        co_await hiding;
+        co_return true;
     }
     if (_currentScreen && _currentScreenId == id) {
         if (!_currentScreenHandle) {
@@ -393,22 +410,32 @@ Engine::Task<bool> UISystem::HideAsync(std::string id, bool playAnimation) {
         co_await hiding;
         co_return true;
     }
+    std::optional<UIElementKind> kind;
     if (_popups.Holds(id)) {
-        auto hiding = HideById<BasePopup>(id, playAnimation);
-        co_await hiding;
-        co_return true;
+        kind = UIElementKind::Popup;
+    } else if (_overlays.Holds(id)) {
+        kind = UIElementKind::Overlay;
+    } else if (_banners.Holds(id)) {
+        kind = UIElementKind::Banner;
     }
-    if (_overlays.Holds(id)) {
-        auto hiding = HideById<BaseOverlay>(id, playAnimation);
-        co_await hiding;
-        co_return true;
+    if (!kind) co_return false;
+    auto hiding = HideKindById(*kind, id, playAnimation);
+    co_await hiding;
+    co_return true;
+}
+
+Engine::Task<> UISystem::HideKindById(UIElementKind kind, std::string id, bool playAnimation) {
+    switch (kind) {
+        case UIElementKind::Popup:
+            return HideById<BasePopup>(std::move(id), playAnimation);
+        case UIElementKind::Overlay:
+            return HideById<BaseOverlay>(std::move(id), playAnimation);
+        case UIElementKind::Banner:
+            return HideById<BaseBanner>(std::move(id), playAnimation);
+        case UIElementKind::Screen:
+            break;
     }
-    if (_banners.Holds(id)) {
-        auto hiding = HideById<BaseBanner>(id, playAnimation);
-        co_await hiding;
-        co_return true;
-    }
-    co_return false;
+    return Engine::Task<>::CompletedTask();
 }
 
 template <typename B>

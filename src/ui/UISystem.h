@@ -124,6 +124,11 @@ private:
     template <typename I, typename B>
     typename UIElementStack<I, B>::Hooks HooksFor(UIElementKind kind);
 
+    std::optional<UIElementKind> HeldKindOf(const std::string& id) const;
+    std::optional<UIElementKind> ConfiguredKindOf(const std::string& id) const;
+    template <typename B>
+    Engine::Task<UIElementRef> ShowRef(std::string id, Configure configure, bool playAnimation);
+    Engine::Task<> HideKindById(UIElementKind kind, std::string id, bool playAnimation);
     Engine::Task<IScreen*> ShowScreen(std::string id, UIElementDefinition<BaseScreen> definition, Configure configure,
                                       bool playAnimation);
     Engine::Task<> ExecuteWithBlockAsync(std::function<Engine::Task<>()> work);
