@@ -1,8 +1,12 @@
 #include "engine/core/Application.h"
 
 #include "engine/async/Scheduler.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/Haptics.h"
 #include "engine/device/Paths.h"
 #include "engine/device/Preferences.h"
 #include "engine/render/NullRenderer.h"
@@ -41,7 +45,9 @@ void EnsureSdl(bool headless) {
 }
 }  // namespace
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+    return g_current;
+}
 
 Application::Application(ApplicationOptions options)
     : _options(std::move(options)), _mainThread(std::this_thread::get_id()), _phases(std::make_shared<PhaseTable>()) {
@@ -77,6 +83,13 @@ Application::Application(ApplicationOptions options)
         _renderer = SdlRenderer::Offscreen(_options.width, _options.height);
     }
     _deviceInfo->SetGraphicsDeviceName(_renderer->Name());
+    if (_options.audio == AudioKind::Null) {
+        _audio =
+            std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>([this] { return _time.UnscaledTime(); }));
+    } else {
+        _audio = std::make_unique<AudioSystem>(std::make_unique<MixerAudioBackend>());
+    }
+    _haptics = std::make_unique<DesktopHaptics>();
 
     // The scheduler's hooks are the first of their phases: its LateUpdate waits resume before the
     // components' LateUpdate.
@@ -165,8 +178,7 @@ void Application::RunFrame() {
     PumpPlatformEvents();
 
     double elapsed = ElapsedSinceLastFrame();
-    double realtime = IsHeadless() ? _manualClock
-                                   : std::chrono::duration<double>(frameStart - _startTime).count();
+    double realtime = IsHeadless() ? _manualClock : std::chrono::duration<double>(frameStart - _startTime).count();
     _time.BeginFrame(elapsed, realtime);
     _firstFrame = false;
 
@@ -263,6 +275,12 @@ int Application::Run(std::optional<int64_t> maxFrames, std::optional<double> max
     return 0;
 }
 
+void Application::SetHaptics(std::unique_ptr<IHaptics> haptics) {
+    if (!haptics) throw std::invalid_argument("haptics must not be null");
+    _haptics->Close();
+    _haptics = std::move(haptics);
+}
+
 void Application::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) RunFrame();
 }
@@ -277,11 +295,12 @@ void Application::Shutdown() {
     _shutDown = true;
     SetPaused(true);
     _quitting.Invoke();
+    _audio->Close();
+    _haptics->Close();
     _preferences->Save();
 
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(_options.quitDrainSeconds));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(_options.quitDrainSeconds));
     while (_background.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
         RunPhase(FramePhase::Drain);
         if (_background.Pending() == 0) break;
