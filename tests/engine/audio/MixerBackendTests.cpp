@@ -113,12 +113,13 @@ TEST_F(MixerBackendTest, MissingAndUnreadableClipsAreSilentWithAWarning) {
 }
 
 TEST(MixerBackendNoDevice, WithoutADeviceEveryPlayIsSilentAndNothingBreaks) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         Engine::LogCapture log;
         AudioTest::Host host{Engine::AudioKind::Auto};
+        // After the application has set up SDL (which picks the dummy driver), before the device opens.
+        const char* before = std::getenv("SDL_AUDIODRIVER");
+        std::string saved = before ? before : "";
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
         AudioSource* source = GameObject::Create("Music")->AddComponent<AudioSource>();
         source->SetClip(AudioTest::SineClip("audio/music", 0.5));
         source->SetLoop(true);
@@ -128,9 +129,9 @@ TEST(MixerBackendNoDevice, WithoutADeviceEveryPlayIsSilentAndNothingBreaks) {
         EXPECT_FALSE(source->IsPlaying());
         EXPECT_EQ(log.Count(Engine::LogKind::Warning), 1u);
         EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Warning, "no audio device"));
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
         host.app->Shutdown();
     }
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 }  // namespace
