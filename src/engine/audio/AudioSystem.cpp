@@ -26,7 +26,7 @@ AudioSystem* AudioSystem::Current() {
 
 bool AudioSystem::EnsureOpen() {
     if (_open) return true;
-    if (_openFailed) return false;
+    if (_openFailed || _closed) return false;
     _open = _backend->Open();
     _openFailed = !_open;
     return _open;
@@ -36,7 +36,7 @@ void AudioSystem::Close() {
     for (AudioSource* source : _sources) source->ForgetVoices();
     if (_open) _backend->Close();
     _open = false;
-    _openFailed = false;
+    _closed = true;
 }
 
 void AudioSystem::SetGroupVolume(const std::string& group, float volume) {

@@ -24,10 +24,10 @@ public:
     static AudioSystem* Current();
 
     IAudioBackend& Backend() { return *_backend; }
-    // Opens the device the first time it is needed. False when there is none (warned once); plays are
-    // then silent until the next Close.
+    // Opens the device the first time it is needed. False when there is none (warned once, then every
+    // play is silent) or after Close.
     bool EnsureOpen();
-    // Stops every voice and lets the device go.
+    // Stops every voice and lets the device go for good (the quit path): later plays are silent.
     void Close();
     bool IsOpen() const { return _open; }
 
@@ -44,6 +44,7 @@ private:
     std::unique_ptr<IAudioBackend> _backend;
     bool _open = false;
     bool _openFailed = false;
+    bool _closed = false;
     std::map<std::string, float, std::less<>> _groups;
     std::vector<AudioSource*> _sources;
 };

@@ -182,6 +182,10 @@ TEST_F(NullAudioTest, DisablingOrDestroyingASourceStopsItsSoundAndQuitClosesTheD
     host.app->Shutdown();
     EXPECT_FALSE(backend.IsOpen());
     EXPECT_FALSE(other->IsPlaying());
+    // Nothing reopens the device once the game is quitting.
+    other->Play();
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_FALSE(other->IsPlaying());
 }
 
 }  // namespace
