@@ -2,10 +2,10 @@
 // The match table screen for tests: keeps what the In-Game state shows on it, plays every animation as a
 // fixed stretch of game time on the frame loop, rolls scripted dice, and lets a test tap like a player.
 
-#include "core/events/EventBus.h"
+#include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Delay.h"
 #include "engine/core/Application.h"
-#include "game_ui/IMOXInGameScreen.h"
+#include "events/EventBus.h"
 #include "support/FakeUIElement.h"
 
 #include <algorithm>

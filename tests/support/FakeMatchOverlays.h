@@ -1,12 +1,12 @@
 #pragma once
 // The matchmaking overlay, the tutorial coach overlay and the quit confirmation for tests.
 
-#include "core/events/EventBus.h"
+#include "core/table/IMatchmakeOverlay.h"
+#include "core/table/IQuitGameConfirmationPopup.h"
+#include "core/table/ITutorialOverlay.h"
 #include "engine/async/Delay.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "game_ui/IMatchmakeOverlay.h"
-#include "game_ui/IQuitGameConfirmationPopup.h"
-#include "game_ui/ITutorialOverlay.h"
+#include "events/EventBus.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "support/FakeUIElement.h"
 

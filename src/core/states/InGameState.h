@@ -5,11 +5,9 @@
 // is left (or entered again) a routine that resumes stops without touching the match or the screen.
 // Main thread only.
 
-#include "core/events/EventBus.h"
 #include "core/match/ETurnPhase.h"
 #include "core/match/MOXAIPlayer.h"
 #include "core/match/MOXGameModel.h"
-#include "core/scenes/ISceneContextReceiver.h"
 #include "core/services/IApplicationPauseHandler.h"
 #include "core/services/IInGameStateRepository.h"
 #include "core/states/BaseState.h"
@@ -17,9 +15,11 @@
 #include "engine/async/Task.h"
 #include "engine/core/Random.h"
 #include "engine/di/Deps.h"
+#include "events/EventBus.h"
 #include "save/records/IMOXInGameStateData.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/records/ISessionDataData.h"
+#include "scenes/ISceneContextReceiver.h"
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ISceneTransitionService.h"
 #include "services/IAnalyticsService.h"

@@ -2,7 +2,6 @@
 // A match table on the manual clock: the In-Game and End Game states in a state machine, over fake UI,
 // scene and analytics services and real save records.
 
-#include "core/events/EventBus.h"
 #include "core/states/BaseState.h"
 #include "core/states/EndGameState.h"
 #include "core/states/InGameState.h"
@@ -10,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "events/EventBus.h"
 #include "save/records/MOXInGameStateData.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SessionDataData.h"
