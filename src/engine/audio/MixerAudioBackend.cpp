@@ -108,8 +108,10 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     }
     Mix_Chunk* chunk = nullptr;
     if (key == 100) {
+        // Closed here rather than by SDL_mixer, which leaks the stream on some failures.
         SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!chunk) {
             Log::Warning("[Audio] cannot play '" + clip->name + "': " + Mix_GetError());
             return nullptr;
@@ -148,10 +150,13 @@ void MixerAudioBackend::ForgetFinished() {
 
 VoiceId MixerAudioBackend::PlayStream(const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) {
     StopMusic();
-    SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-    _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    // The stream reads the clip's bytes while it plays; it is closed by StopMusic, not by SDL_mixer,
+    // which leaks it when the clip cannot be read.
+    _musicStream = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
+    _music = _musicStream ? Mix_LoadMUS_RW(_musicStream, 0) : nullptr;
     if (!_music) {
         Log::Warning("[Audio] cannot play '" + clip->name + "': " + Mix_GetError());
+        StopMusic();
         return 0;
     }
     Mix_VolumeMusic(ToMixVolume(settings.gain));
@@ -193,6 +198,10 @@ void MixerAudioBackend::StopMusic() {
         Mix_HaltMusic();
         Mix_FreeMusic(_music);
         _music = nullptr;
+    }
+    if (_musicStream) {
+        SDL_RWclose(_musicStream);
+        _musicStream = nullptr;
     }
     if (_musicVoice) {
         _voices.erase(_musicVoice);

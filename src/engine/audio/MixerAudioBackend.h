@@ -11,6 +11,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+struct SDL_RWops;
 typedef struct _Mix_Music Mix_Music;
 
 namespace Engine {
@@ -60,6 +61,7 @@ private:
     // Keyed by clip and pitch in hundredths.
     std::map<std::pair<const AudioClip*, int>, CachedChunk> _chunks;
     Mix_Music* _music = nullptr;
+    SDL_RWops* _musicStream = nullptr;
     VoiceId _musicVoice = 0;
 };
 
