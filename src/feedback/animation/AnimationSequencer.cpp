@@ -251,6 +251,19 @@ void AnimationSequencer::Activate(Engine::Sequence main, uint64_t build) {
     StartLoopingAnimations(build);
 }
 
+void AnimationSequencer::AddLoopState(int index, float delay, float duration, AnimationPresetOptions options) {
+    LoopState state;
+    state.StepIndex = index;
+    state.MaxIterations = options.LoopCount;  // sanitized: -1 for ever, else at least 1
+    state.Delay = delay;
+    state.Duration = duration;
+    // Each iteration is one run: the repeating is the loop state's.
+    options.Loop = false;
+    options.LoopCount = 0;
+    state.Options = options;
+    _loopStates[index] = std::move(state);
+}
+
 void AnimationSequencer::BuildSequence() {
     KillSequence();
     _loopStates.clear();
@@ -275,15 +288,7 @@ void AnimationSequencer::BuildSequence() {
         float delay = step.Delay();
         AnimationPresetOptions options = step.GetOptions();
         if (options.Loop) {
-            LoopState state;
-            state.StepIndex = i;
-            state.MaxIterations = options.LoopCount;
-            state.Delay = delay;
-            state.Duration = duration;
-            options.Loop = false;
-            options.LoopCount = 0;
-            state.Options = options;
-            _loopStates[i] = std::move(state);
+            AddLoopState(i, delay, duration, options);
             continue;
         }
         Engine::Tween animation = CreateStepAnimation(step, duration, options);
@@ -321,15 +326,7 @@ void AnimationSequencer::PlayStep(int index) {
     AnimationPresetOptions options = step.GetOptions();
     Engine::Sequence main;
     if (options.Loop) {
-        LoopState state;
-        state.StepIndex = index;
-        state.MaxIterations = options.LoopCount;
-        state.Delay = delay;
-        state.Duration = duration;
-        options.Loop = false;
-        options.LoopCount = 0;
-        state.Options = options;
-        _loopStates[index] = std::move(state);
+        AddLoopState(index, delay, duration, options);
         main = manager->NewSequence();
         main.AppendInterval(delay + duration);
     } else {

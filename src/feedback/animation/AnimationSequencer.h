@@ -114,6 +114,7 @@ private:
     // Places a step on the main timeline at its delay; its start actions run when it starts.
     void PlaceStep(Engine::Sequence& main, int index, float delay, Engine::Tween animation, uint64_t build);
     void PlayStepAudio(int index);
+    void AddLoopState(int index, float delay, float duration, AnimationPresetOptions options);
     void StartLoopingAnimations(uint64_t build);
     void StartLoopAnimation(int index, uint64_t build);
     void HandleStepLoopComplete(int index, uint64_t build);
