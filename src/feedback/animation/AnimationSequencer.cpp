@@ -296,8 +296,11 @@ void AnimationSequencer::BuildSequence() {
         if (!placed) main = manager->NewSequence();
         PlaceStep(main, i, delay, animation, build);
         placed = true;
-        // A start listener may have killed this play already.
-        if (build != _build) return;
+        // A start listener may have started or killed a play meanwhile: this one is then given up.
+        if (build != _build) {
+            main.Kill();
+            return;
+        }
     }
     if (!placed) {
         if (_loopStates.empty()) return;
@@ -334,7 +337,10 @@ void AnimationSequencer::PlayStep(int index) {
         if (!animation.IsAlive()) return;
         main = manager->NewSequence();
         PlaceStep(main, index, delay, animation, build);
-        if (build != _build) return;
+        if (build != _build) {
+            main.Kill();
+            return;
+        }
     }
     Activate(main, build);
 }
