@@ -1,11 +1,11 @@
 // Configuration files are authored by hand: whatever bytes they hold, reading them either gives an asset or a
 // ConfigError, never a crash or another kind of failure.
 
-#include "core/config/AudioConfigSO.h"
-#include "core/config/ConfigError.h"
-#include "core/config/DiceLibrarySO.h"
-#include "core/config/EconomyConfigSO.h"
-#include "core/config/ProgressionConfigSO.h"
+#include "config/AudioConfigSO.h"
+#include "config/ConfigError.h"
+#include "config/DiceLibrarySO.h"
+#include "config/EconomyConfigSO.h"
+#include "config/ProgressionConfigSO.h"
 #include "engine/core/Log.h"
 #include "save/config/PlayerDataSO.h"
 

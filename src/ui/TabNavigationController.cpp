@@ -1,10 +1,10 @@
 #include "ui/TabNavigationController.h"
 
-#include "core/events/EventBus.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
+#include "events/EventBus.h"
 #include "feedback/IAudioManager.h"
 #include "ui/IUISystem.h"
 

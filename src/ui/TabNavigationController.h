@@ -2,7 +2,7 @@
 // Ties the tab bar and the tab pager of the main menu together: opens tabs by index, by tap and by swipe,
 // plays the tab sound on every change, and reports tapped tabs and opened tab pages.
 
-#include "core/config/AudioConfigSO.h"
+#include "config/AudioConfigSO.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"

@@ -1,8 +1,8 @@
 #include "ui/UIElementFactory.h"
 
-#include "core/scenes/SceneResolverProvider.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "scenes/SceneResolverProvider.h"
 
 namespace ZAV::Runtime::Services {
 

@@ -1,6 +1,5 @@
 #include "ui/UISystem.h"
 
-#include "core/events/EventBus.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/BackAction.h"
+#include "events/EventBus.h"
 #include "ui/BaseBanner.h"
 #include "ui/BaseOverlay.h"
 #include "ui/BasePopup.h"

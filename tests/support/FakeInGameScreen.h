@@ -2,11 +2,12 @@
 // The match table screen for tests: keeps what the In-Game state shows on it, plays every animation as a
 // fixed stretch of game time on the frame loop, rolls scripted dice, and lets a test tap like a player.
 
-#include "core/events/EventBus.h"
+#include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Delay.h"
 #include "engine/core/Application.h"
-#include "game_ui/IMOXInGameScreen.h"
+#include "events/EventBus.h"
 #include "support/FakeUIElement.h"
+#include "support/FakeUISystem.h"
 
 #include <algorithm>
 #include <deque>
@@ -37,8 +38,8 @@ public:
     int32_t rerollPrice = 50;
     bool bustedEffectThrows = false;
     // The busted and score-commit overlays are shown through the UI system and hide themselves, so they
-    // stay on its stack of transient elements; point this at that stack to have them do so.
-    std::vector<std::string>* transientStack = nullptr;
+    // stay listed among its shown overlays; point this at the UI system to have them do so.
+    FakeUISystem* transients = nullptr;
 
     // The player's taps, as the real screen raises them.
     void PressRoll() {
@@ -204,9 +205,7 @@ public:
 
 private:
     void Stack(const std::string& id) {
-        if (transientStack && std::find(transientStack->begin(), transientStack->end(), id) == transientStack->end()) {
-            transientStack->push_back(id);
-        }
+        if (transients) transients->MarkShown(id);
     }
     void Draw() {
         auto next = std::pair<int32_t, int32_t>{1, 1};

@@ -1,12 +1,12 @@
 #pragma once
 // The matchmaking overlay, the tutorial coach overlay and the quit confirmation for tests.
 
-#include "core/events/EventBus.h"
+#include "core/table/IMatchmakeOverlay.h"
+#include "core/table/IQuitGameConfirmationPopup.h"
+#include "core/table/ITutorialOverlay.h"
 #include "engine/async/Delay.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "game_ui/IMatchmakeOverlay.h"
-#include "game_ui/IQuitGameConfirmationPopup.h"
-#include "game_ui/ITutorialOverlay.h"
+#include "events/EventBus.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "support/FakeUIElement.h"
 
@@ -53,7 +53,10 @@ public:
 
 // Steps 1 to 13 without 6. A test taps the highlight of the step shown; the overlay then hides, awaits
 // that step's action and shows the next step, as the real one does. After step 12 it stays hidden until
-// the reroll step is asked for; after step 13 it completes the tutorial.
+// the reroll step is asked for; after step 13 it completes the tutorial. Its own hides between steps go
+// past the UI system, which still lists it as shown; a hide from outside (through its hide operation)
+// counts as leaving while the sequence runs, has not completed and no step transition is under way, the
+// free play after step 12 included.
 class FakeTutorialOverlay : public FakeUIElement, public ZAV::Runtime::Core::ITutorialOverlay {
 public:
     FakeTutorialOverlay(std::shared_ptr<ZAV::Runtime::Core::EventBus> bus,
@@ -76,13 +79,19 @@ public:
 
     Engine::Task<> RunSequenceAsync() override {
         if (!_running) {
+            // A finished sequence starts again from step 1.
             _running = true;
+            completed = false;
+            left = false;
+            _transitioning = false;
+            _done.emplace();
+            _rerollStep.emplace();
             Run().Forget();
         }
-        return _done.Task();
+        return _done->Task();
     }
     Engine::Task<> ShowRerollTutorialStepAsync() override {
-        if (_running && !completed) _rerollStep.TrySetResult();
+        if (_running && !completed && _rerollStep) _rerollStep->TrySetResult();
         return Engine::Task<>::CompletedTask();
     }
 
@@ -97,13 +106,11 @@ public:
 
 protected:
     void OnHidden() override {
-        // Hidden from outside while a step is shown: the tutorial is left.
-        if (_running && !completed && shownStep != 0 && !_selfHiding) {
+        shownStep = 0;
+        if (_running && !completed && !_transitioning) {
             left = true;
-            shownStep = 0;
             _bus->NotifyTutorialLeft();
-            _running = false;
-            _done.TrySetResult();
+            Finish();
         }
     }
 
@@ -111,44 +118,53 @@ private:
     Engine::Task<> Show(int step) {
         shownStep = step;
         visible = true;
+        _transitioning = false;
         _tap.emplace();
         co_await _tap->Task();
     }
+    // The base hide: past the leave rule, and past the UI system.
     void HideSelf() {
-        _selfHiding = true;
         shownStep = 0;
-        HideAsync(true).GetResult();
-        _selfHiding = false;
+        visible = false;
+    }
+    Engine::Task<> Advance(int step) {
+        _transitioning = true;
+        HideSelf();
+        if (auto it = _actions.find(step); it != _actions.end()) co_await it->second();
     }
     Engine::Task<> Run() {
         _bus->NotifyTutorialStarted();
         for (int step : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}) {
             co_await Show(step);
             if (!_running) co_return;
-            HideSelf();
-            if (auto it = _actions.find(step); it != _actions.end()) co_await it->second();
+            co_await Advance(step);
             if (!_running) co_return;
         }
-        co_await _rerollStep.Task();
+        _transitioning = false;
+        co_await _rerollStep->Task();
+        if (!_running) co_return;
         co_await Show(13);
         if (!_running) co_return;
-        HideSelf();
-        if (auto it = _actions.find(13); it != _actions.end()) co_await it->second();
+        co_await Advance(13);
+        _transitioning = false;
         completed = true;
         if (_player) _player->SetTutorialSeen(true);
         _bus->NotifyTutorialCompleted();
+        Finish();
+    }
+    void Finish() {
         _running = false;
-        _done.TrySetResult();
+        if (_done) _done->TrySetResult();
     }
 
     std::shared_ptr<ZAV::Runtime::Core::EventBus> _bus;
     std::shared_ptr<ZAV::SaveSystem::IMOXPlayerDataData> _player;
     std::map<int, GameplayAction> _actions;
     std::optional<Engine::TaskCompletionSource<>> _tap;
-    Engine::TaskCompletionSource<> _rerollStep;
-    Engine::TaskCompletionSource<> _done;
+    std::optional<Engine::TaskCompletionSource<>> _rerollStep;
+    std::optional<Engine::TaskCompletionSource<>> _done;
     bool _running = false;
-    bool _selfHiding = false;
+    bool _transitioning = false;
 };
 
 class FakeQuitPopup : public FakeUIElement, public ZAV::Runtime::Core::IQuitGameConfirmationPopup {

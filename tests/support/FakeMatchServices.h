@@ -3,6 +3,7 @@
 // transitions, the saved-match repository and the application pause handler.
 
 #include "core/match/MOXGameModel.h"
+#include "core/save/MOXSaveHelper.h"
 #include "core/services/IApplicationPauseHandler.h"
 #include "core/services/IInGameStateRepository.h"
 #include "save/records/ESaveStateType.h"
@@ -102,8 +103,15 @@ public:
         ++savedClears;
         if (_repository) _repository->ClearSavedGameState();
     }
+    // The app is paused: as the real handler, the match it holds is written into the record as paused.
+    void Pause() {
+        if (!model || !_repository || !_repository->record) return;
+        ZAV::Runtime::Core::MOXSaveHelper::WriteToSaveData(*model, *_repository->record);
+        ++pausedSaves;
+    }
 
     std::shared_ptr<ZAV::Runtime::Core::MOXGameModel> model;
+    int pausedSaves = 0;
     int savedClears = 0;
 
 private:

@@ -2,14 +2,6 @@
 // A headless application with scenes, canvases and input, and a UI system built on a camera, a UI
 // configuration, templates by resource id and an event bus whose UI events are recorded in order.
 
-#include "core/events/EventBus.h"
-#include "core/events/handlers/IButtonClickedHandler.h"
-#include "core/events/handlers/IOverlayClosedHandler.h"
-#include "core/events/handlers/IOverlayOpenedHandler.h"
-#include "core/events/handlers/IPopupClosedHandler.h"
-#include "core/events/handlers/IPopupOpenedHandler.h"
-#include "core/events/handlers/IScreenOpenedHandler.h"
-#include "core/scenes/SceneResolverProvider.h"
 #include "engine/core/Application.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
@@ -22,6 +14,14 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIAutomation.h"
+#include "events/EventBus.h"
+#include "events/handlers/IButtonClickedHandler.h"
+#include "events/handlers/IOverlayClosedHandler.h"
+#include "events/handlers/IOverlayOpenedHandler.h"
+#include "events/handlers/IPopupClosedHandler.h"
+#include "events/handlers/IPopupOpenedHandler.h"
+#include "events/handlers/IScreenOpenedHandler.h"
+#include "scenes/SceneResolverProvider.h"
 
 #include <gtest/gtest.h>
 #include "ui/UIConfig.h"

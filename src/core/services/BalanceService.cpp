@@ -1,7 +1,7 @@
 #include "core/services/BalanceService.h"
 
-#include "core/events/EventBus.h"
 #include "engine/core/Log.h"
+#include "events/EventBus.h"
 #include "save/records/IMOXPlayerDataData.h"
 
 #include <algorithm>

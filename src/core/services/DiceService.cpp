@@ -1,9 +1,9 @@
 #include "core/services/DiceService.h"
 
-#include "core/config/DiceLibrarySO.h"
-#include "core/events/EventBus.h"
+#include "config/DiceLibrarySO.h"
 #include "core/services/IBalanceService.h"
 #include "engine/core/Log.h"
+#include "events/EventBus.h"
 #include "save/records/IMOXPlayerDataData.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/DiceInfo.h"
+#include "config/DiceInfo.h"
 
 #include <cstdint>
 #include <vector>

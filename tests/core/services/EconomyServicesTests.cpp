@@ -1,10 +1,10 @@
-#include "core/config/DiceLibrarySO.h"
-#include "core/events/EventBus.h"
+#include "config/DiceLibrarySO.h"
 #include "core/services/BalanceService.h"
 #include "core/services/DiceService.h"
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
+#include "events/EventBus.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SaveRecordTools.h"
 

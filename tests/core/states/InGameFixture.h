@@ -2,7 +2,6 @@
 // A match table on the manual clock: the In-Game and End Game states in a state machine, over fake UI,
 // scene and analytics services and real save records.
 
-#include "core/events/EventBus.h"
 #include "core/states/BaseState.h"
 #include "core/states/EndGameState.h"
 #include "core/states/InGameState.h"
@@ -10,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "events/EventBus.h"
 #include "save/records/MOXInGameStateData.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SessionDataData.h"
@@ -33,6 +33,7 @@ namespace InGameTesting {
 using namespace ZAV::Runtime::Core;
 using TestSupport::FakeInGameScreen;
 using ETurnPhase = ZAV::Runtime::Core::ETurnPhase;
+using Kind = TestSupport::FakeUISystem::Kind;
 
 // Somewhere to go when a test leaves the match.
 class ElsewhereState : public BaseState {};
@@ -58,10 +59,10 @@ public:
         session->IsLoaded = true;
         record->IsLoaded = true;
 
-        ui->Register("in-game", screen, true);
+        ui->Register("in-game", screen, Kind::Screen);
         ui->Register("matchmake", matchmake);
         ui->Register("tutorial-overlay", tutorial);
-        ui->Register("quit", quit);
+        ui->Register("quit", quit, Kind::Popup);
         ui->Register("end-game", endOverlay);
     }
 
@@ -77,6 +78,7 @@ public:
             inGame = std::make_shared<InGameState>(analytics, bus, ui, navigator, transitions, repository, pause,
                                                    player, session, record);
             inGame->SetRandomFactory([this] { return std::make_unique<Engine::Random>(seed++); });
+            phaseSubscription = inGame->PhaseEntered().Subscribe([this](ETurnPhase phase) { phases.push_back(phase); });
             endGame = std::make_shared<EndGameState>(ui);
             fsm = std::make_unique<StateMachine>("InGameState",
                                                  std::vector<std::shared_ptr<IState>>{inGame, endGame, elsewhere});
@@ -137,13 +139,8 @@ public:
         screen->scriptedDice.push_back(bust);
     }
 
-    int PhaseEntries() const {
-        int count = 0;
-        for (const auto& line : log.Messages(Engine::LogKind::Log)) {
-            if (line.rfind("[InGameState] Entering phase: ", 0) == 0) ++count;
-        }
-        return count;
-    }
+    // Phases entered so far, as the In-Game state reports them.
+    int PhaseEntries() const { return static_cast<int>(phases.size()); }
 
     TestSupport::TempFolder folder;
     Engine::LogCapture log;
@@ -172,6 +169,8 @@ public:
     std::shared_ptr<TestSupport::FakePauseHandler> pause = std::make_shared<TestSupport::FakePauseHandler>(repository);
 
     std::shared_ptr<InGameState> inGame;
+    std::vector<ETurnPhase> phases;
+    Engine::Subscription phaseSubscription;
     std::shared_ptr<EndGameState> endGame;
     std::shared_ptr<ElsewhereState> elsewhere = std::make_shared<ElsewhereState>();
     std::unique_ptr<StateMachine> fsm;

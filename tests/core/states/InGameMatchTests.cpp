@@ -10,7 +10,7 @@ protected:
     // Three rounds, the player first: each side shuts 12 down to 3 and busts on a double six. In the last
     // round the player also shuts tile 2 when `playerTakesTwoMore`.
     void PlayWholeMatch(bool playerTakesTwoMore) {
-        screen->transientStack = &ui->stack;
+        screen->transients = ui.get();
         StartMatch(0);
         for (int round = 1; round <= 3; ++round) {
             ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForRoll); }, 5.0)) << "round " << round;
@@ -51,7 +51,7 @@ TEST_F(InGameMatchTest, AWholeMatchRunsToTheEndGameStateAndLeavesItsOverlayUp) {
     // The overlays the effects left on the stack were closed before the end-of-match overlay came up, and
     // the In-Game state's leaving did not close that one too.
     EXPECT_TRUE(endOverlay->visible);
-    EXPECT_EQ(ui->stack, std::vector<std::string>{"end-game"});
+    EXPECT_EQ(ui->Transients(), std::vector<std::string>{"end-game"});
     EXPECT_EQ(analytics->events, (std::vector<std::string>{"matchmake_start", "matchmake_complete", "game_start"}));
 
     EXPECT_EQ(screen->playerTotal, 227);

@@ -211,7 +211,7 @@ TEST_F(InGameResumeEdges, ASavedMatchInRoundZeroOrWithImpossibleValuesStartsANew
         if (inGame) Leave();
         ui->Destroy("in-game");  // the scene was left: no rematch
         screen = std::make_shared<FakeInGameScreen>(bus);
-        ui->Register("in-game", screen, true);
+        ui->Register("in-game", screen, Kind::Screen);
         Enter();
         EXPECT_FALSE(repository->HasSavedGame());
         ASSERT_TRUE(StepUntil([&] { return PhaseIs(E::WaitingForRoll); }, 10.0));

@@ -33,14 +33,17 @@ TEST_F(InGameTurnTest, ABustedPlayerChoosesBetweenScoreAndARerollThatMustBePaid)
     EXPECT_FALSE(screen->rollVisible);
     EXPECT_FALSE(screen->rerollFree);
 
-    screen->gold = 49;
-    EXPECT_FALSE(screen->PressReroll()) << "a player who cannot pay raises no reroll";
+    // Paying is the screen's: the state marks this reroll as a paid one, and while no reroll comes (a player
+    // who cannot pay raises none) the decision stays up and its buttons pulse.
+    Step(5.1);
     EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForBustedDecision));
+    EXPECT_TRUE(screen->bustedVisible);
+    ASSERT_FALSE(screen->hints.empty());
+    EXPECT_EQ(screen->hints.back().first, "busted");
 
     screen->gold = 50;
     screen->scriptedDice.push_back({1, 1});
     ASSERT_TRUE(screen->PressReroll());
-    EXPECT_EQ(screen->gold, 0);
     EXPECT_TRUE(PhaseIs(ETurnPhase::Rolling));
     EXPECT_FALSE(screen->bustedVisible);
     ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForTileSelection); }, 2.0));

@@ -2,6 +2,7 @@
 
 #include "core/save/MOXSaveHelper.h"
 
+#include <ostream>
 #include <set>
 
 namespace InGameTesting {
@@ -80,6 +81,14 @@ public:
         ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForBustedDecision); }, 3.0));
     }
 
+    // The value of the player's highest open tile of value 2 or more, 0 when there is none.
+    int32_t HighestOpenTileOfTwoOrMore() const {
+        for (int32_t i = 11; i >= 1; --i) {
+            if (Model().Player().OpenTiles[static_cast<size_t>(i)]) return i + 1;
+        }
+        return 0;
+    }
+
     void ShutFirstAcceptedTile() {
         for (int32_t i = 11; i >= 0; --i) {
             if (inGame->CanHandleTileToggle(i)) {
@@ -99,10 +108,10 @@ public:
         matchmake = std::make_shared<TestSupport::FakeMatchmakeOverlay>();
         tutorial = std::make_shared<TestSupport::FakeTutorialOverlay>(bus, player);
         quit = std::make_shared<TestSupport::FakeQuitPopup>();
-        ui->Register("in-game", screen, true);
+        ui->Register("in-game", screen, Kind::Screen);
         ui->Register("matchmake", matchmake);
         ui->Register("tutorial-overlay", tutorial);
-        ui->Register("quit", quit);
+        ui->Register("quit", quit, Kind::Popup);
     }
 
     std::unique_ptr<EventRecorder> recorder;
@@ -140,13 +149,7 @@ TEST_F(InGameTutorialTest, TheFirstMatchPlaysTheScriptStepByStep) {
     EXPECT_TRUE(screen->rerollFree);
 
     // The scripted reroll makes the highest open tile by itself.
-    int32_t highest = 0;
-    for (int32_t i = 11; i >= 1; --i) {
-        if (Model().Player().OpenTiles[static_cast<size_t>(i)]) {
-            highest = i + 1;
-            break;
-        }
-    }
+    const int32_t highest = HighestOpenTileOfTwoOrMore();
     ASSERT_GE(highest, 2);
     Tap(13);
     EXPECT_EQ(recorder->Count("reroll_button@in-game"), 1);
@@ -196,12 +199,12 @@ TEST_F(InGameTutorialTest, TheScriptedRerollMakesTheHighestOpenTile) {
         std::array<bool, 12> board{};
         for (int32_t value : c.open) board[static_cast<size_t>(value - 1)] = true;
         int32_t dice1 = -1, dice2 = -1;
-        EXPECT_EQ(InGameState::TryGetBestTutorialRerollDice(board, dice1, dice2), c.made) << c.board;
+        EXPECT_EQ(InGameTutorialScript::TryGetBestTutorialRerollDice(board, dice1, dice2), c.made) << c.board;
         EXPECT_EQ(std::pair(dice1, dice2), c.dice) << c.board;
     }
     for (int32_t total : {1, 13}) {
         int32_t dice1 = -1, dice2 = -1;
-        EXPECT_FALSE(InGameState::TryGetBestDicePairForTotal(total, dice1, dice2)) << total;
+        EXPECT_FALSE(InGameTutorialScript::TryGetBestDicePairForTotal(total, dice1, dice2)) << total;
     }
 }
 
@@ -209,7 +212,7 @@ TEST_F(InGameTutorialTest, FreePlayRollsAreNeverADoubleSix) {
     inGame = std::make_shared<InGameState>();
     inGame->SetRandomFactory([] { return std::make_unique<Engine::Random>(99); });
     std::set<std::pair<int32_t, int32_t>> seen;
-    for (int i = 0; i < 5000; ++i) seen.insert(inGame->GetTutorialFreePlayRoll());
+    for (int i = 0; i < 5000; ++i) seen.insert(inGame->Tutorial().GetTutorialFreePlayRoll());
     EXPECT_EQ(seen.size(), 35u) << "every other pair comes up";
     EXPECT_FALSE(seen.count({6, 6}));
     inGame.reset();
@@ -277,6 +280,137 @@ TEST_F(InGameTutorialTest, LeavingDuringAForcedRollMarksTheTutorialSeenAndTheNex
     EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForTileSelection)) << "the dice view's completion is heard again";
     Step(5.1);
     EXPECT_FALSE(screen->hints.empty()) << "hints are back outside the tutorial";
+}
+
+// Whichever way the tutorial match is quit, the tutorial is left once: by the overlay when its hide from
+// outside counts as leaving, else by the quit itself.
+struct TutorialQuitCase {
+    const char* name;
+    std::function<void(InGameTutorialTest&)> reach;
+};
+
+void PrintTo(const TutorialQuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InGameTutorialQuitTest : public InGameTutorialTest, public ::testing::WithParamInterface<TutorialQuitCase> {};
+
+TEST_P(InGameTutorialQuitTest, QuittingTheTutorialMatchLeavesTheTutorialOnce) {
+    StartTutorial();
+    GetParam().reach(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    screen->PressBack();
+    ASSERT_TRUE(quit->visible);
+    quit->Confirm();
+    EXPECT_TRUE(player->GetTutorialSeen());
+    Leave();  // the main menu is up: the exit closes what is still shown
+    Step(2.0);
+    EXPECT_EQ(recorder->Count("tutorial left"), 1);
+    EXPECT_EQ(navigator->loads.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, InGameTutorialQuitTest,
+                         ::testing::Values(TutorialQuitCase{"OnTheFirstStep", [](InGameTutorialTest&) {}},
+                                           TutorialQuitCase{"DuringAScriptedRoll",
+                                                            [](InGameTutorialTest& f) {
+                                                                f.PlaySteps({1, 2});
+                                                                ASSERT_TRUE(f.tutorial->TapHighlight());
+                                                                ASSERT_TRUE(f.PhaseIs(ETurnPhase::Rolling));
+                                                            }},
+                                           TutorialQuitCase{"InFreePlay",
+                                                            [](InGameTutorialTest& f) {
+                                                                f.PlaySteps({1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12});
+                                                                ASSERT_EQ(f.tutorial->shownStep, 0);
+                                                            }},
+                                           TutorialQuitCase{"AfterTheTutorialCompleted",
+                                                            [](InGameTutorialTest& f) {
+                                                                f.PlaySteps({1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12});
+                                                                f.PlayFreelyUntilBust();
+                                                                if (::testing::Test::HasFatalFailure()) return;
+                                                                f.Tap(13);
+                                                                ASSERT_TRUE(f.tutorial->completed);
+                                                            }}),
+                         [](const ::testing::TestParamInfo<TutorialQuitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(InGameTutorialTest, APlayerTapWhileAScriptedMoveAnimatesIsRefused) {
+    StartTutorial();
+    PlaySteps({1, 2, 3, 4, 5, 7});
+    const int entries = PhaseEntries();
+    ASSERT_TRUE(tutorial->TapHighlight());  // step 8: tile 6 is shut and its value flies
+    ASSERT_TRUE(PhaseIs(ETurnPhase::WaitingForTileSelection));
+    EXPECT_FALSE(screen->TapTile(2)) << "tile 3 would cover the rest, but the script is playing";
+    bus->NotifyTileToggled(2);
+    Step(1.0);
+    EXPECT_EQ(PhaseEntries(), entries) << "no phase entered twice";
+    EXPECT_EQ(tutorial->shownStep, 9);
+    EXPECT_EQ(Model().RemainingDiceValue, 3);
+    EXPECT_TRUE(Model().Player().OpenTiles[2]);
+
+    PlaySteps({9, 10, 11, 12});
+    EXPECT_EQ(ShutValues(Model().Player()), (std::vector<int32_t>{3, 4, 6, 9}));
+}
+
+TEST_F(InGameTutorialTest, TheStepActionsAndTheTileValidatorActOnNoStateThatIsGone) {
+    StartTutorial();
+    PlaySteps({1, 2});
+    ASSERT_EQ(tutorial->shownStep, 3);
+    // The overlay and the screen are scene objects: at shutdown they may outlive the state.
+    fsm.reset();
+    endGame.reset();
+    inGame.reset();
+    ASSERT_TRUE(tutorial->TapHighlight());
+    Step(2.0);
+    EXPECT_EQ(screen->rolls, 0);
+    EXPECT_EQ(recorder->Count("roll_button@in-game"), 0);
+    EXPECT_FALSE(screen->TapTile(4));
+}
+
+// The tutorial left by hiding its overlay stays unseen: the next match from the end-of-match overlay is a
+// tutorial match again, without the coach and the forced order roll.
+TEST_F(InGameTutorialTest, ANewMatchWhileTheTutorialIsUnseenIsATutorialMatchWithoutTheCoach) {
+    StartTutorial();
+    ASSERT_TRUE(ui->HandleBackAsync().GetResult());  // the back action closes the coach
+    EXPECT_EQ(recorder->Count("tutorial left"), 1);
+    ASSERT_FALSE(player->GetTutorialSeen());
+    PlayFreelyUntilBust();
+    ASSERT_FALSE(HasFatalFailure());
+    screen->PressScore();
+    ASSERT_TRUE(StepUntil([&] { return fsm->CurrentState() == endGame.get(); }, 30.0));
+    const size_t firstFlights = screen->flights.size();
+
+    matchmake->firstPlayerWithoutForce = 0;
+    fsm->ChangeState<InGameState>();  // the overlay's new-game button
+    ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForRoll); }, 10.0));
+    EXPECT_EQ(matchmake->sequences, 2);
+    EXPECT_EQ(matchmake->forced, std::nullopt) << "no forced order roll";
+    EXPECT_EQ(Model().TotalRounds, 1);
+    EXPECT_EQ(std::count(ui->calls.begin(), ui->calls.end(), "show tutorial-overlay animated"), 1)
+        << "the coach is not shown again";
+
+    PlayFreelyUntilBust();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(screen->rerollFree) << "the reroll is paid";
+    const int32_t highest = HighestOpenTileOfTwoOrMore();
+    ASSERT_GE(highest, 2);
+    screen->gold = 50;
+    ASSERT_TRUE(screen->PressReroll());
+    ASSERT_TRUE(StepUntil([&] { return !PhaseIs(ETurnPhase::Rolling); }, 3.0));
+    EXPECT_EQ(screen->dice1 + screen->dice2, highest) << "the reroll uses the scripted dice";
+    EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForTileSelection));
+    while (PhaseIs(ETurnPhase::WaitingForTileSelection)) ShutFirstAcceptedTile();
+    if (PhaseIs(ETurnPhase::WaitingForRoll)) PlayFreelyUntilBust();
+    ASSERT_FALSE(HasFatalFailure());
+    screen->PressScore();
+
+    ASSERT_TRUE(StepUntil([&] { return fsm->CurrentState() == endGame.get(); }, 30.0));
+    std::vector<std::string> computerFlights;
+    for (size_t i = firstFlights; i < screen->flights.size(); ++i) {
+        if (screen->flights[i][0] == 'O') computerFlights.push_back(screen->flights[i]);
+    }
+    EXPECT_EQ(computerFlights, (std::vector<std::string>{"O7", "O5", "O9", "O4", "O3"})) << "the scripted turn";
+    EXPECT_TRUE(screen->hints.empty());
 }
 
 }  // namespace

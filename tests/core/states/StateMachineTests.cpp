@@ -1,4 +1,3 @@
-#include "core/events/EventBus.h"
 #include "core/states/EndGameState.h"
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
+#include "events/EventBus.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +244,7 @@ protected:
 TEST_F(GameStateMachineControllerTest, StartRunsInitializeIntoLogin) {
     controller.Initialize();
     EXPECT_EQ(Infos(log), (std::vector<std::string>{"[FSM] Initialize Initialize", "[FSM] Initialize Login",
-                                                 "[FSM] Initialize In Game (MOX)", "[FSM] Initialize End Game"}));
+                                                    "[FSM] Initialize In Game (MOX)", "[FSM] Initialize End Game"}));
     log.Clear();
 
     controller.Start();
