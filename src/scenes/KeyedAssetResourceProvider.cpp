@@ -1,5 +1,7 @@
 #include "scenes/KeyedAssetResourceProvider.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -64,6 +66,10 @@ Engine::AssetHandle<> Dispatch(Engine::AssetType type, Start&& start) {
             return start.template operator()<Engine::FontAsset>();
         case AssetType::Json:
             return start.template operator()<Engine::JsonAsset>();
+        case AssetType::AnimationClip:
+            return start.template operator()<Engine::AnimationClip>();
+        case AssetType::AnimatorController:
+            return start.template operator()<Engine::AnimatorController>();
         case AssetType::Scene:
             break;  // scenes are the navigator's
     }

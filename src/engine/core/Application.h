@@ -38,6 +38,7 @@ class IRenderer;
 class Preferences;
 class Scheduler;
 class DeviceInfo;
+class DataFolderLock;
 
 enum class FramePhase {
     PointerEvents,
@@ -78,6 +79,8 @@ struct ApplicationOptions {
 
 class Application {
 public:
+    // Takes the data folder's lock (DataFolderInUse when another game holds it) and clears temporary files
+    // that interrupted writes left there.
     explicit Application(ApplicationOptions options = {});
     ~Application();
     Application(const Application&) = delete;
@@ -119,6 +122,7 @@ public:
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+    // SIGINT, SIGTERM and SIGHUP request a quit too, seen at the next frame's platform events.
     // The quit path: pause(true) when not paused, quit, save preferences, then wait up to the drain time
     // for background work. Runs once; later calls do nothing.
     void Shutdown();
@@ -158,6 +162,8 @@ private:
     ApplicationOptions _options;
     std::thread::id _mainThread;
     std::filesystem::path _dataFolder;
+    // Declared before everything that may write into the folder, so it is released after all of them.
+    std::unique_ptr<DataFolderLock> _dataFolderLock;
     std::filesystem::path _assetFolder;
     Time _time;
     Random _random;
