@@ -20,6 +20,9 @@ int RunGame(const CommandLineOptions& options) {
     appOptions.seed = options.seed;
     appOptions.timeStep = options.timeStep;
     appOptions.captureFrames = !options.screenshot.empty();
+    if (options.renderer == "null") appOptions.renderer = Engine::RendererKind::Null;
+    if (options.renderer == "software") appOptions.renderer = Engine::RendererKind::Software;
+    if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
 
     try {
         Engine::Application app(appOptions);

@@ -85,7 +85,7 @@ Application::Application(ApplicationOptions options)
         if (_options.renderer == RendererKind::Null) {
             _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
         } else {
-            auto sdl = SdlRenderer::ForWindow(_window, true);
+            auto sdl = SdlRenderer::ForWindow(_window, true, _options.renderer == RendererKind::Software);
             sdl->SetCaptureFrames(_options.captureFrames);
             _renderer = std::move(sdl);
         }
@@ -96,6 +96,9 @@ Application::Application(ApplicationOptions options)
     } else if (_options.renderer == RendererKind::Null) {
         _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
     } else {
+        if (_options.renderer == RendererKind::Accelerated) {
+            Log::Warning("[Renderer] no window to accelerate when headless, using software");
+        }
         _renderer = SdlRenderer::Offscreen(_options.width, _options.height);
     }
     _deviceInfo->SetGraphicsDeviceName(_renderer->Name());

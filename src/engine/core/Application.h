@@ -55,11 +55,13 @@ enum class FramePhase {
 };
 
 enum class Backend { Window, Headless };
-enum class RendererKind { Auto, Software, Null };
+enum class RendererKind { Auto, Software, Null, Accelerated };
 
 struct ApplicationOptions {
     Backend backend = Backend::Headless;
-    // Auto: the window's renderer, or the software renderer when headless.
+    // Auto and Accelerated: the window's accelerated renderer (software when none is available), or the
+    // software renderer when headless, where there is no window to accelerate. Software: SDL's software
+    // renderer, into the window or headless into memory. Null: no pixels at all.
     RendererKind renderer = RendererKind::Auto;
     int width = 540;
     int height = 960;
@@ -139,6 +141,7 @@ public:
     void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
 
     void SetClearColor(Color color) { _clearColor = color; }
+    Color ClearColor() const { return _clearColor; }
     // Seconds the last frame's work took (everything but the limiter's sleep).
     double LastFrameWorkSeconds() const { return _lastFrameWork; }
 
