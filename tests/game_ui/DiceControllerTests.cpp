@@ -219,6 +219,14 @@ TEST_F(DiceTest, OnlyRollReports) {
         EXPECT_EQ(haptics->impulses.size(), c.sounds ? 1u : 0u) << c.name;
     }
     EXPECT_EQ(controller->LastTotal(), controller->LastDice1() + controller->LastDice2());
+
+    // Haptics saved off: the roll lands and reports without vibrating.
+    ZAV::Runtime::Services::HapticService::HapticService::SetHapticsEnabled(false);
+    haptics->impulses.clear();
+    controller->Roll();
+    host.Step(2);
+    EXPECT_EQ(listener->rolls.size(), 1u);
+    EXPECT_TRUE(haptics->impulses.empty());
 }
 
 TEST_F(DiceTest, AFailedRollStillReportsItsValues) {
@@ -272,6 +280,18 @@ TEST_F(DiceTest, PopOutDuringPopInResolvesItAndShrinksFromWhereItGot) {
 
     Task<> again = controller->HideWithShrinkAsync();
     EXPECT_TRUE(again.IsCompleted()) << "hidden dice are hidden at once";
+
+    // Asking for visible dice while they pop out changes nothing: they still count as visible.
+    controller->ShowInstant();
+    Task<> shrinking = controller->HideWithShrinkAsync();
+    host.Step(2);
+    Vector3 during = Root("FirstDie").LocalScale();
+    Task<> ensure = controller->EnsureVisibleAsync(true);
+    EXPECT_TRUE(ensure.IsCompleted());
+    EXPECT_FLOAT_EQ(Root("FirstDie").LocalScale().x, during.x);
+    host.StepSeconds(0.3);
+    EXPECT_TRUE(shrinking.IsCompleted());
+    EXPECT_FALSE(controller->IsVisible());
 }
 
 TEST_F(DiceTest, RevealOfVisibleDiceAndInstantRevealLeaveTheScaleAlone) {
