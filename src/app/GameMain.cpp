@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/PlaceholderScene.h"
+#include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +23,9 @@ int RunGame(const CommandLineOptions& options) {
     appOptions.captureFrames = !options.screenshot.empty();
 
     try {
+        // The application runs the hook before its first scene, so the logger's settings hold from its
+        // first line.
+        ZAV::Debugging::ZavDebugConfig::InstallBeforeFirstScene();
         Engine::Application app(appOptions);
         PlaceholderScene scene(app);
         int code = app.Run(options.frames, options.seconds);
