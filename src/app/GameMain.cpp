@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/PlaceholderScene.h"
+#include "devtools/debug/DebugPanelHost.h"
 #include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,8 @@ int RunGame(const CommandLineOptions& options) {
         ZAV::Debugging::ZavDebugConfig::InstallBeforeFirstScene();
         Engine::Application app(appOptions);
         PlaceholderScene scene(app);
+        // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
+        ZAV::Runtime::Services::DebugPanelHost debugPanel(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
             Engine::Log::Error("cannot write the screenshot " + options.screenshot.string());
