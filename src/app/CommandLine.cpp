@@ -60,6 +60,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.add_option("--time-step", options.timeStep, "Seconds per headless frame (default 1/60)")
         ->check(FiniteNumberIn(0.0001, 1.0, "from 0.0001 to 1"));
+    app.add_option("--renderer", options.renderer,
+                   "null (no pixels), software or accelerated (default: accelerated with a window, software headless)")
+        ->check(CLI::IsMember({"null", "software", "accelerated"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/EngineRuntime.h"
 
 #include <exception>
 
@@ -22,12 +23,16 @@ int RunGame(const CommandLineOptions& options) {
     appOptions.seed = options.seed;
     appOptions.timeStep = options.timeStep;
     appOptions.captureFrames = !options.screenshot.empty();
+    if (options.renderer == "null") appOptions.renderer = Engine::RendererKind::Null;
+    if (options.renderer == "software") appOptions.renderer = Engine::RendererKind::Software;
+    if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
 
     try {
         // The application runs the hook before its first scene, so the logger's settings hold from its
         // first line.
         ZAV::Debugging::ZavDebugConfig::InstallBeforeFirstScene();
         Engine::Application app(appOptions);
+        Engine::EngineRuntime runtime(app);
         PlaceholderScene scene(app);
         // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
         ZAV::Runtime::Services::DebugPanelHost debugPanel(app);

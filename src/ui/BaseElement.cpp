@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 
 namespace ZAV::Runtime::Services {
 
@@ -57,19 +57,22 @@ void BaseElement::SetVisible(bool status, bool adjustInteraction) {
 }
 
 Engine::Task<> BaseElement::ShowInstantAsync() {
+    ++_visibilityCall;
     ActivateObject();
     Enable(true, true, true);
     return Engine::Task<>::CompletedTask();
 }
 
 Engine::Task<> BaseElement::HideInstantAsync() {
+    ++_visibilityCall;
     Enable(false, true, true);
     return Engine::Task<>::CompletedTask();
 }
 
 Engine::Task<> BaseElement::PlayShowAsync() {
     Engine::Ref<BaseElement> self(this);
-    AnimationSequencer* appear = _appearAnimation.Get();
+    const uint32_t call = ++_visibilityCall;
+    Animation::AnimationSequencer* appear = _appearAnimation.Get();
     if (appear) appear->Rewind();
     ActivateObject();
     if (!appear) {
@@ -82,13 +85,14 @@ Engine::Task<> BaseElement::PlayShowAsync() {
         group->SetBlocksRaycasts(!_disableInteractionDuringAnimation);
     }
     co_await appear->PlayAsync(true);
-    if (!self) co_return;
+    if (!self || call != _visibilityCall) co_return;
     Enable(true, true, true);
 }
 
 Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
     Engine::Ref<BaseElement> self(this);
-    AnimationSequencer* disappear = _disappearAnimation.Get();
+    const uint32_t call = ++_visibilityCall;
+    Animation::AnimationSequencer* disappear = _disappearAnimation.Get();
     if (disappear && GetGameObject().ActiveInHierarchy()) {
         Enable(true, true, !_disableInteractionDuringAnimation);
         if (auto* group = _canvasGroup.Get()) {
@@ -97,7 +101,7 @@ Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
         }
         disappear->Rewind();
         co_await disappear->PlayAsync(true);
-        if (!self) co_return;
+        if (!self || call != _visibilityCall) co_return;
     }
     if (disableAfter) {
         Enable(false, true, true);
@@ -108,6 +112,11 @@ Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
 
 Engine::Task<> BaseElement::PlayDisappearAnimationAsync(bool disableAfter) {
     return PlayHideAsync(disableAfter);
+}
+
+void BaseElement::HideByItself() {
+    HideAsync(false).Forget();
+    NotifyHiddenByItself();
 }
 
 Engine::Image* BaseElement::FillBackground(Engine::Color color) {

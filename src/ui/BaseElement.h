@@ -7,9 +7,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/CanvasGroup.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 #include "ui/IUIElement.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -28,14 +30,18 @@ public:
     Engine::Task<> HideAsync(bool playAnimation = false) override;
     Engine::Task<> DisposeAsync() override;
 
-    AnimationSequencer* AppearAnimation() const { return _appearAnimation.Get(); }
-    AnimationSequencer* DisappearAnimation() const { return _disappearAnimation.Get(); }
+    Animation::AnimationSequencer* AppearAnimation() const { return _appearAnimation.Get(); }
+    Animation::AnimationSequencer* DisappearAnimation() const { return _disappearAnimation.Get(); }
 
     // Authoring (templates set these when they build the element).
     void SetCanvasGroup(Engine::CanvasGroup* group) { _canvasGroup = group; }
-    void SetAppearAnimation(AnimationSequencer* sequencer) { _appearAnimation = sequencer; }
-    void SetDisappearAnimation(AnimationSequencer* sequencer) { _disappearAnimation = sequencer; }
+    void SetAppearAnimation(Animation::AnimationSequencer* sequencer) { _appearAnimation = sequencer; }
+    void SetDisappearAnimation(Animation::AnimationSequencer* sequencer) { _disappearAnimation = sequencer; }
     void SetDisableInteractionDuringAnimation(bool value) { _disableInteractionDuringAnimation = value; }
+
+    // Told when the element hides itself (its own close, a tap, a banner's timer), so that the UI system
+    // can take it off its back-action order.
+    void SetHiddenByItselfListener(std::function<void()> listener) { _hiddenByItself = std::move(listener); }
 
 protected:
     // Overrides call the base first.
@@ -52,16 +58,25 @@ protected:
     Engine::Image* FillBackground(Engine::Color color);
 
     Engine::CanvasGroup* CanvasGroupField() const { return _canvasGroup.Get(); }
+    // Starts the element's own unanimated hide and tells the listener.
+    void HideByItself();
+    void NotifyHiddenByItself() {
+        if (_hiddenByItself) _hiddenByItself();
+    }
 
 private:
     void ActivateObject();
 
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
-    Engine::Ref<AnimationSequencer> _appearAnimation;
-    Engine::Ref<AnimationSequencer> _disappearAnimation;
+    Engine::Ref<Animation::AnimationSequencer> _appearAnimation;
+    Engine::Ref<Animation::AnimationSequencer> _disappearAnimation;
     bool _disableInteractionDuringAnimation = true;
     std::string _id;
     bool _isVisible = false;
+    // Each show and hide takes the next number; a sequenced one applies its end state only while no later
+    // call has started, so the latest call wins.
+    uint32_t _visibilityCall = 0;
+    std::function<void()> _hiddenByItself;
 };
 
 }  // namespace ZAV::Runtime::Services

@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 #include "ui/ElementPunch.h"
 
 namespace ZAV::Runtime::Services {
@@ -33,11 +33,11 @@ Engine::Task<> BaseOverlay::HideAsync(bool playAnimation) {
 }
 
 void BaseOverlay::OnPointerClick(Engine::PointerEventData& /*data*/) {
-    if (_closeOnTap) HideAsync(false).Forget();
+    if (_closeOnTap) HideByItself();
 }
 
 void BaseOverlay::Close() {
-    HideAsync(false).Forget();
+    HideByItself();
 }
 
 }  // namespace ZAV::Runtime::Services

@@ -1,11 +1,15 @@
 #include "engine/core/Application.h"
 
 #include "engine/async/Scheduler.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/FileSystem.h"
+#include "engine/device/Haptics.h"
 #include "engine/device/Paths.h"
 #include "engine/device/Preferences.h"
 #include "engine/render/NullRenderer.h"
@@ -85,7 +89,7 @@ Application::Application(ApplicationOptions options)
         if (_options.renderer == RendererKind::Null) {
             _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
         } else {
-            auto sdl = SdlRenderer::ForWindow(_window, true);
+            auto sdl = SdlRenderer::ForWindow(_window, true, _options.renderer == RendererKind::Software);
             sdl->SetCaptureFrames(_options.captureFrames);
             _renderer = std::move(sdl);
         }
@@ -96,9 +100,19 @@ Application::Application(ApplicationOptions options)
     } else if (_options.renderer == RendererKind::Null) {
         _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
     } else {
+        if (_options.renderer == RendererKind::Accelerated) {
+            Log::Warning("[Renderer] no window to accelerate when headless, using software");
+        }
         _renderer = SdlRenderer::Offscreen(_options.width, _options.height);
     }
     _deviceInfo->SetGraphicsDeviceName(_renderer->Name());
+    if (_options.audio == AudioKind::Null) {
+        _audio =
+            std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>([this] { return _time.UnscaledTime(); }));
+    } else {
+        _audio = std::make_unique<AudioSystem>(std::make_unique<MixerAudioBackend>());
+    }
+    _haptics = std::make_unique<DesktopHaptics>();
 
     // The scheduler's hooks are the first of their phases: its LateUpdate waits resume before the
     // components' LateUpdate.
@@ -289,6 +303,12 @@ int Application::Run(std::optional<int64_t> maxFrames, std::optional<double> max
     return 0;
 }
 
+void Application::SetHaptics(std::unique_ptr<IHaptics> haptics) {
+    if (!haptics) throw std::invalid_argument("haptics must not be null");
+    _haptics->Close();
+    _haptics = std::move(haptics);
+}
+
 void Application::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) RunFrame();
 }
@@ -303,6 +323,8 @@ void Application::Shutdown() {
     _shutDown = true;
     SetPaused(true);
     _quitting.Invoke();
+    _audio->Close();
+    _haptics->Close();
     _preferences->Save();
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

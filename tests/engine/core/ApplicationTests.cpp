@@ -184,7 +184,7 @@ TEST(Event, SnapshotDispatchAndRaiiSubscriptions) {
     EXPECT_EQ(calls, (std::vector<std::string>{"added 2"}));
 }
 
-TEST(Event, ASubscriptionMayOutliveItsEvent) {
+TEST(Event, ASubscriptionMayOutliveItsEventUnderASan) {
     Engine::Subscription sub;
     {
         Engine::Event<> event;
