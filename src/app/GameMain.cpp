@@ -35,7 +35,7 @@ int RunGame(const CommandLineOptions& options) {
         Engine::EngineRuntime runtime(app);
         PlaceholderScene scene(app);
         // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
-        ZAV::Runtime::Services::DebugPanelHost debugPanel(app);
+        ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
             Engine::Log::Error("cannot write the screenshot " + options.screenshot.string());

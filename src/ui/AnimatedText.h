@@ -12,14 +12,16 @@ namespace Engine {
 class Text;
 }
 
-namespace ZAV::Runtime::Services {
-
+namespace ZAV::Runtime::Services::Animation {
 class GlyphMeshAnimationSequencer;
+}
+
+namespace ZAV::Runtime::Services {
 
 class AnimatedText : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::Text>> _layers;
-    Engine::Ref<GlyphMeshAnimationSequencer> _meshAnimator;
+    Engine::Ref<Animation::GlyphMeshAnimationSequencer> _meshAnimator;
 
     // Every set layer gets the text and is switched on; missing layers are skipped.
     void SetText(const std::string& text);

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 
 #include <SDL.h>
@@ -21,7 +22,7 @@
 
 namespace {
 
-using namespace ZAV::Runtime::Services;
+using namespace ZAV::Runtime::Services::Debugging;
 
 // Records the panel's drawing as lines; buttons press and text areas change when the test says so.
 class RecordingGui final : public IDebugGui {
@@ -262,6 +263,7 @@ TEST(DebugPanelScreenshot, DrawsTheDarkPanelInTheTopLeftOverTheGame) {
         options.dataFolder = data;
         options.captureFrames = true;
         Engine::Application app(options);
+        Engine::EngineRuntime runtime(app);
         DiceGame::PlaceholderScene scene(app);
         DebugPanelHost host(app, nullptr, true);
         ASSERT_NE(host.Panel(), nullptr);

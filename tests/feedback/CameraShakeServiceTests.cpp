@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace ZAV::Runtime::Services;
+using namespace ZAV::Runtime::Services::Animation;
 using Engine::Vector2;
 using Engine::Vector3;
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace ZAV::Runtime::Services;
+using namespace ZAV::Runtime::Services::Animation;
 using Engine::Vector3;
 using Engine::Vertex;
 
@@ -373,7 +373,7 @@ TEST_F(TextEffectTest, AnimatedTextFillsEverySetLayerAndPlaysItsSequence) {
     auto* fill = Label("", root, "fill");
     auto* shadow = Label("", root, "shadow");
     shadow->GetGameObject().SetActive(false);
-    auto* animated = root->AddComponent<AnimatedText>();
+    auto* animated = root->AddComponent<ZAV::Runtime::Services::AnimatedText>();
     animated->_layers = {fill, nullptr, shadow};
     animated->Play();  // no sequencer: nothing
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "feedback/animation/AnimationSequencer.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,18 @@ TEST(InGameFeedbackBanner, PutsTheMessageOnEveryLabelAndClampsTheIntensity) {
     auto* shadow = Engine::GameObject::Create("shadow", object);
     shadow->AddComponent<Engine::RectTransform>();
     banner->_messageTexts = {text->AddComponent<Engine::Text>(), shadow->AddComponent<Engine::Text>()};
+    auto* appear = object->AddComponent<ZAV::Runtime::Services::Animation::AnimationSequencer>();
+    appear->AddStep({});
+    auto* disappear = object->AddComponent<ZAV::Runtime::Services::Animation::AnimationSequencer>();
+    disappear->AddStep({});
+    banner->SetAppearAnimation(appear);
+    banner->SetDisappearAnimation(disappear);
     const std::pair<float, float> intensities[] = {{10.f, 3.f}, {0.f, 0.1f}, {1.5f, 1.5f}};
     for (auto [given, applied] : intensities) {
         banner->SetContent("Great!", given);
         EXPECT_FLOAT_EQ(banner->AppliedIntensity(), applied);
+        EXPECT_FLOAT_EQ(appear->StepAt(0).IntensityMultiplier(), applied);
+        EXPECT_FLOAT_EQ(disappear->StepAt(0).IntensityMultiplier(), applied);
     }
     EXPECT_EQ(banner->_messageTexts[0]->GetText(), "Great!");
     EXPECT_EQ(banner->_messageTexts[1]->GetText(), "Great!");

@@ -6,7 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 DebugPanelHost::DebugPanelHost(Engine::Application& app, std::shared_ptr<IUISystem> uiSystem, bool startVisible) {
     if (!DebugPanelService::IsDevelopmentBuild()) return;
@@ -41,4 +41,4 @@ DebugPanelService* DebugPanelHost::Panel() const {
     return _panel.Get();
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

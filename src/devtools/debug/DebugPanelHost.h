@@ -13,9 +13,12 @@ class Application;
 }
 
 namespace ZAV::Runtime::Services {
+class IUISystem;
+}
+
+namespace ZAV::Runtime::Services::Debugging {
 
 class DebugPanelService;
-class IUISystem;
 class ImGuiDebugGui;
 class SdlDebugKeyboard;
 
@@ -36,4 +39,4 @@ private:
     Engine::Subscription _render;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

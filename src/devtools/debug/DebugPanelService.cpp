@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 namespace {
 std::optional<bool>& DevelopmentOverride() {
@@ -246,4 +246,4 @@ Engine::Task<> DebugPanelService::ToggleTutorialHandOverlayAsync() {
     }
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

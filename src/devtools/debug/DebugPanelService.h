@@ -14,8 +14,10 @@
 #include <vector>
 
 namespace ZAV::Runtime::Services {
-
 class IUISystem;
+}
+
+namespace ZAV::Runtime::Services::Debugging {
 
 class DebugPanelService : public Engine::Component, public IDebugPanelService {
 public:
@@ -113,4 +115,4 @@ private:
     IDebugGui* _gui = nullptr;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

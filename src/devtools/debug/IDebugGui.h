@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 struct DebugPanelRect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -48,4 +48,4 @@ public:
     virtual bool WasPressedThisFrame(int key) const = 0;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

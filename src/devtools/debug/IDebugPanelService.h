@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 class IDisposable {
 public:
@@ -34,4 +34,4 @@ public:
                                     const std::string& group = "") = 0;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

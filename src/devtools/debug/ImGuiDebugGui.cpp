@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 namespace {
 
@@ -362,4 +362,4 @@ bool ImGuiDebugGui::TextArea(int id, std::string& text, float minHeight, bool re
     return edited;
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

@@ -20,7 +20,7 @@ class Application;
 class Texture;
 }  // namespace Engine
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 class ImGuiDebugGui final : public IDebugGui {
 public:
@@ -69,4 +69,4 @@ private:
     bool _inFrame = false;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

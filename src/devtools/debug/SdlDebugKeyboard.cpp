@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 SdlDebugKeyboard::SdlDebugKeyboard(Engine::Application& app) {
     _events = app.PlatformEvent().Subscribe([this](const SDL_Event& e) {
@@ -13,4 +13,4 @@ SdlDebugKeyboard::SdlDebugKeyboard(Engine::Application& app) {
     _frameEnd = app.AddPhaseHandler(Engine::FramePhase::EndOfFrame, [this] { _pressed.clear(); });
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

@@ -11,7 +11,7 @@ namespace Engine {
 class Application;
 }
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Debugging {
 
 class SdlDebugKeyboard final : public IDebugKeyboard {
 public:
@@ -25,4 +25,4 @@ private:
     Engine::Subscription _frameEnd;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Debugging

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 using Engine::Vector2;
 using Engine::Vector3;
@@ -306,4 +306,4 @@ float CameraShakeService::GetUiScaleFactor(int index) const {
     return factor > 0.f ? factor : 1.f;
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

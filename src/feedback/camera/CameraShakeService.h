@@ -25,7 +25,7 @@ class Canvas;
 class Transform;
 }  // namespace Engine
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 // One displaced transform of the current shake.
 struct UnifiedTarget {
@@ -110,4 +110,4 @@ private:
     Engine::CancellationTokenSource _lifetime;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

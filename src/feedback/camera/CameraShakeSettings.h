@@ -2,7 +2,7 @@
 
 #include "engine/scene/Vector3.h"
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 // One shake request. Strength is in world units along the camera's right (x) and up (y); z stands for
 // both axes when x and y are (almost) zero.
@@ -35,4 +35,4 @@ struct CameraShakeSettings {
     }
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

@@ -6,7 +6,7 @@ namespace Engine {
 class Transform;
 }
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 class ICameraShakeService {
 public:
@@ -20,4 +20,4 @@ public:
     virtual void Stop(bool resetTargets = true) = 0;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

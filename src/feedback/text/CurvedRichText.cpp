@@ -9,7 +9,7 @@
 #include <limits>
 #include <numbers>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 void CurvedRichText::TakeOwnLabel() {
     if (!_text.IsAlive()) _text = GetGameObject().GetComponent<Engine::Text>();
@@ -91,4 +91,4 @@ void CurvedRichText::ApplyNow() {
     _isApplying = false;
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

@@ -12,7 +12,7 @@ namespace Engine {
 class Text;
 }
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 class CurvedRichText : public Engine::Component {
 public:
@@ -46,4 +46,4 @@ private:
     bool _isApplying = false;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 using Engine::Vector3;
 
@@ -118,4 +118,4 @@ Vector3 GlyphMeshAnimationSequencer::SquashScale(float squash, float stretch, bo
     return vertical ? Vector3{a, b, 1.f} : Vector3{b, a, 1.f};
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

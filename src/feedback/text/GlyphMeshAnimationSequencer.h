@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 class CurvedRichText;
 class GlyphMeshAnimator;
@@ -83,4 +83,4 @@ private:
     float StepPerCharDelay(const Step& step) const;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

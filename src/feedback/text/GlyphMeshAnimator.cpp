@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 using Engine::Vector3;
 
@@ -248,4 +248,4 @@ void GlyphMeshAnimator::RestoreAll() {
     }
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

@@ -17,7 +17,7 @@ namespace Engine {
 class Text;
 }
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 class GlyphMeshAnimator : public Engine::Component {
 public:
@@ -101,4 +101,4 @@ private:
 
 bool IsGlyphWhitespace(char32_t c);
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

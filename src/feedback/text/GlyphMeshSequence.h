@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 struct GlyphMeshSequence {
     enum class StepType { Move = 0, Rotate = 1, Scale = 2 };
@@ -22,4 +22,4 @@ struct GlyphMeshSequence {
     std::vector<Step> Steps;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 using Engine::Quaternion;
 using Engine::Vector3;
@@ -148,4 +148,4 @@ Engine::Task<> GlyphPerCharacterPop::PopCharacterAsync(int characterIndex, Engin
     Pose(mesh, first, centre, end, {1, 1, 1});
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

@@ -17,7 +17,7 @@ class Text;
 class Quaternion;
 }  // namespace Engine
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 class GlyphPerCharacterPop : public Engine::Component {
 public:
@@ -63,4 +63,4 @@ private:
     bool _isStaggering = false;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

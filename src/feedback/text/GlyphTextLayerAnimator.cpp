@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 void GlyphTextLayerAnimator::Awake() {
     if (_autoDiscoverOnAwake) DiscoverLayers();
@@ -29,4 +29,4 @@ void GlyphTextLayerAnimator::Play() {
         if (layer.IsAlive() && layer->IsActiveAndEnabled()) layer->Play();
 }
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation

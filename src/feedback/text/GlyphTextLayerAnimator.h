@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace ZAV::Runtime::Services {
+namespace ZAV::Runtime::Services::Animation {
 
 class GlyphTextLayerAnimator : public Engine::Component {
 public:
@@ -27,4 +27,4 @@ protected:
     void Awake() override;
 };
 
-}  // namespace ZAV::Runtime::Services
+}  // namespace ZAV::Runtime::Services::Animation
