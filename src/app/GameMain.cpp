@@ -1,6 +1,8 @@
 #include "app/GameMain.h"
 
 #include "app/PlaceholderScene.h"
+#include "devtools/debug/DebugPanelHost.h"
+#include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -26,9 +28,14 @@ int RunGame(const CommandLineOptions& options) {
     if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
 
     try {
+        // The application runs the hook before its first scene, so the logger's settings hold from its
+        // first line.
+        ZAV::Debugging::ZavDebugConfig::InstallBeforeFirstScene();
         Engine::Application app(appOptions);
         Engine::EngineRuntime runtime(app);
         PlaceholderScene scene(app);
+        // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
+        ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
             Engine::Log::Error("cannot write the screenshot " + options.screenshot.string());
