@@ -281,6 +281,10 @@ TEST_F(AudioManagerTest, ALaterRequestWinsOverAClipStillLoading) {
     manager->SetClipLoader(
         [&pending](const std::string& key, AudioManager::ClipCallback done) { pending.emplace_back(key, done); });
     Load(true, true);
+    // The configured clips are fetched up front, so a first tap does not sound late.
+    ASSERT_EQ(pending.size(), config->InterfaceSounds.size());
+    EXPECT_EQ(pending[1].first, "audio/sfx_ui_button");
+    pending.clear();
     manager->PlayMusic("audio/music_menu");
     manager->PlayMusic("audio/music_gameplay");
     ASSERT_EQ(pending.size(), 2u);

@@ -10,6 +10,8 @@
 #include "save/records/IMOXAppSettingsData.h"
 #include "save/service/ISaveSystemService.h"
 
+#include <vector>
+
 namespace ZAV::Runtime::Services::Audio {
 
 AudioManager* AudioManager::_instance = nullptr;
@@ -57,6 +59,7 @@ void AudioManager::Start() {
 
 Engine::Task<> AudioManager::InitializeAudioSettingsAsync() {
     std::shared_ptr<bool> alive = _alive;
+    PreloadConfiguredClips();
     if (auto save = _saveSystemService) co_await save->WaitUntilAllDataLoaded();
     if (!*alive) co_return;
     if (_appSettings) {
@@ -76,6 +79,20 @@ Engine::Task<> AudioManager::InitializeAudioSettingsAsync() {
 void AudioManager::AfterRecordsLoaded() {
     // The haptics switch has no start-up of its own and wants exactly this moment.
     HapticService::HapticService::LoadStateFromSave(_appSettings.get());
+}
+
+void AudioManager::PreloadConfiguredClips() {
+    if (!_audioConfig) return;
+    // Clips load asynchronously; fetching the configured ones up front keeps the first tap of each
+    // button from sounding late.
+    const Core::AudioConfigSO& c = *_audioConfig;
+    std::vector<std::string> keys = {c.MenuMusic,         c.GameplayMusic,       c.ClickSound,
+                                     c.MOXTileClickSound, c.MOXFlyingScoreSound, c.MOXDiceRollSound,
+                                     c.MOXBustedSound,    c.MOXScoreCommitSound};
+    keys.insert(keys.end(), c.InterfaceSounds.begin(), c.InterfaceSounds.end());
+    for (const std::string& key : keys) {
+        if (!key.empty() && !_clips.count(key)) WithClip(key, -1, [](std::shared_ptr<const Engine::AudioClip>) {});
+    }
 }
 
 bool AudioManager::SoundOn() const {

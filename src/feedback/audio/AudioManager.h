@@ -92,6 +92,7 @@ private:
     // Runs `action` with the loaded clip; for a slot, only when no newer request for that slot came.
     void WithClip(const std::string& key, int slot, ClipCallback action);
     void DefaultLoad(const std::string& key, ClipCallback done);
+    void PreloadConfiguredClips();
     // Work that waits for the save records as the settings do.
     void AfterRecordsLoaded();
 
