@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "localization/LocalizationManager.h"
 
 #include <exception>
 
@@ -23,6 +24,11 @@ int RunGame(const CommandLineOptions& options) {
 
     try {
         Engine::Application app(appOptions);
+        // The language lives in the application's preferences; the manager must not outlive them.
+        ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
+        struct ForgetLanguage {
+            ~ForgetLanguage() { ZAV::Localization::LocalizationManager::Configure({}); }
+        } forgetLanguage;
         PlaceholderScene scene(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
