@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cctype>
 #include <optional>
 
 namespace ZAV::Localization {
@@ -285,6 +286,37 @@ std::string TrimLines(const std::string& text) {
     return out;
 }
 
+// Casing applies to what the player reads: rich-text tags ("<sprite=0>") and placeholders ("{1:hh\\:mm}")
+// keep their letters, or the label would no longer recognise them ("<SPRİTE=0>" in Turkish).
+template <typename Casing>
+std::string CaseOutsideMarkup(const std::string& text, Casing casing) {
+    std::string out;
+    size_t runStart = 0;
+    size_t i = 0;
+    auto flush = [&](size_t end) {
+        if (end > runStart) out += casing(std::string_view(text).substr(runStart, end - runStart));
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        size_t close = std::string::npos;
+        if (c == '<') {
+            close = text.find('>', i + 1);
+            if (close != std::string::npos && text.find('<', i + 1) < close) close = std::string::npos;
+        } else if (c == '{' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            close = text.find('}', i + 1);
+        }
+        if (close == std::string::npos) {
+            ++i;
+            continue;
+        }
+        flush(i);
+        out.append(text, i, close + 1 - i);
+        i = runStart = close + 1;
+    }
+    flush(text.size());
+    return out;
+}
+
 Engine::Event<>& LanguageChangedEvent() {
     static Engine::Event<> event;
     return event;
@@ -333,13 +365,13 @@ std::string LocalizationManager::GetLocalizedText(const std::string& key, TextTy
     text = ReplaceAll(text, "\\n", "\n");
     switch (textType) {
         case TextType::UPPER:
-            text = s.currentTextInfo.ToUpper(text);
+            text = CaseOutsideMarkup(text, [&](std::string_view run) { return s.currentTextInfo.ToUpper(run); });
             break;
         case TextType::LOWER:
-            text = s.currentTextInfo.ToLower(text);
+            text = CaseOutsideMarkup(text, [&](std::string_view run) { return s.currentTextInfo.ToLower(run); });
             break;
         case TextType::TITLE:
-            text = s.currentTextInfo.ToTitleCase(text);
+            text = CaseOutsideMarkup(text, [&](std::string_view run) { return s.currentTextInfo.ToTitleCase(run); });
             break;
         case TextType::NORMAL:
             break;

@@ -25,7 +25,8 @@ using TestSupport::LocalizationHost;
 void ThreeTables(LocalizationHost& host) {
     host.Table("en-US", R"({"missingTextString": "MISSING", "greet": "Hello", "only_en": "English only",
         "empty_de": "English fills in", "lines": "a\\nb", "crlf_escaped": "a\\r\\nb",
-        "padded": "  one  \r\n\t two \n", "city": "istanbul indirim"})");
+        "padded": "  one  \r\n\t two \n", "city": "istanbul indirim",
+        "tagged": "<sprite=0 tint=1> in {0} <b>time</b> {1:hh\\:mm}"})");
     host.Table("de-DE", R"({"missingTextString": "FEHLT", "greet": "Hallo", "empty_de": "", "city": "istanbul"})");
     host.Table("tr-TR", R"({"missingTextString": "", "greet": "Merhaba", "city": "istanbul indirim"})");
 }
@@ -86,6 +87,11 @@ TEST(LocalizationManager, LookupsFallBackToEnglishThenToTheKey) {
     EXPECT_EQ(LocalizationManager::GetLocalizedText("city", TextType::UPPER), "İSTANBUL İNDİRİM");
     EXPECT_EQ(LocalizationManager::GetLocalizedText("city", TextType::TITLE), "İstanbul İndirim");
     EXPECT_EQ(LocalizationManager::GetLocalizedText("greet", TextType::LOWER), "merhaba");
+    // Tags and placeholders keep their letters; only the words change.
+    EXPECT_EQ(LocalizationManager::GetLocalizedText("tagged", TextType::UPPER),
+              "<sprite=0 tint=1> İN {0} <b>TİME</b> {1:hh\\:mm}");
+    EXPECT_EQ(LocalizationManager::GetLocalizedText("tagged", TextType::TITLE),
+              "<sprite=0 tint=1> İn {0} <b>Time</b> {1:hh\\:mm}");
 }
 
 TEST(LocalizationManager, BrokenOrMissingTablesAreReportedWithTheirFileAndLookupsShowTheKey) {
