@@ -70,8 +70,8 @@ CultureInfo CultureInfo::English() {
     return CultureInfo("en-US");
 }
 
-CultureInfo CultureInfo::Current() {
-    auto culture = Find(DeviceLanguageTag());
+CultureInfo CultureInfo::Current(const EnvironmentLookup& lookup) {
+    auto culture = Find(DeviceLanguageTag(lookup));
     return culture ? *culture : English();
 }
 

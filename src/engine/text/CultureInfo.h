@@ -2,6 +2,8 @@
 // A culture's text rules through ICU: upper, lower and title casing (so Turkish maps i to İ and ı to I)
 // and the "N" number formats (grouped, with a fixed number of decimals). Immutable; cheap to copy.
 
+#include "engine/device/DeviceLocale.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,9 @@ public:
     static std::optional<CultureInfo> Find(std::string_view tag);
     // The invariant-like fallback every build has.
     static CultureInfo English();
-    // The device's culture (its process locale), English when that names none.
-    static CultureInfo Current();
+    // The device's culture (its process locale), English when that names none. Numbers on screen follow
+    // the device, not the game's language, as players expect of their own digits.
+    static CultureInfo Current(const EnvironmentLookup& lookup = ProcessEnvironment());
 
     // The canonical tag ("de-DE").
     const std::string& Name() const { return _name; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 Engine::CultureInfo Culture(const char* tag) {
@@ -69,6 +71,11 @@ TEST(CultureInfo, NumberFormats) {
         EXPECT_EQ(Culture(c.culture).FormatNumber(c.value, c.format).value_or("<none>"), c.expected)
             << c.culture << " " << c.value << " " << c.format;
     }
+    const auto german = [](const char* name) -> const char* {
+        return std::string_view(name) == "LANG" ? "de_DE.UTF-8" : nullptr;
+    };
+    EXPECT_EQ(Engine::CultureInfo::Current(german).FormatNumber(1500, 0), "1.500");
+    EXPECT_EQ(Engine::CultureInfo::Current([](const char*) -> const char* { return "xx_QQ"; }).Name(), "en-US");
     for (const char* bad : {"", "X2", "N-1", "N16", "N2x"}) {
         EXPECT_FALSE(Engine::CultureInfo::English().FormatNumber(1, bad)) << bad;
     }
