@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "localization/LocalizationManager.h"
 
 #include <exception>
@@ -21,9 +22,13 @@ int RunGame(const CommandLineOptions& options) {
     appOptions.seed = options.seed;
     appOptions.timeStep = options.timeStep;
     appOptions.captureFrames = !options.screenshot.empty();
+    if (options.renderer == "null") appOptions.renderer = Engine::RendererKind::Null;
+    if (options.renderer == "software") appOptions.renderer = Engine::RendererKind::Software;
+    if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
 
     try {
         Engine::Application app(appOptions);
+        Engine::EngineRuntime runtime(app);
         // The language lives in the application's preferences; the manager must not outlive them.
         ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
         struct ForgetLanguage {

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/device/DeviceLocale.h"
 #include "engine/text/CultureInfo.h"
+#include "localization/fwd.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +25,6 @@ class Sprite;
 }  // namespace Engine
 
 namespace ZAV::Localization {
-
-class LocalizationFontSettings;
-class LocalizationSpriteSettings;
 
 // Where the manager finds its tables and settings, where it stores the choice and which device it runs on.
 struct LocalizationEnvironment {

@@ -1,5 +1,7 @@
 #include "scenes/KeyedAssetResourceProvider.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -64,6 +66,10 @@ Engine::AssetHandle<> Dispatch(Engine::AssetType type, Start&& start) {
             return start.template operator()<Engine::FontAsset>();
         case AssetType::Json:
             return start.template operator()<Engine::JsonAsset>();
+        case AssetType::AnimationClip:
+            return start.template operator()<Engine::AnimationClip>();
+        case AssetType::AnimatorController:
+            return start.template operator()<Engine::AnimatorController>();
         case AssetType::Scene:
             break;  // scenes are the navigator's
     }
@@ -172,6 +178,12 @@ bool KeyedAssetResourceProvider::RuntimeDataExists(std::string& expectedPath) co
 }
 
 Engine::Task<> KeyedAssetResourceProvider::EnsureInitializedAsync() {
+    // One start for every load that arrives before it has finished: two starts would race on the flags.
+    if (!_initialization) _initialization = InitializeFacilityAsync();
+    return *_initialization;
+}
+
+Engine::Task<> KeyedAssetResourceProvider::InitializeFacilityAsync() {
     if (_catalogInitialized || _catalogInitializationFailed) co_return;
     std::string expectedPath;
     if (!RuntimeDataExists(expectedPath)) {
@@ -248,6 +260,8 @@ Engine::Task<LoadedAsset> KeyedAssetResourceProvider::Load(ResourceId id, Resour
                 if (asset && !Fits(asset, type)) {
                     Engine::Log::Error(fmt::format("{}Loaded GUID '{}' but type mismatch for id {} (expected {}).",
                                                    PREFIX, guid, id.Value(), TypeName(type)));
+                    // Nobody records this operation: released now, the next request starts afresh.
+                    reference.ReleaseAsset();
                     co_return LoadedAsset{};
                 }
                 Record(id, current, guid, asset);
@@ -266,6 +280,8 @@ Engine::Task<LoadedAsset> KeyedAssetResourceProvider::Load(ResourceId id, Resour
             co_return asset;
         }
         Engine::Log::Error(fmt::format("{}Failed to load GUID '{}' for id {}.", PREFIX, guid, id.Value()));
+        // A failed operation left on the reference would be waited on, and fail again, by the next load.
+        reference.ReleaseAsset();
         co_return LoadedAsset{};
     }
     if (auto address = row->Address(); address && !address->empty()) {
@@ -277,6 +293,7 @@ Engine::Task<LoadedAsset> KeyedAssetResourceProvider::Load(ResourceId id, Resour
             co_return asset;
         }
         Engine::Log::Error(fmt::format("{}Failed to load address '{}' for id {}.", PREFIX, *address, id.Value()));
+        if (handle.IsValid()) handle.Release();
         co_return LoadedAsset{};
     }
     Engine::Log::Error(

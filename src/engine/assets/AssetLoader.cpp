@@ -1,5 +1,7 @@
 #include "engine/assets/AssetLoader.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/core/Application.h"
@@ -161,6 +163,18 @@ std::filesystem::path AssetLoader::ResolveOrThrow(const AssetEntry& entry, const
     return *resolved;
 }
 
+Task<nlohmann::json> AssetLoader::ReadJson(const AssetEntry& entry) {
+    auto file = ResolveOrThrow(entry, entry.path);
+    std::string shown = entry.path;
+    auto hop = RunOnThreadPool([file, shown] {
+        nlohmann::json parsed = nlohmann::json::parse(ReadWholeFile(file, shown), nullptr, false);
+        if (parsed.is_discarded()) throw std::runtime_error("'" + shown + "' is not valid JSON");
+        return parsed;
+    });
+    nlohmann::json data = co_await hop;
+    co_return data;
+}
+
 Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
     auto alive = _alive;
     switch (entry.type) {
@@ -172,14 +186,8 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
             co_return std::const_pointer_cast<Template>(found);
         }
         case AssetType::Json: {
-            auto file = ResolveOrThrow(entry, entry.path);
-            std::string shown = entry.path;
-            auto hop3 = RunOnThreadPool([file, shown] {
-                nlohmann::json parsed = nlohmann::json::parse(ReadWholeFile(file, shown), nullptr, false);
-                if (parsed.is_discarded()) throw std::runtime_error("'" + shown + "' is not valid JSON");
-                return parsed;
-            });
-            auto data = co_await hop3;
+            auto read = ReadJson(entry);
+            auto data = co_await read;
             co_return std::make_shared<JsonAsset>(JsonAsset{entry.key, std::move(data)});
         }
         case AssetType::AudioClip: {
@@ -250,6 +258,33 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
             auto font = FontAsset::Load(entry.key, regular, bold);
             if (!font) throw std::runtime_error("'" + shown + "' is not a readable font");
             co_return font;
+        }
+        case AssetType::AnimationClip: {
+            auto read = ReadJson(entry);
+            auto data = co_await read;
+            // The sprites a clip swaps to are loaded with it, so that playing it never waits for art.
+            std::map<std::string, std::shared_ptr<Sprite>> sprites;
+            for (const auto& key : AnimationClip::SpriteKeys(data)) {
+                auto handle = LoadAssetAsync<Sprite>(key);
+                auto sprite = co_await handle;
+                if (!sprite) throw std::runtime_error("its sprite '" + key + "' failed: " + handle.Error());
+                sprites[key] = sprite;
+                handle.Release();
+            }
+            co_return AnimationClip::Parse(data, entry.key, [&](const std::string& key) { return sprites[key]; });
+        }
+        case AssetType::AnimatorController: {
+            auto read = ReadJson(entry);
+            auto data = co_await read;
+            std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+            for (const auto& key : AnimatorController::ClipKeys(data)) {
+                auto handle = LoadAssetAsync<AnimationClip>(key);
+                auto clip = co_await handle;
+                if (!clip) throw std::runtime_error("its clip '" + key + "' failed: " + handle.Error());
+                clips[key] = clip;
+                handle.Release();
+            }
+            co_return AnimatorController::Parse(data, entry.key, [&](const std::string& key) { return clips[key]; });
         }
         case AssetType::Scene:
             break;

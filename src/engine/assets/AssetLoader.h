@@ -26,6 +26,8 @@
 
 namespace Engine {
 
+class AnimationClip;
+class AnimatorController;
 class Application;
 class FontAsset;
 class SceneManager;
@@ -68,6 +70,14 @@ struct AssetTypeOf<JsonAsset> {
 template <>
 struct AssetTypeOf<SceneInstance> {
     static constexpr AssetType value = AssetType::Scene;
+};
+template <>
+struct AssetTypeOf<AnimationClip> {
+    static constexpr AssetType value = AssetType::AnimationClip;
+};
+template <>
+struct AssetTypeOf<AnimatorController> {
+    static constexpr AssetType value = AssetType::AnimatorController;
 };
 
 class AssetLoader {
@@ -128,6 +138,7 @@ private:
     Task<> RunInitialize(std::shared_ptr<AssetOperation> op);
     Task<> RunLoad(std::shared_ptr<AssetOperation> op);
     Task<std::shared_ptr<void>> LoadEntry(AssetEntry entry);
+    Task<nlohmann::json> ReadJson(const AssetEntry& entry);
     Task<std::shared_ptr<void>> LoadScene(const AssetEntry& entry, std::shared_ptr<AssetOperation> op);
     std::filesystem::path ResolveOrThrow(const AssetEntry& entry, const std::string& relative) const;
 

@@ -6,7 +6,7 @@
 namespace Engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, const char*>, 8> NAMES{{
+constexpr std::array<std::pair<AssetType, const char*>, 10> NAMES{{
     {AssetType::Template, "template"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -15,6 +15,8 @@ constexpr std::array<std::pair<AssetType, const char*>, 8> NAMES{{
     {AssetType::Font, "font"},
     {AssetType::Json, "json"},
     {AssetType::Scene, "scene"},
+    {AssetType::AnimationClip, "animation_clip"},
+    {AssetType::AnimatorController, "animator_controller"},
 }};
 }  // namespace
 

@@ -7,9 +7,21 @@
 
 namespace Engine {
 
-enum class AssetType { Template, Texture, Sprite, SpriteAtlas, AudioClip, Font, Json, Scene };
+enum class AssetType {
+    Template,
+    Texture,
+    Sprite,
+    SpriteAtlas,
+    AudioClip,
+    Font,
+    Json,
+    Scene,
+    AnimationClip,
+    AnimatorController
+};
 
-// "template", "texture", "sprite", "sprite_atlas", "audio_clip", "font", "json", "scene".
+// "template", "texture", "sprite", "sprite_atlas", "audio_clip", "font", "json", "scene", "animation_clip",
+// "animator_controller".
 const char* ToString(AssetType type);
 std::optional<AssetType> ParseAssetType(std::string_view name);
 
