@@ -153,3 +153,25 @@ TEST(AnalyticsFlow, BusEventsAndNamedEventsEndUpInOrderInTheEventsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dependency check answers from the frame loop; a scope disposed before then must not be touched.
+TEST(AnalyticsFlow, AScopeDisposedWhileTheCheckRunsIsLeftAlone) {
+    TestSupport::TempFolder folder;
+    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    app.StepFrames(1);
+    Engine::LogCapture log;
+    {
+        Engine::ContainerBuilder builder;
+        RegisterAnalytics(builder, nullptr);
+        builder.Register<EventBus>().AsSelf();
+        Engine::Scope scope = Engine::Scope::Build(std::move(builder));
+        scope.GetResolver().Resolve<IAnalyticsService>()->SendCustomEvent("matchmake_start");
+    }
+    app.StepSeconds(1.0);
+    EXPECT_FALSE(log.Contains(LogKind::Log, "Firebase ready"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / Engine::LocalAnalyticsBackend::EVENTS_FILE));
+}
+
+}  // namespace

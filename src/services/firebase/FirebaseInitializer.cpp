@@ -25,11 +25,14 @@ FirebaseInitializer::FirebaseInitializer(std::shared_ptr<Engine::IAnalyticsBacke
     : _backend(std::move(backend)), _crashReporter(std::move(crashReporter)) {}
 
 Engine::Task<> FirebaseInitializer::InitializeAsync() {
-    // Keeps this object alive across the wait when the container owns it.
-    auto self = weak_from_this().lock();
+    // Not kept alive by its own wait (that would be a cycle through the outside service): when the owner
+    // let go meanwhile, the answer is simply dropped.
+    const std::weak_ptr<FirebaseInitializer> owner = weak_from_this();
+    const bool shared = !owner.expired();
     std::exception_ptr failure;
     try {
         const Engine::DependencyStatus status = co_await _backend->CheckAndFixDependenciesAsync();
+        if (shared && owner.expired()) co_return;
         if (status != Engine::DependencyStatus::Available) {
             Engine::Log::Error(
                 fmt::format("Could not resolve all Firebase dependencies: {}", Engine::ToString(status)));
@@ -44,22 +47,25 @@ Engine::Task<> FirebaseInitializer::InitializeAsync() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
+    if (failure && !(shared && owner.expired())) {
         Engine::Log::Error(fmt::format("Firebase initialization failed: {}", Describe(failure)));
         _initializationTask.TrySetException(failure);
     }
 }
 
 Engine::Task<> FirebaseInitializer::LinkCrashReportsAsync() {
-    auto self = weak_from_this().lock();
+    const std::weak_ptr<FirebaseInitializer> owner = weak_from_this();
+    const bool shared = !owner.expired();
     std::exception_ptr failure;
     try {
         const std::string id = co_await _backend->GetAnalyticsInstanceIdAsync();
+        if (shared && owner.expired()) co_return;
         _crashReporter->SetCustomKey(USER_PSEUDO_ID_KEY, id);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) Engine::Log::Error(fmt::format("Failed to link analytics to crashlytics: {}", Describe(failure)));
+    if (failure && !(shared && owner.expired()))
+        Engine::Log::Error(fmt::format("Failed to link analytics to crashlytics: {}", Describe(failure)));
 }
 
 }  // namespace ZAV::ThirdParty

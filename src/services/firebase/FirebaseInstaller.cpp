@@ -23,9 +23,12 @@ void FirebaseInstaller::FirebaseStartup::Start() {
 }
 
 Engine::Task<> FirebaseInstaller::FirebaseStartup::StartAsync() {
-    auto self = weak_from_this().lock();
+    // Holds nothing across the wait, so that a start-up whose scope went meanwhile just ends.
+    const std::weak_ptr<FirebaseStartup> owner = weak_from_this();
+    const bool shared = !owner.expired();
     Engine::Log::Info("Firebase initialization starting...");
     co_await _firebaseInitializer->InitializeAsync();
+    if (shared && owner.expired()) co_return;
     if (_firebaseInitializer->IsReady() && _analyticsService != nullptr) {
         _analyticsService->ProcessQueuedEvents();
         Engine::Log::Info("Firebase initialization complete. Queued events processed.");
