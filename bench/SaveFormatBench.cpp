@@ -1,7 +1,7 @@
-// Cost of the save files: encoding and compressing the six records, enciphering them (each encipherment
-// derives its key, 10000 PBKDF2 rounds), writing them atomically with backups, and reading them back.
-// The file benchmarks run with the cipher (argument 1) and without it (0) to show the key derivation's
-// share.
+// Cost of the save files: encoding and compressing the six records, enciphering them, writing them
+// atomically with backups, and reading them back. The file benchmarks run with the cipher (argument 1)
+// and without it (0) to show the cipher's share. A cipher derives its key (10000 PBKDF2 rounds) on first
+// use only: each benchmark's first iteration pays for it, the rest show the steady cost.
 
 #include "engine/core/Log.h"
 #include "save/format/JsonFileManager.h"

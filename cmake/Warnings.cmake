@@ -1,5 +1,5 @@
 function(dicegame_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers -Werror=switch)
     if(DICEGAME_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -2,9 +2,8 @@
 // It must never crash, hang or allocate beyond what the file's size justifies.
 //
 // Input: byte 0 picks how the rest becomes the main file (even: as it stands; odd: as a payload behind a
-// correct header, so that the fuzzer reaches decompression and decoding; 0xff: likewise, read through
-// the cipher, whose key derivation makes it a hundred times slower, so it is kept rare), byte 1 picks
-// the record.
+// correct header, so that the fuzzer reaches decompression and decoding; odd and 0x81 or above:
+// likewise, read through the cipher, whose key is derived once for the run), byte 1 picks the record.
 
 #include "engine/core/Log.h"
 #include "save/format/JsonFileManager.h"
@@ -47,7 +46,7 @@ void Read(JsonFileManager& manager) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const bool framed = data[0] % 2 == 1;
-    const bool enciphered = data[0] == 0xff;
+    const bool enciphered = framed && data[0] > 0x80;
     const uint8_t kind = data[1] % 6;
     std::span<const uint8_t> rest(data + 2, size - 2);
 

@@ -17,6 +17,8 @@ struct CommandLineOptions {
     std::optional<uint64_t> seed;
     std::string logLevel = "info";
     double timeStep = 1.0 / 60.0;
+    // null, software or accelerated; empty: the platform's choice.
+    std::string renderer;
 };
 
 // Parses the command line. Returns none when the game should run; otherwise the exit code to leave with

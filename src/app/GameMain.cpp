@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/EngineRuntime.h"
 
 #include <exception>
 
@@ -20,9 +21,13 @@ int RunGame(const CommandLineOptions& options) {
     appOptions.seed = options.seed;
     appOptions.timeStep = options.timeStep;
     appOptions.captureFrames = !options.screenshot.empty();
+    if (options.renderer == "null") appOptions.renderer = Engine::RendererKind::Null;
+    if (options.renderer == "software") appOptions.renderer = Engine::RendererKind::Software;
+    if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
 
     try {
         Engine::Application app(appOptions);
+        Engine::EngineRuntime runtime(app);
         PlaceholderScene scene(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {

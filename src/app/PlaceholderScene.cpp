@@ -3,10 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -40,8 +38,6 @@ void Label(Engine::GameObject* parent, const char* name, const char* text, float
 }  // namespace
 
 PlaceholderScene::PlaceholderScene(Engine::Application& app) {
-    if (!Engine::SceneManager::Current()) _scenes = std::make_unique<Engine::SceneManager>(app);
-    if (!Engine::CanvasSystem::Current()) _canvases = std::make_unique<Engine::CanvasSystem>(app);
     app.SetClearColor(kFeltEdge);
 
     auto* root = Engine::GameObject::Create("Placeholder");
@@ -68,8 +64,6 @@ PlaceholderScene::PlaceholderScene(Engine::Application& app) {
 
 PlaceholderScene::~PlaceholderScene() {
     if (auto* root = _root.Get()) Engine::GameObject::DestroyImmediate(root);
-    _canvases.reset();
-    _scenes.reset();
 }
 
 }  // namespace DiceGame

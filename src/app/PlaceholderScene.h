@@ -1,16 +1,12 @@
 #pragma once
 // The felt table with the game's title, shown until the game's own scenes are built. Drawn through the
-// engine's canvases; it brings up the scene manager and the canvas system when nobody else has.
+// engine's canvases, so the engine's runtime must be up (Engine::EngineRuntime).
 
 #include "engine/scene/Ref.h"
 
-#include <memory>
-
 namespace Engine {
 class Application;
-class CanvasSystem;
 class GameObject;
-class SceneManager;
 }  // namespace Engine
 
 namespace DiceGame {
@@ -23,8 +19,6 @@ public:
     PlaceholderScene& operator=(const PlaceholderScene&) = delete;
 
 private:
-    std::unique_ptr<Engine::SceneManager> _scenes;
-    std::unique_ptr<Engine::CanvasSystem> _canvases;
     Engine::Ref<Engine::GameObject> _root;
 };
 

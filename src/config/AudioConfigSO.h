@@ -37,6 +37,8 @@ struct AudioConfigSO {
     // Interface feedback, played by index.
     std::vector<std::string> InterfaceSounds;
 
+    bool operator==(const AudioConfigSO&) const = default;
+
     // Throw ZAV::Runtime::Utils::ConfigError naming the file and the field at fault.
     static AudioConfigSO Parse(std::string_view jsonText, const std::string& source);
     static AudioConfigSO Load(const std::filesystem::path& file);

@@ -29,6 +29,8 @@ struct EconomyConfigSO {
     int32_t DebugDestroyerBoosterAmount = 0;
     int32_t DebugStackerBoosterAmount = 0;
 
+    bool operator==(const EconomyConfigSO&) const = default;
+
     // Throw ZAV::Runtime::Utils::ConfigError naming the file and the field at fault.
     static EconomyConfigSO Parse(std::string_view jsonText, const std::string& source);
     static EconomyConfigSO Load(const std::filesystem::path& file);

@@ -24,6 +24,8 @@ struct ProgressionConfigSO {
     // Experience from the start of level 1 to the start of `level`.
     int GetTotalXPForLevel(int level) const;
 
+    bool operator==(const ProgressionConfigSO&) const = default;
+
     // Throw ZAV::Runtime::Utils::ConfigError naming the file and the field at fault.
     static ProgressionConfigSO Parse(std::string_view jsonText, const std::string& source);
     static ProgressionConfigSO Load(const std::filesystem::path& file);

@@ -178,6 +178,12 @@ bool KeyedAssetResourceProvider::RuntimeDataExists(std::string& expectedPath) co
 }
 
 Engine::Task<> KeyedAssetResourceProvider::EnsureInitializedAsync() {
+    // One start for every load that arrives before it has finished: two starts would race on the flags.
+    if (!_initialization) _initialization = InitializeFacilityAsync();
+    return *_initialization;
+}
+
+Engine::Task<> KeyedAssetResourceProvider::InitializeFacilityAsync() {
     if (_catalogInitialized || _catalogInitializationFailed) co_return;
     std::string expectedPath;
     if (!RuntimeDataExists(expectedPath)) {
@@ -254,6 +260,8 @@ Engine::Task<LoadedAsset> KeyedAssetResourceProvider::Load(ResourceId id, Resour
                 if (asset && !Fits(asset, type)) {
                     Engine::Log::Error(fmt::format("{}Loaded GUID '{}' but type mismatch for id {} (expected {}).",
                                                    PREFIX, guid, id.Value(), TypeName(type)));
+                    // Nobody records this operation: released now, the next request starts afresh.
+                    reference.ReleaseAsset();
                     co_return LoadedAsset{};
                 }
                 Record(id, current, guid, asset);
@@ -272,6 +280,8 @@ Engine::Task<LoadedAsset> KeyedAssetResourceProvider::Load(ResourceId id, Resour
             co_return asset;
         }
         Engine::Log::Error(fmt::format("{}Failed to load GUID '{}' for id {}.", PREFIX, guid, id.Value()));
+        // A failed operation left on the reference would be waited on, and fail again, by the next load.
+        reference.ReleaseAsset();
         co_return LoadedAsset{};
     }
     if (auto address = row->Address(); address && !address->empty()) {
@@ -283,6 +293,7 @@ Engine::Task<LoadedAsset> KeyedAssetResourceProvider::Load(ResourceId id, Resour
             co_return asset;
         }
         Engine::Log::Error(fmt::format("{}Failed to load address '{}' for id {}.", PREFIX, *address, id.Value()));
+        if (handle.IsValid()) handle.Release();
         co_return LoadedAsset{};
     }
     Engine::Log::Error(

@@ -37,6 +37,7 @@ public:
 
 private:
     Engine::Task<> EnsureInitializedAsync();
+    Engine::Task<> InitializeFacilityAsync();
     void LogInitFailureOnce();
     Engine::Task<LoadedAsset> Load(ResourceId id, ResourceType type);
     Engine::Task<LoadedAsset> TryLoadByKeyAsync(std::string key, ResourceType type);
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<ResourceRegistry> _registry;
     std::unordered_map<ResourceId, Engine::AssetHandle<>> _handles;
     std::unordered_map<ResourceId, LoadedInfo> _loadedMetadata;
+    std::optional<Engine::Task<>> _initialization;
     bool _catalogInitialized = false;
     bool _catalogInitializationFailed = false;
     bool _initErrorLogged = false;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace ZAV::Runtime::Services {
 
 namespace {
@@ -75,6 +77,10 @@ Engine::GameObject* ObjectPoolService::FindInactive() {
 
 Engine::GameObject* ObjectPoolService::Take(const std::optional<Engine::Vector3>& position,
                                             const std::optional<Engine::Quaternion>& rotation) {
+    if (!_isInitialized) {
+        PoolError("the pool is not initialized; call Initialize before taking objects from it.");
+        return nullptr;
+    }
     std::lock_guard lock(_lockObject);
     Engine::GameObject* found = FindInactive();
     if (!found) {
@@ -105,6 +111,12 @@ void ObjectPoolService::ReturnObject(Engine::GameObject* obj) {
     Engine::Ref<Engine::GameObject> ref(obj);
     if (!Alive(ref)) {
         PoolError("obj can not be null");
+        return;
+    }
+    const bool ours = std::any_of(_objects.begin(), _objects.end(), [&](const auto& pooled) { return pooled == ref; });
+    if (!ours) {
+        // Taking in an object it never made would let the pool hand out, and later destroy, someone else's.
+        Engine::Log::Warning("[ObjectPoolService] " + obj->Name() + " was not made by this pool and is not taken in.");
         return;
     }
     EnsureContainer();

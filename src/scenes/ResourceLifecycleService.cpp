@@ -90,7 +90,23 @@ Engine::Task<> ResourceLifecycleService::LoadGlobalAsync(Engine::CancellationTok
     _lastGlobalPrewarmResources = prewarm;
     const size_t total = unique.size();
     for (size_t i = 0; i < unique.size() && !cancellation.IsCancellationRequested(); ++i) {
-        auto handle = co_await _resourceManager->AcquireAnyAsync(unique[i]);
+        std::shared_ptr<IResourceHandle> handle;
+        try {
+            auto acquiring = _resourceManager->AcquireAnyAsync(unique[i]);
+            handle = co_await acquiring;
+        } catch (const std::exception& error) {
+            // One bad global resource must not leave every transition waiting for the global set.
+            Engine::Log::Error(fmt::format("[ResourceLifecycleService] Failed to acquire global resource '{}': {}",
+                                           unique[i].Value(), error.what()));
+        }
+        if (_disposed) {
+            // Dispose has taken the global scope already: what arrives afterwards goes straight back.
+            if (handle) {
+                auto releasing = _resourceManager->ReleaseAsync(handle);
+                co_await releasing;
+            }
+            co_return;
+        }
         if (handle) {
             _globalScope.AddHandle(handle, GLOBAL_TAG);
             RegisterSpriteAtlas(handle);
@@ -256,7 +272,10 @@ Engine::Task<> ResourceLifecycleService::UnloadSceneResourcesAsync(ESceneId scen
 }
 
 bool ResourceLifecycleService::HasDeclaredSceneResources(ESceneId sceneId) const {
-    return _sceneProfile && !_sceneProfile->GetResources(sceneId).empty();
+    if (!_sceneProfile) return false;
+    // Empty ids are skipped by the load, so a list of only those declares nothing to wait for.
+    const auto& rows = _sceneProfile->GetResources(sceneId);
+    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.ResourceId.IsEmpty(); });
 }
 
 float ResourceLifecycleService::GetSceneResourceProgress(ESceneId sceneId) const {

@@ -10,6 +10,7 @@
 #include "engine/di/Deps.h"
 #include "engine/di/IAsyncStartable.h"
 #include "scenes/GlobalResourceProfile.h"
+#include "scenes/IResourceLifecycleService.h"
 #include "scenes/IResourceManager.h"
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ResourceScope.h"
@@ -26,9 +27,9 @@
 namespace ZAV::Runtime::Services {
 
 class ResourceLifecycleService final : public Engine::IAsyncStartable,
+                                       public IResourceLifecycleService,
                                        public std::enable_shared_from_this<ResourceLifecycleService> {
 public:
-    using Ids = std::vector<ResourceId>;
     using Inject = Engine::Deps<IResourceManager, ISceneNavigator, Engine::Optional<GlobalResourceProfile>,
                                 Engine::Optional<SceneResourceProfile>, bool>;
 
@@ -48,23 +49,23 @@ public:
     bool HasDeclaredSceneResources(ESceneId sceneId) const;
     bool AreSceneResourcesLoaded(ESceneId sceneId) const { return _loadedScenes.count(sceneId) != 0; }
     float GetSceneResourceProgress(ESceneId sceneId) const;
-    const Ids& GetGlobalResources() const { return _lastGlobalResources; }
-    const Ids& GetGlobalPrewarmResources() const { return _lastGlobalPrewarmResources; }
-    Ids GetLoadedSceneResources(ESceneId sceneId) const;
-    Ids GetScenePrewarmResources(ESceneId sceneId) const;
-    bool IsResourceDeclaredInGlobal(const ResourceId& id) const;
-    bool IsResourceDeclaredInScene(const ResourceId& id, ESceneId sceneId) const;
-    bool IsResourceDeclaredInAnyScene(const ResourceId& id) const;
-    std::optional<ESceneId> CurrentSceneId() const;
-    bool AreGlobalResourcesLoaded() const { return _areGlobalResourcesLoaded; }
+    const Ids& GetGlobalResources() const override { return _lastGlobalResources; }
+    const Ids& GetGlobalPrewarmResources() const override { return _lastGlobalPrewarmResources; }
+    Ids GetLoadedSceneResources(ESceneId sceneId) const override;
+    Ids GetScenePrewarmResources(ESceneId sceneId) const override;
+    bool IsResourceDeclaredInGlobal(const ResourceId& id) const override;
+    bool IsResourceDeclaredInScene(const ResourceId& id, ESceneId sceneId) const override;
+    bool IsResourceDeclaredInAnyScene(const ResourceId& id) const override;
+    std::optional<ESceneId> CurrentSceneId() const override;
+    bool AreGlobalResourcesLoaded() const override { return _areGlobalResourcesLoaded; }
     float GlobalResourceProgress() const { return _globalResourceProgress; }
 
-    Engine::Event<ESceneId, const Ids&>& SceneResourcesReleasing() { return _sceneResourcesReleasing; }
-    Engine::Event<ESceneId, const Ids&>& SceneResourcesLoaded() { return _sceneResourcesLoaded; }
+    Engine::Event<ESceneId, const Ids&>& SceneResourcesReleasing() override { return _sceneResourcesReleasing; }
+    Engine::Event<ESceneId, const Ids&>& SceneResourcesLoaded() override { return _sceneResourcesLoaded; }
     Engine::Event<ESceneId, float>& SceneResourcesProgressed() { return _sceneResourcesProgressed; }
     Engine::Event<float>& GlobalResourcesProgressed() { return _globalResourcesProgressed; }
     Engine::Event<>& GlobalResourcesLoaded() { return _globalResourcesLoaded; }
-    Engine::Event<const Ids&>& GlobalResourcesReady() { return _globalResourcesReady; }
+    Engine::Event<const Ids&>& GlobalResourcesReady() override { return _globalResourcesReady; }
 
     // Stops listening and releases every held set in the background.
     void Dispose();

@@ -60,6 +60,13 @@ Engine::Task<std::shared_ptr<IResourceHandle>> ResourceManager::Acquire(Resource
     }
     _pendingLoads.erase(id);
     if (!asset) {
+        // The provider may have kept a succeeded load whose result was null; nobody else will unload it.
+        try {
+            auto unloading = _provider->UnloadAsync(id, asset);
+            co_await unloading;
+        } catch (...) {
+            Engine::ReportUnobservedFailure(std::current_exception());
+        }
         source.TrySetResult(nullptr);
         Engine::Log::Error(fmt::format("[ResourceManager] Failed to load asset '{}' ({}) for id '{}'.",
                                        _provider->GetDisplayName(id), TypeName(type), id.Value()));

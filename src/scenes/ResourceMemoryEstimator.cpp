@@ -1,6 +1,8 @@
 #include "scenes/ResourceMemoryEstimator.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 namespace ZAV::Runtime::Services {
 
@@ -63,6 +65,69 @@ int64_t ResourceMemoryEstimator::EstimateAudio(const AudioInfo& clip) {
     if (clip.RuntimeSize > 0) return clip.RuntimeSize;
     int64_t samples = clip.Samples > 0 ? clip.Samples : static_cast<int64_t>(clip.LengthSeconds * clip.Frequency);
     return std::max<int64_t>(0, samples * std::max(1, clip.Channels) * 4 + 4096);
+}
+
+namespace {
+
+using Visited = std::set<const void*>;
+
+int64_t Walk(const Estimator::AssetInfo* asset, Visited& visited);
+
+int64_t AtlasSize(const Estimator::AtlasInfo& atlas, Visited& visited) {
+    if (atlas.SpriteTextures.empty()) return atlas.RuntimeSize;
+    std::set<const Estimator::TextureInfo*> mine;
+    int64_t sum = 0;
+    // An atlas counts each of its textures whatever was walked before it.
+    for (const auto& texture : atlas.SpriteTextures) {
+        if (!texture || !mine.insert(texture.get()).second) continue;
+        sum += Estimator::EstimateTexture(*texture);
+        visited.insert(texture.get());
+    }
+    return sum > 0 ? sum : atlas.RuntimeSize;
+}
+
+int64_t MaterialSize(const Estimator::MaterialInfo& material, Visited& visited) {
+    int64_t sum = material.RuntimeSize;
+    for (const auto& texture : material.Textures) {
+        if (!texture || !visited.insert(texture.get()).second) continue;
+        sum += Estimator::EstimateTexture(*texture);
+    }
+    return sum;
+}
+
+int64_t Walk(const Estimator::AssetInfo* asset, Visited& visited) {
+    if (!asset || !visited.insert(asset).second) return 0;
+    return std::visit(
+        [&](const auto& info) -> int64_t {
+            using T = std::decay_t<decltype(info)>;
+            if constexpr (std::is_same_v<T, Estimator::AtlasInfo>) {
+                return AtlasSize(info, visited);
+            } else if constexpr (std::is_same_v<T, Estimator::TextureInfo>) {
+                return Estimator::EstimateTexture(info);
+            } else if constexpr (std::is_same_v<T, Estimator::SpriteInfo>) {
+                return info.Texture ? Estimator::EstimateTexture(*info.Texture) : info.RuntimeSize;
+            } else if constexpr (std::is_same_v<T, Estimator::MaterialInfo>) {
+                return MaterialSize(info, visited);
+            } else if constexpr (std::is_same_v<T, Estimator::AudioInfo>) {
+                return Estimator::EstimateAudio(info);
+            } else if constexpr (std::is_same_v<T, Estimator::AnimationInfo>) {
+                return Estimator::EstimateAnimation(info.RuntimeSize);
+            } else if constexpr (std::is_same_v<T, Estimator::ConfigurationAssetInfo>) {
+                int64_t sum = info.RuntimeSize;
+                for (const auto& field : info.Fields) sum += Walk(field.get(), visited);
+                return sum;
+            } else {
+                return info.RuntimeSize;
+            }
+        },
+        asset->Value);
+}
+
+}  // namespace
+
+int64_t ResourceMemoryEstimator::EstimateSize(const AssetInfo* asset) {
+    Visited visited;
+    return Walk(asset, visited);
 }
 
 int64_t ResourceMemoryEstimator::EstimateAtlas(const AtlasInfo& atlas, std::set<const TextureInfo*>& counted) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ZAV::Runtime::Services {
@@ -49,6 +50,40 @@ public:
         std::vector<std::shared_ptr<const TextureInfo>> SpriteTextures;
         int64_t RuntimeSize = 0;
     };
+
+    struct SpriteInfo {
+        std::shared_ptr<const TextureInfo> Texture;
+        int64_t RuntimeSize = 0;
+    };
+    struct MaterialInfo {
+        std::string Name;
+        int64_t RuntimeSize = 0;
+        // Its texture properties' textures; an empty property is null.
+        std::vector<std::shared_ptr<const TextureInfo>> Textures;
+    };
+    struct AnimationInfo {
+        int64_t RuntimeSize = 0;
+    };
+    // Any other kind of asset: only its runtime size is known.
+    struct OtherInfo {
+        int64_t RuntimeSize = 0;
+    };
+    struct AssetInfo;
+    struct ConfigurationAssetInfo {
+        std::string Name;
+        int64_t RuntimeSize = 0;
+        // The assets its serialized fields reach, in field order (a list field gives each element); texts
+        // and plain values count nothing and are left out.
+        std::vector<std::shared_ptr<const AssetInfo>> Fields;
+    };
+    struct AssetInfo {
+        std::variant<AtlasInfo, TextureInfo, SpriteInfo, MaterialInfo, AudioInfo, AnimationInfo, ConfigurationAssetInfo,
+                     OtherInfo>
+            Value;
+    };
+
+    // The estimate of one asset and everything it reaches, each object counted once; 0 for no asset.
+    static int64_t EstimateSize(const AssetInfo* asset);
 
     static int64_t EstimateTexture(const TextureInfo& texture);
     static int64_t EstimateAudio(const AudioInfo& clip);

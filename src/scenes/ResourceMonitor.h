@@ -1,6 +1,6 @@
 #pragma once
-// Fixed call points where resource monitoring can be attached: the resource layer reports loads, unloads
-// and usages here. Nothing records them in this game, so every query is empty.
+// Where the resource layer reports loads, unloads and usages, for the developer tools: the monitor keeps
+// one entry per id (reference count, state, size, usage per tag) and a bounded history. Main thread.
 
 #include "engine/assets/AssetType.h"
 #include "scenes/ResourceId.h"
@@ -42,14 +42,20 @@ public:
         int64_t SizeBytes = 0;
     };
 
-    static void NotifyLoaded(const ResourceId&, const std::string&, AssetKind, const std::string& = "", int64_t = 0) {}
-    static void NotifyUnloaded(const ResourceId&, const std::string&, AssetKind, const std::string& = "") {}
-    static void RegisterUsage(const ResourceId&, const std::string&) {}
-    static void UnregisterUsage(const ResourceId&, const std::string&) {}
-    static std::vector<Entry> GetEntriesSnapshot() { return {}; }
-    static std::vector<LogEntry> GetHistorySnapshot(int = 200) { return {}; }
-    static void ClearHistory() {}
-    static int64_t GetTotalLoadedBytes() { return 0; }
+    static void NotifyLoaded(const ResourceId& id, const std::string& address, AssetKind assetType,
+                             const std::string& source = "", int64_t sizeBytes = 0);
+    static void NotifyUnloaded(const ResourceId& id, const std::string& address, AssetKind assetType,
+                               const std::string& source = "");
+    static void RegisterUsage(const ResourceId& id, const std::string& tag);
+    static void UnregisterUsage(const ResourceId& id, const std::string& tag);
+    // Entries ordered by id.
+    static std::vector<Entry> GetEntriesSnapshot();
+    // The latest records, oldest first.
+    static std::vector<LogEntry> GetHistorySnapshot(int maxRecords = 200);
+    static void ClearHistory();
+    static int64_t GetTotalLoadedBytes();
+    // Forgets every entry and the history (tests, and a fresh start of the tools).
+    static void Reset();
 };
 
 }  // namespace ZAV::Runtime::Services

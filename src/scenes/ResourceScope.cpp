@@ -2,14 +2,24 @@
 
 #include "scenes/ResourceMonitor.h"
 
+#include <exception>
+
 namespace ZAV::Runtime::Services {
 
 namespace {
+// Every handle goes back even when one release fails; the first failure is reported afterwards.
 Engine::Task<> ReleaseAll(std::vector<ResourceScope::Entry> snapshot, IResourceManager& manager) {
+    std::exception_ptr firstFailure;
     for (const auto& entry : snapshot) {
         if (!entry.UsageTag.empty()) ResourceMonitor::UnregisterUsage(entry.Handle->Id(), entry.UsageTag);
-        co_await manager.ReleaseAsync(entry.Handle);
+        try {
+            auto releasing = manager.ReleaseAsync(entry.Handle);
+            co_await releasing;
+        } catch (...) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
     }
+    if (firstFailure) std::rethrow_exception(firstFailure);
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "scenes/SceneNameHelper.h"
 
+#include <algorithm>
 #include <map>
-#include <regex>
 
 namespace ZAV::Runtime::Services {
 
@@ -10,15 +10,24 @@ constexpr ESceneId ALL_IDS[] = {ESceneId::LOADING, ESceneId::MAIN_MENU, ESceneId
 }
 
 std::string SceneNameHelper::Normalize(std::string_view input) {
-    static const std::regex sceneWord("scene", std::regex::icase);
-    static const std::regex digits("\\d+");
-    static const std::regex nonLetters("[^A-Za-z]+");
-    std::string text(input);
-    text = std::regex_replace(text, sceneWord, "");
-    text = std::regex_replace(text, digits, "");
-    text = std::regex_replace(text, nonLetters, "");
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Left to right, like a regex replace: a removed "scene" does not join its neighbours into a new one.
+    constexpr std::string_view sceneWord = "scene";
+    std::string text;
+    for (std::size_t i = 0; i < input.size();) {
+        const std::string_view rest = input.substr(i);
+        const bool isSceneWord = rest.size() >= sceneWord.size() &&
+                                 std::equal(sceneWord.begin(), sceneWord.end(), rest.begin(), [](char word, char c) {
+                                     return word == (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+                                 });
+        if (isSceneWord) {
+            i += sceneWord.size();
+            continue;
+        }
+        const char c = input[i++];
+        if (c >= 'a' && c <= 'z')
+            text += static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            text += c;
     }
     return text;
 }

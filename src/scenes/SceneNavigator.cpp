@@ -184,7 +184,10 @@ void SceneNavigator::LoadScene(ESceneId id, Completed onCompleted, bool async) {
         // A scene that never loaded is not reported as entered.
         if (done.Status() != Engine::AsyncOperationStatus::Succeeded) {
             _keyedHandles.erase(id);
-            return Fail("[SceneNavigator] Keyed scene load for '{}' failed: " + done.Error(), id);
+            const std::string error = done.Error();
+            // Nothing else will ever let go of the failed operation.
+            if (done.IsValid()) done.Release();
+            return Fail("[SceneNavigator] Keyed scene load for '{}' failed: " + error, id);
         }
         CompleteLoad(onCompleted);
     });
@@ -249,7 +252,9 @@ void SceneNavigator::LoadSceneDeferred(ESceneId id, Completed onCompleted) {
 void SceneNavigator::ActivatePendingScene() {
     std::weak_ptr<bool> alive = _alive;
     if (_pendingLoadOperation) {
+        // Taken: a second activation finds nothing pending instead of completing the load twice.
         auto op = _pendingLoadOperation;
+        _pendingLoadOperation.reset();
         op->SetAllowSceneActivation(true);
         op->OnCompleted([this, alive](Engine::SceneLoadOperation&) {
             auto live = alive.lock();
@@ -262,15 +267,35 @@ void SceneNavigator::ActivatePendingScene() {
         return;
     }
     auto handle = *_pendingKeyedLoadOperation;
+    _pendingKeyedLoadOperation.reset();
     auto* loader = Engine::AssetLoader::Current();
+    const std::optional<ESceneId> pending = _pendingScene;
     if (!handle.IsValid() || !loader) {
         Engine::Log::Warning("[SceneNavigator] Pending addressable scene handle is invalid.");
+        // The load can never finish: back to Idle so that later loads are not refused.
+        if (pending) _keyedHandles.erase(*pending);
+        _pendingLoadCompleted = nullptr;
+        _pendingScene.reset();
+        SetState(ESceneState::Idle);
         return;
     }
     loader->ActivateScene(handle);
-    handle.OnCompleted([this, alive](Engine::AssetHandle<Engine::SceneInstance>) {
+    handle.OnCompleted([this, alive, pending](Engine::AssetHandle<Engine::SceneInstance> done) {
         auto live = alive.lock();
-        if (live && *live) CompleteLoad(_pendingLoadCompleted);
+        if (!live || !*live) return;
+        if (done.Status() != Engine::AsyncOperationStatus::Succeeded) {
+            const std::string error = done.Error();
+            if (pending) _keyedHandles.erase(*pending);
+            if (done.IsValid()) done.Release();
+            _pendingLoadCompleted = nullptr;
+            if (!pending) {
+                _pendingScene.reset();
+                SetState(ESceneState::Idle);
+                return;
+            }
+            return Fail("[SceneNavigator] Keyed scene load for '{}' failed: " + error, *pending);
+        }
+        CompleteLoad(_pendingLoadCompleted);
     });
 }
 
@@ -304,31 +329,34 @@ void SceneNavigator::UnloadScene(ESceneId id) {
     auto* loader = Engine::AssetLoader::Current();
     if (info.HasAddress() && keyed != _keyedHandles.end() && keyed->second.IsValid() && loader) {
         auto done = loader->UnloadSceneAsync(keyed->second);
-        done.OnCompleted([this, alive, id](Engine::AssetHandle<>) {
+        if (!done.IsValid()) {
+            RefuseUnload(info.SceneName);
+            return;
+        }
+        done.OnCompleted([this, alive, id, name = info.SceneName](Engine::AssetHandle<> finished) {
             auto live = alive.lock();
             if (!live || !*live) return;
+            // Only a scene that actually went away is reported as unloaded.
+            if (finished.Status() != Engine::AsyncOperationStatus::Succeeded) return RefuseUnload(name);
             _keyedHandles.erase(id);
             FinishUnload();
         });
-        if (!done.IsValid()) {
-            _keyedHandles.erase(id);
-            FinishUnload();
-        }
         return;
     }
     auto* scenes = Engine::SceneManager::Current();
     auto op = scenes ? scenes->UnloadSceneAsync(info.SceneName) : nullptr;
     // The engine refuses to unload a scene that is not loaded; the navigator must not stay Loading.
-    if (!op) {
-        Engine::Log::Warning(fmt::format("[SceneNavigator] Scene '{}' could not be unloaded.", info.SceneName));
-        _pendingUnload.reset();
-        SetState(ESceneState::Idle);
-        return;
-    }
+    if (!op) return RefuseUnload(info.SceneName);
     op->OnCompleted([this, alive](Engine::SceneLoadOperation&) {
         auto live = alive.lock();
         if (live && *live) FinishUnload();
     });
+}
+
+void SceneNavigator::RefuseUnload(const std::string& sceneName) {
+    Engine::Log::Warning(fmt::format("[SceneNavigator] Scene '{}' could not be unloaded.", sceneName));
+    _pendingUnload.reset();
+    SetState(ESceneState::Idle);
 }
 
 void SceneNavigator::FinishUnload() {

@@ -53,6 +53,8 @@ private:
     void Fail(const std::string& message, ESceneId id);
     void CompleteLoad(Completed onCompleted);
     void FinishUnload();
+    // The engine or the facility would not unload it: back to Idle, nothing reported.
+    void RefuseUnload(const std::string& sceneName);
     std::optional<std::string> KeyOf(const SSceneInfo& info) const;
 
     ESceneState _currentState = ESceneState::Idle;

@@ -99,7 +99,7 @@ Engine::Task<> SceneTransitionService::RunTransition(ESceneId sceneId, Engine::C
             Engine::Task<> preload = GetOrBeginPreloadTask(sceneId);
             co_await WaitForSceneAsync(sceneId, preload, cancellation);
             if (!cancellation.IsCancellationRequested() && _resourceLifecycle->AreSceneResourcesLoaded(sceneId)) {
-                LoadTarget(sceneId);
+                aborted = !LoadTarget(sceneId);
             } else {
                 aborted = true;
                 if (!cancellation.IsCancellationRequested())
@@ -108,10 +108,15 @@ Engine::Task<> SceneTransitionService::RunTransition(ESceneId sceneId, Engine::C
                         SceneNameHelper::Name(sceneId)));
             }
         } else {
-            LoadTarget(sceneId);
+            aborted = !LoadTarget(sceneId);
         }
     } catch (const Engine::OperationCanceled&) {
         aborted = true;
+    } catch (const std::exception& error) {
+        // Whatever went wrong, the next transition must be able to start.
+        aborted = true;
+        Engine::Log::Error(fmt::format("[SceneTransitionService] Transition to '{}' failed: {}",
+                                       SceneNameHelper::Name(sceneId), error.what()));
     }
     _isTransitioning = false;
     if (!aborted) {
@@ -120,8 +125,14 @@ Engine::Task<> SceneTransitionService::RunTransition(ESceneId sceneId, Engine::C
     }
 }
 
-void SceneTransitionService::LoadTarget(ESceneId sceneId) {
-    if (_sceneNavigator) _sceneNavigator->LoadScene(sceneId);
+bool SceneTransitionService::LoadTarget(ESceneId sceneId) {
+    if (!_sceneNavigator) {
+        Engine::Log::Error(fmt::format("[SceneTransitionService] No scene navigator; '{}' cannot be loaded.",
+                                       SceneNameHelper::Name(sceneId)));
+        return false;
+    }
+    _sceneNavigator->LoadScene(sceneId);
+    return true;
 }
 
 Engine::Task<> SceneTransitionService::WaitForGlobalAsync(Engine::CancellationToken cancellation) {

@@ -49,7 +49,8 @@ private:
     Engine::Task<> WaitForSceneAsync(ESceneId sceneId, Engine::Task<> preload, Engine::CancellationToken cancellation);
     void RefreshProgress();
     void SetProgress(float value);
-    void LoadTarget(ESceneId sceneId);
+    // False when there is no navigator to load it.
+    bool LoadTarget(ESceneId sceneId);
 
     std::shared_ptr<ISceneNavigator> _sceneNavigator;
     std::shared_ptr<ResourceLifecycleService> _resourceLifecycle;

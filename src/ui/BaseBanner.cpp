@@ -40,12 +40,15 @@ void BaseBanner::OnPointerClick(Engine::PointerEventData& /*data*/) {
         }
     }(HideAsync(false))
                                    .Forget();
+    NotifyHiddenByItself();
 }
 
 void BaseBanner::RestartTimer() {
     CancelTimer();
     const auto delay = AutoHideAfter();
-    const double seconds = delay ? static_cast<double>(delay->count()) : 0.0;
+    // A negative setting means the banner stays until it is hidden.
+    if (!delay) return;
+    const double seconds = static_cast<double>(delay->count());
     _cancellationTokenSource = std::make_unique<Engine::CancellationTokenSource>();
     AutoHideAsync(Engine::Ref<BaseBanner>(this), seconds, _cancellationTokenSource->Token()).Forget();
 }
@@ -59,7 +62,10 @@ void BaseBanner::CancelTimer() {
 Engine::Task<> BaseBanner::AutoHideAsync(Engine::Ref<BaseBanner> self, double seconds,
                                          Engine::CancellationToken token) {
     co_await Engine::Delay(seconds, token);
-    if (BaseBanner* banner = self.Get()) co_await banner->HideAsync(false);
+    BaseBanner* banner = self.Get();
+    if (!banner) co_return;
+    co_await banner->HideAsync(false);
+    if (BaseBanner* live = self.Get()) live->NotifyHiddenByItself();
 }
 
 }  // namespace ZAV::Runtime::Services

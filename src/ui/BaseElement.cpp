@@ -57,18 +57,21 @@ void BaseElement::SetVisible(bool status, bool adjustInteraction) {
 }
 
 Engine::Task<> BaseElement::ShowInstantAsync() {
+    ++_visibilityCall;
     ActivateObject();
     Enable(true, true, true);
     return Engine::Task<>::CompletedTask();
 }
 
 Engine::Task<> BaseElement::HideInstantAsync() {
+    ++_visibilityCall;
     Enable(false, true, true);
     return Engine::Task<>::CompletedTask();
 }
 
 Engine::Task<> BaseElement::PlayShowAsync() {
     Engine::Ref<BaseElement> self(this);
+    const uint32_t call = ++_visibilityCall;
     AnimationSequencer* appear = _appearAnimation.Get();
     if (appear) appear->Rewind();
     ActivateObject();
@@ -82,12 +85,13 @@ Engine::Task<> BaseElement::PlayShowAsync() {
         group->SetBlocksRaycasts(!_disableInteractionDuringAnimation);
     }
     co_await appear->PlayAsync(true);
-    if (!self) co_return;
+    if (!self || call != _visibilityCall) co_return;
     Enable(true, true, true);
 }
 
 Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
     Engine::Ref<BaseElement> self(this);
+    const uint32_t call = ++_visibilityCall;
     AnimationSequencer* disappear = _disappearAnimation.Get();
     if (disappear && GetGameObject().ActiveInHierarchy()) {
         Enable(true, true, !_disableInteractionDuringAnimation);
@@ -97,7 +101,7 @@ Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
         }
         disappear->Rewind();
         co_await disappear->PlayAsync(true);
-        if (!self) co_return;
+        if (!self || call != _visibilityCall) co_return;
     }
     if (disableAfter) {
         Enable(false, true, true);
@@ -108,6 +112,11 @@ Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
 
 Engine::Task<> BaseElement::PlayDisappearAnimationAsync(bool disableAfter) {
     return PlayHideAsync(disableAfter);
+}
+
+void BaseElement::HideByItself() {
+    HideAsync(false).Forget();
+    NotifyHiddenByItself();
 }
 
 Engine::Image* BaseElement::FillBackground(Engine::Color color) {

@@ -10,6 +10,8 @@
 #include "feedback/AnimationSequencer.h"
 #include "ui/IUIElement.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -37,6 +39,10 @@ public:
     void SetDisappearAnimation(AnimationSequencer* sequencer) { _disappearAnimation = sequencer; }
     void SetDisableInteractionDuringAnimation(bool value) { _disableInteractionDuringAnimation = value; }
 
+    // Told when the element hides itself (its own close, a tap, a banner's timer), so that the UI system
+    // can take it off its back-action order.
+    void SetHiddenByItselfListener(std::function<void()> listener) { _hiddenByItself = std::move(listener); }
+
 protected:
     // Overrides call the base first.
     void Start() override;
@@ -52,6 +58,11 @@ protected:
     Engine::Image* FillBackground(Engine::Color color);
 
     Engine::CanvasGroup* CanvasGroupField() const { return _canvasGroup.Get(); }
+    // Starts the element's own unanimated hide and tells the listener.
+    void HideByItself();
+    void NotifyHiddenByItself() {
+        if (_hiddenByItself) _hiddenByItself();
+    }
 
 private:
     void ActivateObject();
@@ -62,6 +73,10 @@ private:
     bool _disableInteractionDuringAnimation = true;
     std::string _id;
     bool _isVisible = false;
+    // Each show and hide takes the next number; a sequenced one applies its end state only while no later
+    // call has started, so the latest call wins.
+    uint32_t _visibilityCall = 0;
+    std::function<void()> _hiddenByItself;
 };
 
 }  // namespace ZAV::Runtime::Services

@@ -33,11 +33,11 @@ Engine::Task<> BaseOverlay::HideAsync(bool playAnimation) {
 }
 
 void BaseOverlay::OnPointerClick(Engine::PointerEventData& /*data*/) {
-    if (_closeOnTap) HideAsync(false).Forget();
+    if (_closeOnTap) HideByItself();
 }
 
 void BaseOverlay::Close() {
-    HideAsync(false).Forget();
+    HideByItself();
 }
 
 }  // namespace ZAV::Runtime::Services

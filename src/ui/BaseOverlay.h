@@ -2,14 +2,11 @@
 // An element over the screen with a dimmed backdrop; a tap on it hides it (the UI system is not told).
 
 #include "engine/render/Color.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "ui/BaseElement.h"
 #include "ui/IOverlay.h"
 #include "ui/PunchSettings.h"
-
-namespace Engine {
-class Transform;
-}
 
 namespace ZAV::Runtime::Services {
 

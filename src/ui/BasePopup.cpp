@@ -27,7 +27,7 @@ Engine::Task<> BasePopup::HideAsync(bool playAnimation) {
 }
 
 void BasePopup::Close() {
-    HideAsync(false).Forget();
+    HideByItself();
 }
 
 }  // namespace ZAV::Runtime::Services

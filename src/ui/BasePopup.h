@@ -3,13 +3,10 @@
 // by its own buttons.
 
 #include "engine/render/Color.h"
+#include "engine/scene/Transform.h"
 #include "ui/BaseElement.h"
 #include "ui/IPopup.h"
 #include "ui/PunchSettings.h"
-
-namespace Engine {
-class Transform;
-}
 
 namespace ZAV::Runtime::Services {
 

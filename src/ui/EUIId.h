@@ -4,7 +4,7 @@
 
 namespace ZAV::Runtime::Services {
 
-// The game's UI elements; UIConfigIds holds their text ids in the same order.
+// The game's UI elements; UIConfigIds::Of gives their text ids.
 enum class EUIId : int32_t {
     MAIN_MENU = 0,
     IN_GAME = 1,

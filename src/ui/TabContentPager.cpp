@@ -28,10 +28,13 @@ int RoundHalfEven(float value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+// Twice: the first rebuild can change sizes that the layout of the other rectangle depends on.
 void ForceUpdateCanvases(Engine::RectTransform* viewport, Engine::RectTransform* content) {
-    Engine::Canvas::ForceUpdateCanvases();
-    if (viewport) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*viewport);
-    if (content) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    for (int pass = 0; pass < 2; ++pass) {
+        Engine::Canvas::ForceUpdateCanvases();
+        if (viewport) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*viewport);
+        if (content) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    }
 }
 
 // Each frame a fixed share of the remaining distance; the glide ends within a small distance, exactly on
@@ -220,8 +223,15 @@ void TabContentPager::Select(int index) {
 
 void TabContentPager::StartGlide(int fromIndex, int toIndex) {
     StopGlide();
-    if (!_tabContentRect || !_viewport || !IsActiveAndEnabled()) return;
+    if (!_tabContentRect || !_viewport) return;
     const float target = -static_cast<float>(toIndex) * _contentsWidth;
+    if (!IsActiveAndEnabled()) {
+        // No routine runs on an inactive pager: it arrives at once, so the page and its events are not lost.
+        PagerRectExtensions::SetAnchoredX(*_tabContentRect, ClampContentX(*_tabContentRect, *_viewport, target));
+        FireEvents(fromIndex, toIndex);
+        UpdateActiveRange(toIndex, toIndex);
+        return;
+    }
     const float speed = _tabSwipeSettings->SnapLerpSpeed;
     const bool unscaled = _tabSwipeSettings->UseUnscaledTime;
     Engine::Ref<Engine::RectTransform> content(_tabContentRect), viewport(_viewport);
@@ -242,10 +252,12 @@ void TabContentPager::StopGlide() {
 
 bool TabContentPager::ToViewportLocal(const Engine::PointerEventData& data, Engine::Vector2& local) const {
     if (!_viewport) return false;
-    const Engine::Camera* camera = nullptr;
-    if (auto* canvas = _viewport->GetGameObject().GetComponentInParent<Engine::Canvas>()) {
-        camera = canvas->RootCanvas()->WorldCamera();
-    }
+    // The press camera: the camera of the canvas that took the press, else the viewport's own.
+    const Engine::GameObject* pressed = data.pointerPressRaycast.Get();
+    if (!pressed) pressed = data.pointerPress.Get();
+    Engine::Canvas* canvas = pressed ? pressed->GetComponentInParent<Engine::Canvas>() : nullptr;
+    if (!canvas) canvas = _viewport->GetGameObject().GetComponentInParent<Engine::Canvas>();
+    const Engine::Camera* camera = canvas ? canvas->RootCanvas()->WorldCamera() : nullptr;
     return _viewport->ScreenPointToLocalPoint(data.position, camera, local);
 }
 

@@ -57,8 +57,9 @@ bool TabNavigationController::ValidateAndNormalize() {
         Engine::Log::Error("[TabGroup] No tabs configured.");
         return false;
     }
-    std::sort(_tabDefinitions.begin(), _tabDefinitions.end(),
-              [](const TabDefinition& a, const TabDefinition& b) { return a.Index < b.Index; });
+    // Stable: tabs authored with the same index keep the order they were authored in.
+    std::stable_sort(_tabDefinitions.begin(), _tabDefinitions.end(),
+                     [](const TabDefinition& a, const TabDefinition& b) { return a.Index < b.Index; });
     bool found = false;
     bool several = false;
     for (size_t i = 0; i < _tabDefinitions.size(); ++i) {

@@ -8,23 +8,19 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "events/fwd.h"
+#include "feedback/fwd.h"
 #include "ui/TabButtonAnimationSettings.h"
 #include "ui/TabButtonBar.h"
 #include "ui/TabContentPager.h"
 #include "ui/TabDefinition.h"
+#include "ui/fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace ZAV::Runtime::Core {
-class EventBus;
-}
-
 namespace ZAV::Runtime::Services {
-
-class IAudioManager;
-class IUISystem;
 
 class TabNavigationController : public Engine::Component {
 public:

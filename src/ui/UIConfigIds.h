@@ -1,9 +1,9 @@
 #pragma once
-// The text ids under which the game asks the UI system for its elements, in the order of EUIId.
+// The text ids under which the game asks the UI system for its elements.
 
 #include "ui/EUIId.h"
 
-#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,32 +30,51 @@ public:
     static constexpr std::string_view Settings = "settings";
     static constexpr std::string_view InsufficientFunds = "insufficient-funds";
 
-    static constexpr std::string_view Of(EUIId id) { return ALL[static_cast<size_t>(id)]; }
+    // A switch rather than a table in step with the enumeration: the build's -Werror=switch names any
+    // EUIId left without an id here. Empty for a value outside the enumeration.
+    static constexpr std::string_view Of(EUIId id) {
+        switch (id) {
+            case EUIId::MAIN_MENU:
+                return MainMenu;
+            case EUIId::IN_GAME:
+                return InGame;
+            case EUIId::LOADING:
+                return Loading;
+            case EUIId::SHOP:
+                return Shop;
+            case EUIId::MONEY_EARN_OVERLAY:
+                return MoneyEarnOverlay;
+            case EUIId::SHOP_INFO_OVERLAY:
+                return ShopInfoOverlay;
+            case EUIId::END_GAME:
+                return EndGame;
+            case EUIId::MATCHMAKE:
+                return Matchmake;
+            case EUIId::BUSTED_ANIM_OVERLAY:
+                return BustedAnimOverlay;
+            case EUIId::TUTORIAL_OVERLAY:
+                return TutorialOverlay;
+            case EUIId::SCORE_COMMIT_OVERLAY:
+                return ScoreCommitOverlay;
+            case EUIId::PROFILE:
+                return Profile;
+            case EUIId::QUIT:
+                return Quit;
+            case EUIId::SETTINGS:
+                return Settings;
+            case EUIId::INSUFFICIENT_FUNDS:
+                return InsufficientFunds;
+        }
+        return {};
+    }
     // As Of, but a value outside the enumeration throws std::out_of_range naming the parameter "id".
     static std::string_view GetId(EUIId id) {
-        const auto index = static_cast<int32_t>(id);
-        if (index < 0 || index >= static_cast<int32_t>(ALL.size())) {
-            throw std::out_of_range("id: " + std::to_string(index) + " is not a UI id");
+        const std::string_view text = Of(id);
+        if (text.empty()) {
+            throw std::out_of_range("id: " + std::to_string(static_cast<int32_t>(id)) + " is not a UI id");
         }
-        return ALL[static_cast<size_t>(index)];
+        return text;
     }
-
-private:
-    static constexpr std::array<std::string_view, 15> ALL{MainMenu,
-                                                          InGame,
-                                                          Loading,
-                                                          Shop,
-                                                          MoneyEarnOverlay,
-                                                          ShopInfoOverlay,
-                                                          EndGame,
-                                                          Matchmake,
-                                                          BustedAnimOverlay,
-                                                          TutorialOverlay,
-                                                          ScoreCommitOverlay,
-                                                          Profile,
-                                                          Quit,
-                                                          Settings,
-                                                          InsufficientFunds};
 };
 
 inline std::string_view ToId(EUIId id) {

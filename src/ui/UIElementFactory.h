@@ -2,6 +2,7 @@
 // Instantiates element templates and fills the new instance's injected fields from the current scene's
 // scope, or from the root scope before any scene scope has been set.
 
+#include "scenes/fwd.h"
 #include "ui/IUIElementFactory.h"
 
 #include <memory>
@@ -9,9 +10,6 @@
 
 namespace Engine {
 class Resolver;
-}
-namespace ZAV::Runtime::Core {
-class SceneResolverProvider;
 }
 
 namespace ZAV::Runtime::Services {

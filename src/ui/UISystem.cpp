@@ -13,43 +13,110 @@
 #include "ui/BasePopup.h"
 #include "ui/BaseScreen.h"
 #include "ui/IRefreshable.h"
-#include "ui/UISystemResources.inl"
 
 namespace ZAV::Runtime::Services {
 
 namespace {
 
-const char* KindLabel(UISystem::UIElementKind kind) {
-    switch (kind) {
-        case UISystem::UIElementKind::Screen:
-            return "Screen";
-        case UISystem::UIElementKind::Overlay:
-            return "Overlay";
-        case UISystem::UIElementKind::Popup:
-            return "Popup";
-        case UISystem::UIElementKind::Banner:
-            return "Banner";
+template <typename B>
+struct KindRow;
+template <>
+struct KindRow<BasePopup> {
+    static constexpr const char* label = "Popup";
+    static bool Find(const UIConfig& config, const std::string& id, UIElementDefinition<BasePopup>& out) {
+        return config.TryGetPopupDefinition(id, out);
     }
-    return "Element";
+};
+template <>
+struct KindRow<BaseOverlay> {
+    static constexpr const char* label = "Overlay";
+    static bool Find(const UIConfig& config, const std::string& id, UIElementDefinition<BaseOverlay>& out) {
+        return config.TryGetOverlayDefinition(id, out);
+    }
+};
+template <>
+struct KindRow<BaseBanner> {
+    static constexpr const char* label = "Banner";
+    static bool Find(const UIConfig& config, const std::string& id, UIElementDefinition<BaseBanner>& out) {
+        return config.TryGetBannerDefinition(id, out);
+    }
+};
+
+UIElementRef RefOf(IUIElement* element) {
+    auto* base = dynamic_cast<BaseElement*>(element);
+    if (!base) return {};
+    return UIElementRef(element, base->Life());
 }
 
 }  // namespace
 
-UISystem::UISystem() {
-    // The stacks keep room for 16 ids each (UIOrderTracker); the caches alike.
-    _popups.cache.reserve(16);
-    _overlays.cache.reserve(16);
-    _banners.cache.reserve(16);
+UISystem::UISystem()
+    : _popups(UIElementKind::Popup, HooksFor<IPopup, BasePopup>(UIElementKind::Popup)),
+      _overlays(UIElementKind::Overlay, HooksFor<IOverlay, BaseOverlay>(UIElementKind::Overlay)),
+      _banners(UIElementKind::Banner, HooksFor<IBanner, BaseBanner>(UIElementKind::Banner)) {}
+
+UISystem::~UISystem() {
+    *_alive = false;
 }
 
-UISystem::~UISystem() = default;
+template <typename I, typename B>
+typename UIElementStack<I, B>::Hooks UISystem::HooksFor(UIElementKind kind) {
+    typename UIElementStack<I, B>::Hooks hooks;
+    using TemplatePtr = std::shared_ptr<const Engine::Template>;
+    hooks.resolve = [this](std::string id, UIElementDefinition<B> definition) -> Engine::Task<TemplatePtr> {
+        auto alive = _alive;
+        auto resolving = _templates.ResolveAsync(definition, id);
+        TemplatePtr tmpl = co_await resolving;
+        if (!*alive) co_return nullptr;
+        if (!tmpl) {
+            Engine::Log::Error(std::string("[UISystem] ") + KindRow<B>::label + " template not found for id '" + id +
+                               "'.");
+        }
+        co_return tmpl;
+    };
+    hooks.create = [this](TemplatePtr tmpl, std::string id) -> Engine::Task<B*> {
+        auto alive = _alive;
+        Engine::Transform* content = std::is_same_v<B, BasePopup>     ? _root->Popups()
+                                     : std::is_same_v<B, BaseOverlay> ? _root->Overlays()
+                                                                      : _root->Banners();
+        auto creating = CreateElementWithBuilder<B>(tmpl, content, id);
+        B* instance = co_await creating;
+        if (!*alive || !instance) co_return nullptr;
+        Engine::Ref<BaseElement> handle(instance);
+        auto initializing = instance->InitializeAsync(id);
+        co_await initializing;
+        co_return *alive&& handle ? instance : nullptr;
+    };
+    hooks.cached = [this, kind](const ManagedElement<I>& managed) {
+        if (managed.ResourceId.empty()) return;
+        _templates.RegisterUsage(managed.ResourceId, managed.OwnerId);
+        _templates.Track(managed.ResourceId, managed.OwnerId, kind);
+    };
+    hooks.block = [this](std::function<Engine::Task<>()> work) { return ExecuteWithBlockAsync(std::move(work)); };
+    hooks.opened = [this, kind](const std::string& id) { NotifyOpened(kind, id); };
+    hooks.closed = [this, kind](const std::string& id) { NotifyClosed(kind, id); };
+    return hooks;
+}
+
+template <>
+UIElementStack<IPopup, BasePopup>& UISystem::StackOf<BasePopup>() {
+    return _popups;
+}
+template <>
+UIElementStack<IOverlay, BaseOverlay>& UISystem::StackOf<BaseOverlay>() {
+    return _overlays;
+}
+template <>
+UIElementStack<IBanner, BaseBanner>& UISystem::StackOf<BaseBanner>() {
+    return _banners;
+}
 
 void UISystem::Construct(Engine::Resolver& resolver) {
     _eventBus = resolver.TryResolve<Core::EventBus>();
 }
 
 void UISystem::ConfigureTemplates(std::shared_ptr<Engine::TemplateRegistry> templates) {
-    _templates = std::move(templates);
+    _templates.SetTemplates(std::move(templates));
 }
 
 std::vector<Engine::Transform*> UISystem::ShakeTargets() const {
@@ -59,6 +126,11 @@ std::vector<Engine::Transform*> UISystem::ShakeTargets() const {
 
 void UISystem::Initialize(std::shared_ptr<UIConfig> config, Engine::Camera* camera,
                           std::shared_ptr<IUIElementFactory> factory) {
+    if (_root) {
+        // A second set of layers would orphan the running input blocker and every element shown so far.
+        Engine::Log::Warning("[UISystem] Initialize called again; the UI system is already initialized.");
+        return;
+    }
     if (config) _config = std::move(config);
     if (camera) _uiCamera = camera;
     if (factory) _factory = std::move(factory);
@@ -74,14 +146,15 @@ void UISystem::Initialize(std::shared_ptr<UIConfig> config, Engine::Camera* came
         Engine::Log::Error("[UISystem] Initialize: UI camera is missing; the layers need a camera and are not built.");
         return;
     }
+    _templates.SetConfig(_config);
     _root = std::make_unique<UILayerRootProvider>();
     _root->Initialize(_uiCamera.Get(), _config.get());
-    _inputBlocker = std::make_unique<UIInputBlocker>(_root.get());
+    _inputBlocker = std::make_shared<UIInputBlocker>(_root.get());
     _elementBuilder = std::make_unique<UIElementBuilder>(_config, _factory);
 }
 
 bool UISystem::IsCached(const std::string& id) const {
-    return _popups.cache.count(id) || _overlays.cache.count(id) || _banners.cache.count(id);
+    return _popups.Holds(id) || _overlays.Holds(id) || _banners.Holds(id);
 }
 
 // --- show --------------------------------------------------------------------------------------------------
@@ -91,121 +164,92 @@ Engine::Task<UIElementRef> UISystem::ShowAsync(std::string id, Configure configu
         Engine::Log::Warning("[UISystem] ShowAsync called with null or empty id.");
         co_return UIElementRef{};
     }
-    auto refOf = [](IUIElement* element) -> UIElementRef {
-        auto* base = dynamic_cast<BaseElement*>(element);
-        if (!base) return {};
-        return UIElementRef(element, base->Life());
-    };
-    auto refOfManaged = [&](auto& managed) -> UIElementRef {
-        return managed ? refOf(managed->Element) : UIElementRef{};
-    };
-    if (_popups.cache.count(id)) {
-        auto shown = co_await ShowPopup(id, std::move(configure), playAnimation);
-        co_return refOfManaged(shown);
+    if (!_root) {
+        // Before Initialize, or after one that stopped: there are no layers to build into.
+        Engine::Log::Error("[UISystem] UIElementBuilder is not initialized.");
+        co_return UIElementRef{};
     }
-    if (_overlays.cache.count(id)) {
-        auto shown = co_await ShowOverlay(id, std::move(configure), playAnimation);
-        co_return refOfManaged(shown);
+    // A cached (or arriving) instance decides first, so that an id cached as a popup is shown as one even
+    // when a screen row has the same id; then the rows in the order screen, popup, overlay, banner.
+    std::optional<UIElementKind> kind = HeldKindOf(id);
+    if (!kind) kind = ConfiguredKindOf(id);
+    if (!kind) {
+        Engine::Log::Error("[UISystem] ShowAsync: Unknown id '" + id + "'.");
+        co_return UIElementRef{};
     }
-    if (_banners.cache.count(id)) {
-        auto shown = co_await ShowBanner(id, std::move(configure), playAnimation);
-        co_return refOfManaged(shown);
+    switch (*kind) {
+        case UIElementKind::Screen: {
+            UIElementDefinition<BaseScreen> screen;
+            _config->TryGetScreenDefinition(id, screen);
+            auto showing = ShowScreen(id, screen, std::move(configure), playAnimation);
+            co_return RefOf(co_await showing);
+        }
+        case UIElementKind::Popup: {
+            auto showing = ShowRef<BasePopup>(id, std::move(configure), playAnimation);
+            co_return co_await showing;
+        }
+        case UIElementKind::Overlay: {
+            auto showing = ShowRef<BaseOverlay>(id, std::move(configure), playAnimation);
+            co_return co_await showing;
+        }
+        case UIElementKind::Banner: {
+            auto showing = ShowRef<BaseBanner>(id, std::move(configure), playAnimation);
+            co_return co_await showing;
+        }
     }
-    if (UIElementDefinition<BaseScreen> screen; _config && _config->TryGetScreenDefinition(id, screen)) {
-        IScreen* shown = co_await ShowScreen(id, screen, std::move(configure), playAnimation);
-        co_return refOf(shown);
-    }
-    if (UIElementDefinition<BasePopup> popup; _config && _config->TryGetPopupDefinition(id, popup)) {
-        auto shown = co_await ShowPopup(id, popup, std::move(configure), playAnimation);
-        co_return refOfManaged(shown);
-    }
-    if (UIElementDefinition<BaseOverlay> overlay; _config && _config->TryGetOverlayDefinition(id, overlay)) {
-        auto shown = co_await ShowOverlay(id, overlay, std::move(configure), playAnimation);
-        co_return refOfManaged(shown);
-    }
-    if (UIElementDefinition<BaseBanner> banner; _config && _config->TryGetBannerDefinition(id, banner)) {
-        auto shown = co_await ShowBanner(id, banner, std::move(configure), playAnimation);
-        co_return refOfManaged(shown);
-    }
-    Engine::Log::Error("[UISystem] ShowAsync: Unknown id '" + id + "'.");
     co_return UIElementRef{};
 }
 
-#define UI_SHOW_BY_ID(Kind, State, Tag, Base, Interface)                                                             \
-    Engine::Task<std::optional<UISystem::ManagedElement<Interface>>> UISystem::Show##Kind(                           \
-        std::string id, Configure configure, bool playAnimation) {                                                   \
-        UIElementDefinition<Base> definition;                                                                        \
-        if (!_config || !_config->TryGet##Kind##Definition(id, definition)) {                                        \
-            Engine::Log::Error("[UISystem] " #Kind " definition not found for id '" + id + "'.");                    \
-            return Engine::Task<std::optional<ManagedElement<Interface>>>::FromResult(std::nullopt);                 \
-        }                                                                                                            \
-        return Show##Kind(std::move(id), definition, std::move(configure), playAnimation);                           \
-    }                                                                                                                \
-    Engine::Task<std::optional<UISystem::ManagedElement<Interface>>> UISystem::Show##Kind(                           \
-        std::string id, UIElementDefinition<Base> definition, Configure configure, bool playAnimation) {             \
-        return ShowTransient(State, Tag, std::move(id), std::move(definition), std::move(configure), playAnimation); \
-    }
-
-UI_SHOW_BY_ID(Popup, _popups, UIElementKind::Popup, BasePopup, IPopup)
-UI_SHOW_BY_ID(Overlay, _overlays, UIElementKind::Overlay, BaseOverlay, IOverlay)
-UI_SHOW_BY_ID(Banner, _banners, UIElementKind::Banner, BaseBanner, IBanner)
-#undef UI_SHOW_BY_ID
-
-template <typename I, typename B>
-Engine::Task<std::optional<UISystem::ManagedElement<I>>> UISystem::ShowTransient(KindState<I, B>& kind,
-                                                                                 UIElementKind tag, std::string id,
-                                                                                 UIElementDefinition<B> definition,
-                                                                                 Configure configure,
-                                                                                 bool playAnimation) {
-    using Result = std::optional<ManagedElement<I>>;
-    if (auto it = kind.cache.find(id); it != kind.cache.end()) {
-        ManagedElement<I> managed = it->second;
-        std::function<Engine::Task<Result>()> cachedShow = [&]() -> Engine::Task<Result> {
-            kind.order.AddOrMoveToTail(id);
-            if (configure) configure(*managed.Element);
-            if (managed.Element->IsVisible()) co_return managed;
-            co_await ShowElementAsync(*managed.Element, playAnimation);
-            NotifyOpened(tag, id);
-            co_return managed;
-        };
-        auto shown = ExecuteWithBlockAsync<Result>(std::move(cachedShow));
-        co_return co_await shown;
-    }
-
-    // Resolved before the block: input stays live while a template loads.
-    auto resolving = ResolveTemplateAsync(definition, id);
-    std::shared_ptr<const Engine::Template> tmpl = co_await resolving;
-    if (!tmpl) {
-        Engine::Log::Error(std::string("[UISystem] ") + KindLabel(tag) + " template not found for id '" + id + "'.");
-        co_return std::nullopt;
-    }
-    Engine::Transform* content = tag == UIElementKind::Popup     ? _root->Popups()
-                                 : tag == UIElementKind::Overlay ? _root->Overlays()
-                                                                 : _root->Banners();
-    std::function<Engine::Task<Result>()> newShow = [&]() -> Engine::Task<Result> {
-        auto creating = CreateElementWithBuilder<B>(tmpl.get(), content, id);
-        B* instance = co_await creating;
-        if (!instance) co_return std::nullopt;
-        Engine::Ref<BaseElement> handle(instance);
-        co_await instance->InitializeAsync(id);
-        if (configure) configure(*instance);
-        co_await ShowElementAsync(*instance, playAnimation);
-        NotifyOpened(tag, id);
-        ManagedElement<I> managed{instance, definition.ResourceId(), id, handle};
-        if (definition.HasResourceId()) {
-            RegisterResourceUsage(definition.ResourceId(), id);
-            TrackResourceElement(definition.ResourceId(), id, tag);
-        }
-        kind.cache.insert_or_assign(id, managed);
-        kind.order.AddOrMoveToTail(id);
-        co_return managed;
-    };
-    auto shown = ExecuteWithBlockAsync<Result>(std::move(newShow));
-    co_return co_await shown;
+std::optional<UIElementKind> UISystem::HeldKindOf(const std::string& id) const {
+    if (_popups.Holds(id) || _popups.IsShowing(id)) return UIElementKind::Popup;
+    if (_overlays.Holds(id) || _overlays.IsShowing(id)) return UIElementKind::Overlay;
+    if (_banners.Holds(id) || _banners.IsShowing(id)) return UIElementKind::Banner;
+    return std::nullopt;
 }
+
+std::optional<UIElementKind> UISystem::ConfiguredKindOf(const std::string& id) const {
+    if (UIElementDefinition<BaseScreen> row; _config->TryGetScreenDefinition(id, row)) return UIElementKind::Screen;
+    if (UIElementDefinition<BasePopup> row; _config->TryGetPopupDefinition(id, row)) return UIElementKind::Popup;
+    if (UIElementDefinition<BaseOverlay> row; _config->TryGetOverlayDefinition(id, row)) return UIElementKind::Overlay;
+    if (UIElementDefinition<BaseBanner> row; _config->TryGetBannerDefinition(id, row)) return UIElementKind::Banner;
+    return std::nullopt;
+}
+
+template <typename B>
+Engine::Task<UIElementRef> UISystem::ShowRef(std::string id, Configure configure, bool playAnimation) {
+    auto showing = Show<B>(std::move(id), std::move(configure), playAnimation);
+    auto shown = co_await showing;
+    co_return shown ? RefOf(shown->Element) : UIElementRef{};
+}
+
+template <typename B>
+Engine::Task<std::optional<UISystem::ManagedElement<UISystem::InterfaceOf<B>>>> UISystem::Show(std::string id,
+                                                                                               Configure configure,
+                                                                                               bool playAnimation) {
+    using Result = std::optional<ManagedElement<InterfaceOf<B>>>;
+    UIElementDefinition<B> definition;
+    if (!_root) {
+        Engine::Log::Error("[UISystem] UIElementBuilder is not initialized.");
+        return Engine::Task<Result>::FromResult(std::nullopt);
+    }
+    if (!KindRow<B>::Find(*_config, id, definition)) {
+        Engine::Log::Error(std::string("[UISystem] ") + KindRow<B>::label + " definition not found for id '" + id +
+                           "'.");
+        return Engine::Task<Result>::FromResult(std::nullopt);
+    }
+    return StackOf<B>().ShowAsync(std::move(id), std::move(definition), std::move(configure), playAnimation);
+}
+
+template Engine::Task<std::optional<UISystem::ManagedElement<IPopup>>> UISystem::Show<BasePopup>(std::string, Configure,
+                                                                                                 bool);
+template Engine::Task<std::optional<UISystem::ManagedElement<IOverlay>>> UISystem::Show<BaseOverlay>(std::string,
+                                                                                                     Configure, bool);
+template Engine::Task<std::optional<UISystem::ManagedElement<IBanner>>> UISystem::Show<BaseBanner>(std::string,
+                                                                                                   Configure, bool);
 
 Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<BaseScreen> definition,
                                             Configure configure, bool playAnimation) {
+    auto alive = _alive;
     Engine::Log::Info("[UISystem] ShowScreen called with id '" + id + "'. Current screen: '" +
                       _currentScreenId.value_or("") + "'.");
     if (_currentScreen && !_currentScreenHandle) {
@@ -215,93 +259,97 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
     }
     if (_currentScreen && _currentScreenId == id) {
         IScreen* current = _currentScreen;
-        std::function<Engine::Task<IScreen*>()> again = [&]() -> Engine::Task<IScreen*> {
+        Engine::Ref<BaseElement> handle = _currentScreenHandle;
+        auto again = ExecuteWithBlockAsync([&]() -> Engine::Task<> {
             if (configure) configure(*current);
+            if (!handle) co_return;
             if (playAnimation) {
-                co_await ShowElementAsync(*current, true);
+                auto showing = current->ShowAsync(true);
+                co_await showing;
             } else if (auto* refreshable = dynamic_cast<IRefreshable*>(current)) {
-                co_await refreshable->RefreshAsync();
+                auto refreshing = refreshable->RefreshAsync();
+                co_await refreshing;
             }
-            co_return current;
-        };
-        auto shown = ExecuteWithBlockAsync<IScreen*>(std::move(again));
-        co_return co_await shown;
+        });
+        co_await again;
+        co_return handle ? current : nullptr;
     }
 
-    auto resolving = ResolveTemplateAsync(definition, id);
+    auto resolving = _templates.ResolveAsync(definition, id);
     std::shared_ptr<const Engine::Template> tmpl = co_await resolving;
+    if (!*alive) co_return nullptr;
     if (!tmpl) {
         Engine::Log::Error("[UISystem] Failed to resolve screen template for '" + id + "'.");
         co_return nullptr;
     }
     Engine::Log::Info("[UISystem] Resolved screen template for '" + id + "'.");
 
-    std::function<Engine::Task<IScreen*>()> replace = [&]() -> Engine::Task<IScreen*> {
+    IScreen* shown = nullptr;
+    auto replace = ExecuteWithBlockAsync([&]() -> Engine::Task<> {
         if (_currentScreen) {
-            if (_hasCurrentScreenResource) UnregisterResourceUsage(_currentScreenResourceId, *_currentScreenUsageTag);
+            if (_hasCurrentScreenResource)
+                _templates.UnregisterUsage(_currentScreenResourceId, *_currentScreenUsageTag);
             IScreen* previous = _currentScreen;
             Engine::Ref<BaseElement> previousHandle = _currentScreenHandle;
-            const bool alive = static_cast<bool>(previousHandle);
             const std::string previousId = _currentScreenId.value_or("");
             ClearCurrentScreenState();
-            if (alive) {
+            if (previousHandle) {
                 Engine::Log::Info("[UISystem] Hiding previous screen '" + previousId + "' before showing '" + id +
                                   "'.");
-                co_await HideElementAsync(*previous, playAnimation);
-                if (previousHandle) co_await previous->DisposeAsync();
+                auto hiding = previous->HideAsync(playAnimation);
+                co_await hiding;
+                if (previousHandle) {
+                    auto disposing = previous->DisposeAsync();
+                    co_await disposing;
+                }
+                if (!*alive) co_return;
             } else {
                 Engine::Log::Warning("[UISystem] Previous screen '" + previousId +
                                      "' was already destroyed while showing '" + id + "'.");
             }
         }
-        auto creating = CreateElementWithBuilder<BaseScreen>(tmpl.get(), _root->Screens(), id);
+        auto creating = CreateElementWithBuilder<BaseScreen>(tmpl, _root->Screens(), id);
         BaseScreen* instance = co_await creating;
+        if (!*alive) co_return;
         if (!instance) {
             Engine::Log::Error("[UISystem] Failed to create screen instance for '" + id + "'.");
-            co_return nullptr;
+            co_return;
         }
         Engine::Log::Info("[UISystem] Created screen instance for '" + id + "'.");
         Engine::Ref<BaseElement> handle(instance);
-        co_await instance->InitializeAsync(id);
+        auto initializing = instance->InitializeAsync(id);
+        co_await initializing;
+        if (!*alive || !handle) co_return;
         if (configure) configure(*instance);
-        co_await ShowElementAsync(*instance, playAnimation);
+        auto showing = instance->ShowAsync(playAnimation);
+        co_await showing;
+        if (!*alive || !handle) co_return;
         _currentScreen = instance;
         _currentScreenHandle = handle;
         _currentScreenId = id;
         if (_eventBus) _eventBus->NotifyScreenOpened(id);
         if (definition.HasResourceId()) {
-            RegisterResourceUsage(definition.ResourceId(), id);
-            TrackResourceElement(definition.ResourceId(), id, UIElementKind::Screen);
+            _templates.RegisterUsage(definition.ResourceId(), id);
+            _templates.Track(definition.ResourceId(), id, UIElementKind::Screen);
             _currentScreenResourceId = definition.ResourceId();
             _currentScreenUsageTag = id;
             _hasCurrentScreenResource = true;
-        } else {
-            _currentScreenUsageTag.reset();
-            _hasCurrentScreenResource = false;
         }
-        co_return instance;
-    };
-    auto shown = ExecuteWithBlockAsync<IScreen*>(std::move(replace));
-    co_return co_await shown;
+        shown = instance;
+    });
+    co_await replace;
+    co_return shown;
 }
 
 Engine::Task<> UISystem::ExecuteWithBlockAsync(std::function<Engine::Task<>()> work) {
-    if (!_inputBlocker) return work();
-    return _inputBlocker->ExecuteAsync(std::move(work));
-}
-
-template <typename T>
-Engine::Task<T> UISystem::ExecuteWithBlockAsync(std::function<Engine::Task<T>()> work) {
-    if (!_inputBlocker) return work();
-    return _inputBlocker->ExecuteAsync<T>(std::move(work));
-}
-
-Engine::Task<> UISystem::ShowElementAsync(IUIElement& element, bool playAnimation) {
-    return element.ShowAsync(playAnimation);
-}
-
-Engine::Task<> UISystem::HideElementAsync(IUIElement& element, bool playAnimation) {
-    return element.HideAsync(playAnimation);
+    // The work stays in this frame (or the blocker's) until it has finished: its captures live in it.
+    if (std::shared_ptr<UIInputBlocker> blocker = _inputBlocker) {
+        auto blocked = blocker->ExecuteAsync(std::move(work));
+        co_await blocked;
+        co_return;
+    }
+    auto running = work();
+    co_await running;
 }
 
 bool UISystem::IsElementAlive(const BaseElement* element) {
@@ -336,21 +384,21 @@ void UISystem::NotifyClosed(UIElementKind kind, const std::string& id) {
 // --- hide --------------------------------------------------------------------------------------------------
 
 Engine::Task<bool> UISystem::HideAsync(std::string id, bool playAnimation) {
-    std::string top;
     if (id.empty()) {
-        if (_popups.order.TryPeekLast(top)) {
-            co_await HidePopupById(top, playAnimation);
-            co_return true;
+        // The back order: the top popup, else the top overlay, else the top banner; never the screen.
+        std::string top;
+        std::optional<UIElementKind> kind;
+        if (_popups.TryPeek(top)) {
+            kind = UIElementKind::Popup;
+        } else if (_overlays.TryPeek(top)) {
+            kind = UIElementKind::Overlay;
+        } else if (_banners.TryPeek(top)) {
+            kind = UIElementKind::Banner;
         }
-        if (_overlays.order.TryPeekLast(top)) {
-            co_await HideOverlayById(top, playAnimation);
-            co_return true;
-        }
-        if (_banners.order.TryPeekLast(top)) {
-            co_await HideBannerById(top, playAnimation);
-            co_return true;
-        }
-        co_return false;
+        if (!kind) co_return false;
+        auto hiding = HideKindById(*kind, top, playAnimation);
+        co_await hiding;
+        co_return true;
     }
     if (_currentScreen && _currentScreenId == id) {
         if (!_currentScreenHandle) {
@@ -358,60 +406,52 @@ Engine::Task<bool> UISystem::HideAsync(std::string id, bool playAnimation) {
             co_return false;
         }
         IScreen* current = _currentScreen;
-        std::function<Engine::Task<>()> hide = [current, playAnimation]() {
-            return HideElementAsync(*current, playAnimation);
-        };
-        auto hiding = ExecuteWithBlockAsync(std::move(hide));
+        auto hiding = ExecuteWithBlockAsync([current, playAnimation]() { return current->HideAsync(playAnimation); });
         co_await hiding;
         co_return true;
     }
-    if (_popups.cache.count(id)) {
-        co_await HidePopupById(id, playAnimation);
-        co_return true;
+    std::optional<UIElementKind> kind;
+    if (_popups.Holds(id)) {
+        kind = UIElementKind::Popup;
+    } else if (_overlays.Holds(id)) {
+        kind = UIElementKind::Overlay;
+    } else if (_banners.Holds(id)) {
+        kind = UIElementKind::Banner;
     }
-    if (_overlays.cache.count(id)) {
-        co_await HideOverlayById(id, playAnimation);
-        co_return true;
-    }
-    if (_banners.cache.count(id)) {
-        co_await HideBannerById(id, playAnimation);
-        co_return true;
-    }
-    co_return false;
-}
-
-template <typename I, typename B>
-Engine::Task<> UISystem::HideTransientById(KindState<I, B>& kind, UIElementKind tag, std::string id,
-                                           bool playAnimation) {
-    auto it = kind.cache.find(id);
-    if (it == kind.cache.end()) co_return;
-    ManagedElement<I> managed = it->second;
-    std::function<Engine::Task<>()> hide = [&]() -> Engine::Task<> {
-        NotifyClosed(tag, id);
-        // A cached instance destroyed behind the system's back cannot be hidden; its id still leaves the
-        // stack so that the back action moves on to the next element.
-        if (managed.Handle) co_await HideElementAsync(*managed.Element, playAnimation);
-        kind.order.TryRemove(id);
-    };
-    auto hiding = ExecuteWithBlockAsync(std::move(hide));
+    if (!kind) co_return false;
+    auto hiding = HideKindById(*kind, id, playAnimation);
     co_await hiding;
+    co_return true;
 }
 
-Engine::Task<> UISystem::HidePopupById(std::string id, bool playAnimation) {
-    return HideTransientById(_popups, UIElementKind::Popup, std::move(id), playAnimation);
+Engine::Task<> UISystem::HideKindById(UIElementKind kind, std::string id, bool playAnimation) {
+    switch (kind) {
+        case UIElementKind::Popup:
+            return HideById<BasePopup>(std::move(id), playAnimation);
+        case UIElementKind::Overlay:
+            return HideById<BaseOverlay>(std::move(id), playAnimation);
+        case UIElementKind::Banner:
+            return HideById<BaseBanner>(std::move(id), playAnimation);
+        case UIElementKind::Screen:
+            break;
+    }
+    return Engine::Task<>::CompletedTask();
 }
 
-Engine::Task<> UISystem::HideOverlayById(std::string id, bool playAnimation) {
-    return HideTransientById(_overlays, UIElementKind::Overlay, std::move(id), playAnimation);
+template <typename B>
+Engine::Task<> UISystem::HideById(std::string id, bool playAnimation) {
+    return StackOf<B>().HideAsync(std::move(id), playAnimation);
 }
 
-Engine::Task<> UISystem::HideBannerById(std::string id, bool playAnimation) {
-    return HideTransientById(_banners, UIElementKind::Banner, std::move(id), playAnimation);
-}
+template Engine::Task<> UISystem::HideById<BasePopup>(std::string, bool);
+template Engine::Task<> UISystem::HideById<BaseOverlay>(std::string, bool);
+template Engine::Task<> UISystem::HideById<BaseBanner>(std::string, bool);
 
 Engine::Task<> UISystem::HideTopPopup() {
     std::string top;
-    if (_popups.order.TryPeekLast(top)) co_await HidePopupById(top, true);
+    if (!_popups.TryPeek(top)) co_return;
+    auto hiding = HideById<BasePopup>(top, true);
+    co_await hiding;
 }
 
 Engine::Task<bool> UISystem::HandleBackAsync() {
@@ -419,10 +459,20 @@ Engine::Task<bool> UISystem::HandleBackAsync() {
 }
 
 Engine::Task<> UISystem::HideAllTransientAsync() {
+    auto alive = _alive;
     std::string top;
-    while (_popups.order.TryPeekLast(top)) co_await HidePopupById(top, false);
-    while (_overlays.order.TryPeekLast(top)) co_await HideOverlayById(top, false);
-    while (_banners.order.TryPeekLast(top)) co_await HideBannerById(top, false);
+    while (*alive && _popups.TryPeek(top)) {
+        auto hiding = HideById<BasePopup>(top, false);
+        co_await hiding;
+    }
+    while (*alive && _overlays.TryPeek(top)) {
+        auto hiding = HideById<BaseOverlay>(top, false);
+        co_await hiding;
+    }
+    while (*alive && _banners.TryPeek(top)) {
+        auto hiding = HideById<BaseBanner>(top, false);
+        co_await hiding;
+    }
 }
 
 // --- back action -------------------------------------------------------------------------------------------
@@ -457,14 +507,15 @@ void UISystem::OnCancel() {
 
 Engine::Task<> UISystem::HandleBackButtonAsync() {
     _isHandlingBack = true;
-    Engine::Ref<UISystem> self(this);
+    auto alive = _alive;
     try {
-        co_await HideAsync("", false);
+        auto hiding = HideAsync("", false);
+        co_await hiding;
     } catch (...) {
-        if (self) _isHandlingBack = false;
+        if (*alive) _isHandlingBack = false;
         throw;
     }
-    if (self) _isHandlingBack = false;
+    if (*alive) _isHandlingBack = false;
 }
 
 }  // namespace ZAV::Runtime::Services

@@ -1,9 +1,14 @@
 #include "app/CommandLine.h"
+#include "engine/core/DataFolderLock.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -11,7 +16,8 @@
 
 namespace {
 
-std::optional<int> Parse(std::vector<const char*> args, DiceGame::CommandLineOptions& options, std::string* err = nullptr) {
+std::optional<int> Parse(std::vector<const char*> args, DiceGame::CommandLineOptions& options,
+                         std::string* err = nullptr) {
     args.insert(args.begin(), "dicegame");
     std::ostringstream out, errors;
     auto code = DiceGame::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, out, errors);
@@ -35,15 +41,30 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_DOUBLE_EQ(o.timeStep, 0.02);
 }
 
-TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
-    for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
-             {"--bogus"}, {"--frames", "x"}, {"--frames", "0"}, {"--log-level", "loud"}, {"--time-step", "5"}, {"extra"}}) {
+TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
+    for (std::vector<const char*> args : std::vector<std::vector<const char*>>{{"--bogus"},
+                                                                               {"--frames", "x"},
+                                                                               {"--frames", "0"},
+                                                                               {"--frames", "9223372036854775808"},
+                                                                               {"--frames", "1e3"},
+                                                                               {"--log-level", "loud"},
+                                                                               {"--time-step", "5"},
+                                                                               {"--time-step", "nan"},
+                                                                               {"--seconds", "nan"},
+                                                                               {"--seconds", "inf"},
+                                                                               {"--seconds", "-1"},
+                                                                               {"--seconds", "0"},
+                                                                               {"extra"}}) {
         DiceGame::CommandLineOptions o;
         std::string err;
-        EXPECT_EQ(Parse(args, o, &err), 2) << args[0];
-        EXPECT_NE(err.find("dicegame:"), std::string::npos);
+        const std::string shown = args[0] + std::string(args.size() > 1 ? std::string(" ") + args[1] : "");
+        EXPECT_EQ(Parse(args, o, &err), 2) << shown;
+        EXPECT_NE(err.find("dicegame:"), std::string::npos) << shown;
+        EXPECT_LT(err.size(), 200u) << shown << ": " << err;
     }
     DiceGame::CommandLineOptions o;
+    EXPECT_EQ(Parse({"--frames", "9223372036854775807", "--seconds", "1e300"}, o), std::nullopt);
+    EXPECT_EQ(o.frames, INT64_MAX);
     EXPECT_EQ(Parse({"--help"}, o), 0);
 }
 
@@ -76,6 +97,41 @@ TEST(Smoke, HeadlessScreenshotShowsTheTable) {
     }
     EXPECT_GT(distinct, 10) << "the frame is not blank";
     SDL_FreeSurface(shot);
+}
+
+// A closed terminal sends SIGHUP: the game quits through its pause and quit path and exits normally.
+TEST(Smoke, HangUpEndsTheGameThroughItsQuitPath) {
+    TestSupport::TempFolder folder;
+    const auto data = folder.Path() / "data";
+    const auto lock = data / Engine::DataFolderLock::FILE_NAME;
+    // The lock file gets the game's pid once its signal handlers are in place.
+    std::string command =
+        "(" + std::string(DICEGAME_EXECUTABLE) + " --headless --seconds 1e9 --log-level error --data-dir " +
+        data.string() + " & pid=$!; i=0; while ! grep -q . " + lock.string() +
+        " 2>/dev/null && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -HUP $pid; wait $pid)";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Smoke, ASecondGameOnTheSameDataFolderSaysSoAndLeavesItAlone) {
+    TestSupport::TempFolder folder;
+    const auto data = folder.Path() / "data";
+    std::filesystem::create_directories(data);
+    Engine::DataFolderLock running(data);
+    const auto output = folder.Path() / "output.txt";
+    std::string command = std::string(DICEGAME_EXECUTABLE) + " --headless --frames 3 --data-dir " + data.string() +
+                          " > " + output.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(output);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("already running on the data folder"), std::string::npos) << text;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{Engine::DataFolderLock::FILE_NAME});
 }
 
 }  // namespace

@@ -46,33 +46,23 @@ TEST(ConfigAssets, ShippedFilesLoadCleanlyAndMakeAPlayableEconomy) {
     EXPECT_FALSE(audio.MOXDiceRollSound.empty());
 }
 
+// An absent or null field reads as the asset's own default, whatever that default is.
 TEST(ConfigAssets, AbsentFieldsTakeTheirDefaults) {
-    const auto economy = EconomyConfigSO::Parse(R"({"WinGoldReward": 7})", "economy.json");
-    EXPECT_EQ(economy.WinGoldReward, 7);
-    EXPECT_EQ(economy.LoseGoldReward, 0);
-    EXPECT_EQ(economy.RerollPriceGold, 0);
-    EXPECT_EQ(economy.LivesRefillFeeGold, 900);
-    EXPECT_EQ(economy.LivesRefillRewardAmount, 5);
-    EXPECT_EQ(economy.LivesWatchAdRewardAmount, 1);
-    EXPECT_EQ(economy.StackerBoosterPriceGold, 100);
-    EXPECT_FALSE(economy.UseDebugBoosterAmounts);
+    EconomyConfigSO economy;
+    economy.WinGoldReward = 7;
+    EXPECT_TRUE(EconomyConfigSO::Parse(R"({"WinGoldReward": 7})", "economy.json") == economy);
+    EXPECT_TRUE(EconomyConfigSO::Parse("{}", "economy.json") == EconomyConfigSO{});
 
-    const auto progression = ProgressionConfigSO::Parse(R"({"MaxLevel": null})", "progression.json");
-    EXPECT_EQ(progression.WinXPReward, 50);
-    EXPECT_EQ(progression.LoseXPReward, 20);
-    EXPECT_EQ(progression.BaseXPPerLevel, 100);
-    EXPECT_EQ(progression.XPPerLevelIncrease, 25);
-    EXPECT_EQ(progression.MaxLevel, 100);
+    EXPECT_TRUE(ProgressionConfigSO::Parse(R"({"MaxLevel": null})", "progression.json") == ProgressionConfigSO{});
 
     EXPECT_EQ(DiceLibrarySO::Parse("{}", "dice.json").Count(), 0);
     const auto dice = DiceLibrarySO::Parse(R"({"_dice": [{}]})", "dice.json");
     ASSERT_EQ(dice.Count(), 1);
     EXPECT_EQ(*dice.GetDice(0), DiceInfo{});
 
-    const auto audio = AudioConfigSO::Parse(R"({"ClickSound": "audio/click"})", "audio.json");
-    EXPECT_EQ(audio.ClickSound, "audio/click");
-    EXPECT_TRUE(audio.MenuMusic.empty());
-    EXPECT_TRUE(audio.InterfaceSounds.empty());
+    AudioConfigSO audio;
+    audio.ClickSound = "audio/click";
+    EXPECT_TRUE(AudioConfigSO::Parse(R"({"ClickSound": "audio/click"})", "audio.json") == audio);
 }
 
 struct MalformedCase {

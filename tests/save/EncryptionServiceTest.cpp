@@ -116,5 +116,39 @@ TEST(EncryptionService, TextFormsRoundTripAndRefuseInvalidBase64) {
     EXPECT_EQ(decoded, (Bytes{0, 1, 2, 0xff}));
 }
 
+// Counts the derivations the service asks for; the results are the real ones.
+class CountingCipher : public EncryptionService {
+public:
+    explicit CountingCipher(const std::string& deviceId)
+        : EncryptionService(deviceId, Testing::ShippedSettings().MasterPassword, Testing::ShippedSettings().IvSalt) {}
+    std::vector<uint8_t> CreateKeyFromPassword() const override {
+        ++keys;
+        return EncryptionService::CreateKeyFromPassword();
+    }
+    std::vector<uint8_t> CreateIVFromPassword() const override {
+        ++fixedIvs;
+        return EncryptionService::CreateIVFromPassword();
+    }
+    mutable int keys = 0;
+    mutable int fixedIvs = 0;
+};
+
+TEST(EncryptionService, DerivesItsKeyAndFixedIvOncePerServiceAndStillMatchesAFreshOne) {
+    const CountingCipher cipher("device-A");
+    const EncryptionService fresh = Testing::ShippedCipher("device-A");
+    const Bytes key = fresh.CreateKeyFromPassword();
+    const Bytes fixedIvLayout = CryptoPrimitives::AesCbcEncrypt(key, fresh.CreateIVFromPassword(), Bytes{7});
+    for (int round = 0; round < 3; ++round) {
+        const Bytes plain(40, static_cast<uint8_t>(round));
+        const auto enciphered = cipher.EncryptJson(std::span<const uint8_t>(plain));
+        ASSERT_TRUE(enciphered);
+        EXPECT_EQ(fresh.DecryptJson(std::span<const uint8_t>(*enciphered)), plain);
+        EXPECT_EQ(cipher.DecryptJson(std::span<const uint8_t>(*enciphered)), plain);
+        EXPECT_EQ(cipher.DecryptJson(std::span<const uint8_t>(fixedIvLayout)), Bytes{7});
+    }
+    EXPECT_EQ(cipher.keys, 1);
+    EXPECT_EQ(cipher.fixedIvs, 1);
+}
+
 }  // namespace
 }  // namespace ZAV::SaveSystem

@@ -176,7 +176,7 @@ TEST(SaveSystemService, EveryFifthPauseSaveOfARunWritesBackupsOfTheDirtyRecordsO
     EXPECT_EQ(host.Service().MOXPlayerDataSaveData()->GetGold(), 70);
 }
 
-TEST(SaveSystemService, AFailedWriteLeavesThatRecordAndTheRestDirtyForTheNextSave) {
+TEST(SaveSystemService, AFailedWriteKeepsOnlyThatRecordDirtyAndTheOthersAreWritten) {
     TestSupport::TempFolder folder;
     SaveServiceHost host(folder.Path(), SaveSettings());
     auto& service = host.Service();
@@ -191,16 +191,23 @@ TEST(SaveSystemService, AFailedWriteLeavesThatRecordAndTheRestDirtyForTheNextSav
     LogCapture log;
     EXPECT_FALSE(host.Await(service.SaveAllData(false)));
     EXPECT_TRUE(log.ContainsSubstring(LogKind::Error, "Exception during SaveAllData: "));
-    EXPECT_EQ(DirtyFlags(service), (std::vector<bool>{false, false, true, true, true, true}));
+    EXPECT_EQ(DirtyFlags(service), (std::vector<bool>{false, false, true, false, false, false}));
     auto reader = host.FileReader();
     EXPECT_EQ(reader.ReadFile<SessionDataData>(SessionDataData::FileStem, folder.Path())->LastSessionScore, 41);
-    EXPECT_EQ(reader.ReadFile<MOXPlayerDataData>(MOXPlayerDataData::FileStem, folder.Path())->Gold, 0);
+    EXPECT_EQ(reader.ReadFile<MOXInGameStateData>(MOXInGameStateData::FileStem, folder.Path())->CurrentRound, 41);
+    EXPECT_EQ(reader.ReadFile<MOXPlayerDataData>(MOXPlayerDataData::FileStem, folder.Path())->Gold, 41);
+    EXPECT_EQ(reader.ReadFile<MOXStatisticsData>(MOXStatisticsData::FileStem, folder.Path())->Highscore, 41);
+
+    // Still failing, it is reported again and the others, now clean, are not rewritten.
+    service.MOXPlayerDataSaveData()->SetGold(42);
+    EXPECT_FALSE(host.Await(service.SaveAllData(false)));
+    EXPECT_EQ(DirtyFlags(service), (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_EQ(reader.ReadFile<MOXPlayerDataData>(MOXPlayerDataData::FileStem, folder.Path())->Gold, 42);
 
     std::filesystem::remove_all(blocked);
     EXPECT_TRUE(host.Await(service.SaveAllData(false)));
     EXPECT_EQ(DirtyFlags(service), std::vector<bool>(6, false));
     EXPECT_FALSE(reader.ReadFile<MOXAppSettingsData>(MOXAppSettingsData::FileStem, folder.Path())->Music);
-    EXPECT_EQ(reader.ReadFile<MOXPlayerDataData>(MOXPlayerDataData::FileStem, folder.Path())->Gold, 41);
 }
 
 TEST(SaveSystemService, ARecordNeverLoadedIsNotWrittenOverItsFile) {

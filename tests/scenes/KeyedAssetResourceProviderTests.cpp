@@ -133,3 +133,13 @@ TEST(ProviderStartTest, StoredRuntimePathIsRememberedAndOnlyTrustedInsideTheGame
     ASSERT_TRUE(provider.RuntimeDataExists(expected));
     EXPECT_EQ(std::filesystem::path(expected), sandbox.root / "catalogue" / "settings.json");
 }
+
+TEST_F(ProviderTest, AFailedLoadByReferenceLeavesNothingBehindSoTheNextTryLoadsAfresh) {
+    EXPECT_FALSE(sandbox.Run(provider->LoadAsync("byRef", AssetType::Sprite)));
+    EXPECT_TRUE(
+        log.Contains(LogKind::Error, "[KeyedAssetResourceProvider] Failed to load GUID '" + GUID + "' for id byRef."));
+    EXPECT_FALSE(registry->Entries()[0]->AssetLink()->OperationHandle().IsValid());
+    log.Clear();
+    EXPECT_EQ(NameOf(sandbox.Run(provider->LoadAsync("byRef", std::nullopt))), "a");
+    EXPECT_TRUE(log.Messages(LogKind::Error).empty());
+}

@@ -84,15 +84,15 @@ TEST_F(PoolTest, DestroyedCopiesAndContainersAreReplaced) {
     EXPECT_EQ(pool.ObjectCount(), 1);
     EXPECT_EQ(pool.InactiveCount(), 0);
 
+    // The handed-out copy lives elsewhere while its container goes.
+    copy->SetParent(nullptr, true);
     GameObject::Destroy(pool.Container());
     host.Step();
-    GameObject* outside = GameObject::Create("Loose");
-    pool.ReturnObject(outside);
+    pool.ReturnObject(copy);
     ASSERT_NE(pool.Container(), nullptr);
     EXPECT_EQ(pool.Container()->Name(), IObjectPoolService::DEFAULT_CONTAINER_NAME);
-    EXPECT_EQ(outside->Parent(), pool.Container());
-    EXPECT_FALSE(outside->ActiveSelf());
-    (void)copy;
+    EXPECT_EQ(copy->Parent(), pool.Container());
+    EXPECT_FALSE(copy->ActiveSelf());
 }
 
 TEST_F(PoolTest, GetObjectAtPlacesTheCopyAndKeepsItsRotationWhenNoneIsGiven) {
@@ -108,4 +108,24 @@ TEST_F(PoolTest, GetObjectAtPlacesTheCopyAndKeepsItsRotationWhenNoneIsGiven) {
     pool.SetBatchSize(0);
     EXPECT_EQ(log.Messages(LogKind::Error).back(), "[ObjectPoolService] : _batchSize must be greater than zero");
     EXPECT_EQ(pool.GetObject(), nullptr) << "a dry pool with no batch gives nothing";
+}
+
+TEST_F(PoolTest, TakesBackOnlyItsOwnObjectsAndGivesNothingBeforeInitialize) {
+    EXPECT_EQ(pool.GetObject(), nullptr);
+    EXPECT_EQ(pool.GetObjectAt({1.f, 2.f, 3.f}), nullptr);
+    EXPECT_EQ(log.Messages(LogKind::Error).back(),
+              "[ObjectPoolService] : the pool is not initialized; call Initialize before taking objects from it.");
+
+    pool.Initialize(MakeTemplate(), nullptr, "Coins", 1, 1);
+    GameObject* stranger = GameObject::Create("Stranger");
+    pool.ReturnObject(stranger);
+    EXPECT_TRUE(
+        log.Contains(LogKind::Warning, "[ObjectPoolService] Stranger was not made by this pool and is not taken in."));
+    EXPECT_TRUE(stranger->ActiveSelf());
+    EXPECT_EQ(stranger->Parent(), nullptr);
+    EXPECT_EQ(pool.InactiveCount(), 1);
+    // The pool's own copy still comes out, not the stranger.
+    GameObject* copy = pool.GetObject();
+    EXPECT_NE(copy, stranger);
+    EXPECT_EQ(copy->Parent(), pool.Container());
 }

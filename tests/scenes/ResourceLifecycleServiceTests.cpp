@@ -200,3 +200,32 @@ TEST_F(LifecycleTest, DeclarationQueries) {
     EXPECT_TRUE(service->HasDeclaredSceneResources(ESceneId::IN_GAME));
     EXPECT_FALSE(service->HasDeclaredSceneResources(ESceneId::LOADING));
 }
+
+TEST_F(LifecycleTest, AThrowingGlobalAcquireCountsAsMissingAndThePassFinishes) {
+    // Held under another type, "A" makes the any-type acquire throw.
+    auto held = manager->AcquireAsync("A", Engine::AssetType::Texture).GetResult();
+    Make(std::make_shared<GlobalResourceProfile>(
+             std::vector<GlobalResourceProfile::ResourceEntry>{{"A", false}, {"B", false}}),
+         nullptr);
+    EXPECT_TRUE(service->StartAsync({}).IsCompleted());
+    EXPECT_TRUE(service->AreGlobalResourcesLoaded());
+    EXPECT_TRUE(log.Contains(LogKind::Error,
+                             "[ResourceLifecycleService] Failed to acquire global resource 'A': Resource id A is "
+                             "already loaded with a different asset type."));
+    EXPECT_EQ(events.back(), "global ready 0");
+    EXPECT_TRUE(manager->IsLoaded("B"));
+}
+
+TEST_F(LifecycleTest, ADisposeDuringTheGlobalPassGivesBackWhatArrivesAfterIt) {
+    provider->immediate = false;
+    Make(std::make_shared<GlobalResourceProfile>(
+             std::vector<GlobalResourceProfile::ResourceEntry>{{"A", false}, {"B", false}}),
+         nullptr);
+    auto start = service->StartAsync({});
+    provider->Finish("A");
+    service->Dispose();
+    provider->Finish("B");
+    EXPECT_FALSE(manager->IsLoaded("A"));
+    EXPECT_FALSE(manager->IsLoaded("B"));
+    EXPECT_EQ(provider->unloads, (Lines{"A", "B"}));
+}

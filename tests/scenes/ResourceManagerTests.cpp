@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace ZAV::Runtime::Services;
 using Engine::AssetType;
 using Engine::LogKind;
@@ -110,6 +112,14 @@ TEST_F(ResourceManagerTest, AFailedLoadLogsOnceAndIsRetried) {
     EXPECT_EQ(provider->loads.size(), 2u);
 }
 
+TEST_F(ResourceManagerTest, ANullResultThatTheProviderHoldsIsUnloadedWhenDiscarded) {
+    provider->nullResults = {"empty"};
+    EXPECT_EQ(Acquire("empty"), nullptr);
+    EXPECT_EQ(provider->unloads, std::vector<std::string>{"empty"});
+    EXPECT_TRUE(provider->held.empty());
+    EXPECT_FALSE(manager.IsLoaded("empty"));
+}
+
 TEST_F(ResourceManagerTest, AThrowingLoadReachesTheLoaderAndEveryWaiter) {
     provider->immediate = false;
     auto loader = manager.AcquireAsync("boom", AssetType::Json);
@@ -145,4 +155,35 @@ TEST_F(ResourceManagerTest, WarmupLoadsAndUnloadsNewIdsOnly) {
     EXPECT_EQ(provider->loads, (std::vector<std::string>{"held", "fresh"}));
     EXPECT_EQ(provider->unloads, (std::vector<std::string>{"fresh"}));
     EXPECT_EQ(held->ReferenceCount(), 1);
+}
+
+TEST(ResourceScopeTest, EveryHandleGoesBackAndTheFirstFailureIsRethrownAfterwards) {
+    // Releases of "b" and "c" fail; "a" and "d" must go back all the same.
+    struct FailingManager : IResourceManager {
+        std::vector<std::string> released;
+        Engine::Task<Handle> AcquireAsync(const ResourceId&, ResourceType) override {
+            return Engine::Task<Handle>::FromResult(nullptr);
+        }
+        Engine::Task<> ReleaseAsync(Handle handle) override {
+            released.push_back(handle->Id().Value());
+            if (handle->Id() == ResourceId("b") || handle->Id() == ResourceId("c"))
+                throw std::runtime_error("release of " + handle->Id().Value());
+            co_return;
+        }
+        Engine::Task<> WarmupAsync(std::vector<ResourceId>) override { return Engine::Task<>::CompletedTask(); }
+        Engine::Task<> ReleaseUnusedAsync() override { return Engine::Task<>::CompletedTask(); }
+    } manager;
+    ResourceScope scope;
+    for (const char* id : {"a", "b", "c", "d"})
+        scope.AddHandle(std::make_shared<ResourceHandle>(id, LoadedAsset{}, std::nullopt, nullptr));
+    auto releasing = scope.ReleaseAsync(manager);
+    ASSERT_TRUE(releasing.IsCompleted());
+    try {
+        releasing.GetResult();
+        ADD_FAILURE() << "the failure must reach the caller";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "release of b");
+    }
+    EXPECT_EQ(manager.released, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_TRUE(scope.Entries().empty());
 }

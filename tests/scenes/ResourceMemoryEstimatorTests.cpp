@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 using namespace ZAV::Runtime::Services;
 using E = ResourceMemoryEstimator;
 
@@ -60,10 +63,65 @@ TEST(ResourceMemoryEstimatorTest, AudioAtlasAndAnimation) {
     EXPECT_EQ(E::EstimateAtlas({"Empty", {}, 99}, counted), 99);
 }
 
-TEST(ResourceMonitorTest, QueriesStayEmptyWhateverWasReported) {
-    ResourceMonitor::NotifyLoaded("a", "key", Engine::AssetType::Json);
-    ResourceMonitor::RegisterUsage("a", "Global");
-    EXPECT_TRUE(ResourceMonitor::GetEntriesSnapshot().empty());
-    EXPECT_TRUE(ResourceMonitor::GetHistorySnapshot().empty());
-    EXPECT_EQ(ResourceMonitor::GetTotalLoadedBytes(), 0);
+TEST(ResourceMemoryEstimatorTest, AnAssetIsWalkedByKindCountingEachObjectOnce) {
+    auto texture = std::make_shared<E::TextureInfo>();
+    texture->Width = texture->Height = 4;
+    texture->Format = E::PixelFormat{4, 1, 1};  // 64 bytes
+    auto asset = [](auto info) { return std::make_shared<const E::AssetInfo>(E::AssetInfo{info}); };
+    auto atlas = asset(E::AtlasInfo{"UI", {texture}, 7});
+    auto material = asset(E::MaterialInfo{"Board", 10, {texture, nullptr}});
+    auto clip = asset(E::AudioInfo{0, 10, 2, 0.f, 0});
+    auto config = [&](std::vector<std::shared_ptr<const E::AssetInfo>> fields) {
+        return asset(E::ConfigurationAssetInfo{"Theme", 5, std::move(fields)});
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<const E::AssetInfo> root;
+        int64_t bytes;
+    } cases[] = {
+        {"a sprite counts its texture", asset(E::SpriteInfo{texture, 3}), 64},
+        {"a sprite without texture", asset(E::SpriteInfo{nullptr, 3}), 3},
+        {"an animation without runtime size", asset(E::AnimationInfo{0}), 16384},
+        {"anything else", asset(E::OtherInfo{11}), 11},
+        {"the same clip through two fields counts once", config({clip, clip, nullptr}), 5 + 4176},
+        {"a material after the atlas skips the shared texture", config({atlas, material}), 5 + 64 + 10},
+        {"the atlas after a material counts it all the same", config({material, atlas}), 5 + 10 + 64 + 64},
+    };
+    for (const auto& c : cases) EXPECT_EQ(E::EstimateSize(c.root.get()), c.bytes) << c.what;
+    EXPECT_EQ(E::EstimateSize(nullptr), 0);
+}
+
+TEST(ResourceMonitorTest, RecordsLoadsUnloadsAndUsagePerTag) {
+    using M = ResourceMonitor;
+    M::Reset();
+    M::NotifyLoaded("a", "key-a", Engine::AssetType::Json, "provider", 100);
+    M::NotifyLoaded("b", "key-b", Engine::AssetType::Texture, "provider", 40);
+    M::RegisterUsage("a", "UI:quit");
+    M::RegisterUsage("a", "UI:quit");
+    M::RegisterUsage("a", "Global");
+    M::UnregisterUsage("a", "UI:quit");
+    M::UnregisterUsage("a", "never-registered");
+    M::NotifyUnloaded("b", "key-b", Engine::AssetType::Texture);
+
+    auto entries = M::GetEntriesSnapshot();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Id, ResourceId("a"));
+    EXPECT_EQ(entries[0].State, M::ResourceState::Loaded);
+    EXPECT_EQ(entries[0].RefCount, 1);
+    EXPECT_EQ(entries[0].Usage, (std::map<std::string, int32_t>{{"Global", 1}, {"UI:quit", 1}}));
+    EXPECT_EQ(entries[1].State, M::ResourceState::Released);
+    EXPECT_EQ(entries[1].RefCount, 0);
+    EXPECT_EQ(M::GetTotalLoadedBytes(), 100) << "only what is still loaded counts";
+
+    std::vector<M::LogEventType> kinds;
+    for (const auto& record : M::GetHistorySnapshot()) kinds.push_back(record.EventType);
+    using T = M::LogEventType;
+    EXPECT_EQ(kinds, (std::vector<T>{T::Loaded, T::Loaded, T::OwnerAdded, T::OwnerAdded, T::OwnerAdded, T::OwnerRemoved,
+                                     T::Unloaded}));
+    ASSERT_EQ(M::GetHistorySnapshot(2).size(), 2u);
+    EXPECT_EQ(M::GetHistorySnapshot(2).back().EventType, T::Unloaded) << "the latest records";
+    M::ClearHistory();
+    EXPECT_TRUE(M::GetHistorySnapshot().empty());
+    EXPECT_EQ(M::GetEntriesSnapshot().size(), 2u);
+    M::Reset();
 }

@@ -169,16 +169,18 @@ TEST_F(NavigatorTest, DeferredLoadWaitsForActivation) {
     Listen(nav);
     nav.ActivatePendingScene();
     EXPECT_TRUE(log.Contains(LogKind::Warning, "[SceneNavigator] No pending deferred scene to activate."));
-    bool called = false;
-    nav.LoadSceneDeferred(ESceneId::IN_GAME, [&] { called = true; });
+    int calls = 0;
+    nav.LoadSceneDeferred(ESceneId::IN_GAME, [&] { ++calls; });
     host.Step(5);
     EXPECT_EQ(events, (std::vector<std::string>{"Loading"}));
     EXPECT_EQ(host.Scenes().GetActiveScene().Name(), "0_Loading_Scene");
     nav.ActivatePendingScene();
+    nav.ActivatePendingScene();  // a second activation finds nothing pending
     host.Step(3);
-    EXPECT_TRUE(called);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(nav.CurrentScene(), ESceneId::IN_GAME);
-    EXPECT_EQ(events.back(), "loaded IN_GAME");
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Loading", "Loaded", "unloaded LOADING current LOADING", "loaded IN_GAME"}));
 }
 
 TEST_F(NavigatorTest, UnloadThatTheEngineRefusesReturnsToIdle) {
@@ -230,4 +232,51 @@ TEST(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(nav.CurrentScene(), ESceneId::MAIN_MENU);
     EXPECT_TRUE(log.ContainsSubstring(LogKind::Error, "[SceneNavigator] Keyed scene load for 'IN_GAME' failed: "));
+}
+
+TEST(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsNothing) {
+    TestSupport::AssetSandbox sandbox(R"([
+        {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])");
+    Engine::LogCapture log;
+    auto& scenes = *sandbox.scenes;
+    scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
+    scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
+    scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
+    scenes.LoadSceneImmediate(0);
+    auto config = KeyedSceneConfig::FromJson(
+        nlohmann::json::parse(R"({"_entries": [{"SceneId": 2, "AddressOverride": "scenes/missing"}]})"));
+    SceneNavigator nav(config);
+    std::vector<std::string> events;
+    auto loaded = nav.SceneLoaded().Subscribe(
+        [&](ESceneId id) { events.push_back(std::string("loaded ") + SceneNameHelper::Name(id)); });
+    auto unloaded = nav.SceneUnloaded().Subscribe(
+        [&](ESceneId id) { events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id)); });
+    auto settle = [&] {
+        for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
+            sandbox.app->StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+
+    bool called = false;
+    nav.LoadSceneDeferred(ESceneId::IN_GAME, [&] { called = true; });
+    sandbox.app->StepFrames(3);
+    nav.ActivatePendingScene();
+    settle();
+    EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
+    EXPECT_TRUE(events.empty()) << events.front();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.ContainsSubstring(LogKind::Error, "[SceneNavigator] Keyed scene load for 'IN_GAME' failed: "));
+
+    // The menu comes by key, then the loading scene replaces it: an unload of the menu has nothing to unload.
+    nav.LoadScene(ESceneId::MAIN_MENU);
+    settle();
+    ASSERT_EQ(events, (std::vector<std::string>{"unloaded LOADING", "loaded MAIN_MENU"}));
+    nav.LoadScene(ESceneId::LOADING);
+    settle();
+    events.clear();
+    nav.UnloadScene(ESceneId::MAIN_MENU);
+    settle();
+    EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
+    EXPECT_TRUE(events.empty()) << events.front();
 }

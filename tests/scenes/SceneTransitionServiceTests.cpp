@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace ZAV::Runtime::Services;
 using Engine::LogKind;
 using Lines = std::vector<std::string>;
@@ -134,4 +137,38 @@ TEST_F(TransitionTest, ProgressWeighsOnlyTheSetsThatExist) {
     EXPECT_TRUE(bare->TransitionToAsync(ESceneId::MAIN_MENU).IsCompleted());
     EXPECT_EQ(bare->Progress(), 1.f) << "without a lifecycle service the scene loads at once";
     EXPECT_EQ(navigator->loads.back(), ESceneId::MAIN_MENU);
+}
+
+TEST_F(TransitionTest, AFailingLoadOrAMissingNavigatorEndsTheTransitionWithoutCompletion) {
+    struct RefusingNavigator : TestSupport::FakeNavigator {
+        void LoadScene(ESceneId, Completed, bool) override { throw std::runtime_error("engine refused"); }
+    };
+    navigator = std::make_shared<RefusingNavigator>();
+    Make({});
+    ASSERT_TRUE(lifecycle->StartAsync({}).IsCompleted());
+    EXPECT_TRUE(transitions->TransitionToAsync(ESceneId::IN_GAME).IsCompleted());
+    EXPECT_FALSE(transitions->IsTransitioning()) << "a later transition can start";
+    EXPECT_TRUE(
+        log.Contains(LogKind::Error, "[SceneTransitionService] Transition to 'IN_GAME' failed: engine refused"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "completed IN_GAME"), 0);
+
+    events.clear();
+    auto headless = std::make_shared<SceneTransitionService>(nullptr, lifecycle);
+    subs.push_back(headless->TransitionCompleted().Subscribe([this](ESceneId) { events.push_back("completed"); }));
+    EXPECT_TRUE(headless->TransitionToAsync(ESceneId::LOADING).IsCompleted());
+    EXPECT_TRUE(events.empty()) << "nothing was loaded, so nothing completed";
+    EXPECT_TRUE(
+        log.Contains(LogKind::Error, "[SceneTransitionService] No scene navigator; 'LOADING' cannot be loaded."));
+    EXPECT_FALSE(headless->IsTransitioning());
+}
+
+TEST_F(TransitionTest, ASceneWhoseListHoldsOnlyEmptyIdsIsLoadedAtOnce) {
+    auto scenes = std::make_shared<SceneResourceProfile>(
+        std::vector<std::shared_ptr<SceneResourceProfile::SceneEntry>>{Row(ESceneId::IN_GAME, {{""}, {""}})});
+    lifecycle = std::make_shared<ResourceLifecycleService>(manager, navigator, nullptr, scenes);
+    transitions = std::make_shared<SceneTransitionService>(navigator, lifecycle);
+    ASSERT_TRUE(lifecycle->StartAsync({}).IsCompleted());
+    EXPECT_FALSE(lifecycle->HasDeclaredSceneResources(ESceneId::IN_GAME));
+    EXPECT_TRUE(transitions->TransitionToAsync(ESceneId::IN_GAME).IsCompleted());
+    EXPECT_EQ(navigator->loads, (std::vector<ESceneId>{ESceneId::IN_GAME}));
 }

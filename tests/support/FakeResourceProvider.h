@@ -5,6 +5,7 @@
 #include "scenes/IResourceProvider.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@ public:
     using ResourceId = ZAV::Runtime::Services::ResourceId;
     using LoadedAsset = ZAV::Runtime::Services::LoadedAsset;
 
-    // Ids whose loads give nothing.
+    // Ids whose loads fail: nothing is given and nothing is held.
     std::vector<std::string> missing;
+    // Ids whose loads succeed with a null result, which the provider holds until it is unloaded (as the
+    // keyed-asset provider records every succeeded operation).
+    std::vector<std::string> nullResults;
+    // What the provider holds: an unload forgets it; unloads of anything else change nothing.
+    std::set<std::string> held;
     // Ids whose loads give these assets.
     std::map<std::string, LoadedAsset> assets;
     bool immediate = true;
@@ -37,7 +43,7 @@ public:
         source.TrySetResult(Make(id, type));
     }
     Engine::Task<> UnloadAsync(const ResourceId& id, const LoadedAsset&) override {
-        unloads.push_back(id.Value());
+        if (held.erase(id.Value())) unloads.push_back(id.Value());
         return Engine::Task<>::CompletedTask();
     }
     std::string GetDisplayName(const ResourceId& id) override { return "display:" + id.Value(); }
@@ -51,6 +57,9 @@ private:
     LoadedAsset Make(const ResourceId& id, ZAV::Runtime::Services::ResourceType type) {
         for (const auto& m : missing)
             if (m == id.Value()) return {};
+        held.insert(id.Value());
+        for (const auto& n : nullResults)
+            if (n == id.Value()) return {};
         if (auto it = assets.find(id.Value()); it != assets.end()) return it->second;
         return AssetFor(id.Value(), type.value_or(Engine::AssetType::Json));
     }

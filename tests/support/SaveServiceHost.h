@@ -7,11 +7,11 @@
 #include "engine/core/Application.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/crypto/EncryptionService.h"
 #include "save/format/JsonFileManager.h"
 #include "save/service/SaveSystemService.h"
+#include "support/SceneHost.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -45,23 +45,17 @@ inline Engine::ApplicationOptions SaveHostOptions(const std::filesystem::path& f
     return options;
 }
 
-class SaveServiceHost {
+class SaveServiceHost : public SceneHost {
 public:
     SaveServiceHost(const std::filesystem::path& folder, ZAV::SaveSystem::PlayerDataSO settings)
-        : _app(std::make_unique<Engine::Application>(SaveHostOptions(folder))),
-          _scenes(std::make_unique<Engine::SceneManager>(*_app)) {
+        : SceneHost(SaveHostOptions(folder)) {
         auto* object = Engine::GameObject::Create("SaveSystemService");
         object->DontDestroyOnLoad();
         _service = object->AddComponent<ZAV::SaveSystem::SaveSystemService>(std::move(settings));
     }
-    ~SaveServiceHost() {
-        _scenes.reset();
-        _app.reset();
-    }
     SaveServiceHost(const SaveServiceHost&) = delete;
     SaveServiceHost& operator=(const SaveServiceHost&) = delete;
 
-    Engine::Application& App() { return *_app; }
     ZAV::SaveSystem::SaveSystemService& Service() { return *_service; }
 
     // Runs frames until `done` holds; fails the test after a generous wall-clock limit.
@@ -72,7 +66,7 @@ public:
                 ADD_FAILURE() << "timed out waiting for background work";
                 return false;
             }
-            _app->StepFrames(1);
+            App().StepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -84,20 +78,18 @@ public:
     }
     // Until every save, load and file creation started so far has finished.
     void Settle() {
-        PumpUntil([&] { return _app->Background().Pending() == 0; });
+        PumpUntil([&] { return App().Background().Pending() == 0; });
     }
 
     // A file manager with this machine's cipher, for reading what the service wrote.
     ZAV::SaveSystem::JsonFileManager FileReader() {
         ZAV::SaveSystem::JsonFileManager manager;
         manager.Initialize(std::make_shared<const ZAV::SaveSystem::EncryptionService>(
-            _app->GetDeviceInfo().DeviceUniqueIdentifier(), SaveSettings().MasterPassword, SaveSettings().IvSalt));
+            App().GetDeviceInfo().DeviceUniqueIdentifier(), SaveSettings().MasterPassword, SaveSettings().IvSalt));
         return manager;
     }
 
 private:
-    std::unique_ptr<Engine::Application> _app;
-    std::unique_ptr<Engine::SceneManager> _scenes;
     ZAV::SaveSystem::SaveSystemService* _service = nullptr;
 };
 

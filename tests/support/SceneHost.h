@@ -1,48 +1,43 @@
 #pragma once
-// A headless application with a live scene manager, on a temporary data folder, for tests that need
-// scene objects and a frame loop.
+// A headless application with the engine's runtime (scenes, canvases, pointer events, tweens, UI
+// automation), by default on a temporary data folder, for tests that need scene objects and a frame loop.
+// The richer hosts build on it.
 
 #include "engine/core/Application.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/SceneManager.h"
+#include "support/TestApp.h"
 
-#include <filesystem>
 #include <memory>
-#include <random>
-#include <string>
 
 namespace TestSupport {
 
 class SceneHost {
 public:
-    SceneHost() {
-        std::random_device rd;
-        _dataFolder = std::filesystem::temp_directory_path() / ("scenehost-" + std::to_string(rd()));
-        Engine::ApplicationOptions options;
-        options.backend = Engine::Backend::Headless;
-        options.renderer = Engine::RendererKind::Null;
-        options.dataFolder = _dataFolder;
-        _app = std::make_unique<Engine::Application>(options);
-        _scenes = std::make_unique<Engine::SceneManager>(*_app);
-    }
-    ~SceneHost() {
-        _scenes.reset();
+    SceneHost()
+        : _app(std::make_unique<Engine::Application>(HeadlessOptions(_folder.Path()))),
+          _runtime(std::make_unique<Engine::EngineRuntime>(*_app)) {}
+    explicit SceneHost(const Engine::ApplicationOptions& options)
+        : _app(std::make_unique<Engine::Application>(options)),
+          _runtime(std::make_unique<Engine::EngineRuntime>(*_app)) {}
+    virtual ~SceneHost() {
+        _runtime.reset();
         _app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataFolder, ignored);
     }
     SceneHost(const SceneHost&) = delete;
     SceneHost& operator=(const SceneHost&) = delete;
 
     Engine::Application& App() { return *_app; }
-    Engine::SceneManager& Scenes() { return *_scenes; }
+    Engine::EngineRuntime& Runtime() { return *_runtime; }
+    Engine::SceneManager& Scenes() { return _runtime->Scenes(); }
     void Step(int frames = 1) { _app->StepFrames(frames); }
     // Ends the scene manager early (its teardown callbacks run now).
-    void DestroyScenes() { _scenes.reset(); }
+    void DestroyScenes() { _runtime->DestroyScenes(); }
 
 private:
-    std::filesystem::path _dataFolder;
+    TempFolder _folder;
     std::unique_ptr<Engine::Application> _app;
-    std::unique_ptr<Engine::SceneManager> _scenes;
+    std::unique_ptr<Engine::EngineRuntime> _runtime;
 };
 
 }  // namespace TestSupport

@@ -1,5 +1,5 @@
 #pragma once
-// A headless application with scenes, canvases and input, and a UI system built on a camera, a UI
+// A scene host (scenes, canvases, input, tweens, UI automation) with a UI system built on a camera, a UI
 // configuration, templates by resource id and an event bus whose UI events are recorded in order.
 
 #include "engine/core/Application.h"
@@ -22,6 +22,7 @@
 #include "events/handlers/IPopupOpenedHandler.h"
 #include "events/handlers/IScreenOpenedHandler.h"
 #include "scenes/SceneResolverProvider.h"
+#include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
 #include "ui/UIConfig.h"
@@ -30,9 +31,7 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -72,24 +71,10 @@ public:
     std::vector<std::string> lines;
 };
 
-class UIFrameworkHost {
+class UIFrameworkHost : public SceneHost {
 public:
     UIFrameworkHost() {
-        std::random_device rd;
-        _dataFolder = std::filesystem::temp_directory_path() / ("uifw-" + std::to_string(rd()));
-        Engine::ApplicationOptions options;
-        options.backend = Engine::Backend::Headless;
-        options.renderer = Engine::RendererKind::Null;
-        options.width = 540;
-        options.height = 960;
-        options.dataFolder = _dataFolder;
-        _app = std::make_unique<Engine::Application>(options);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        _scenes = std::make_unique<Engine::SceneManager>(*_app);
-        _canvases = std::make_unique<Engine::CanvasSystem>(*_app);
-        _events = std::make_unique<Engine::EventSystem>(*_app, *_canvases);
-        _ui = std::make_unique<Engine::UIAutomation>(*_app);
-        _tweens = std::make_unique<Engine::TweenManager>(*_app);
 
         Engine::ContainerBuilder builder;
         builder.RegisterInstance(bus).AsSelf();
@@ -107,19 +92,10 @@ public:
         _scope->GetResolver().InjectGameObject(*systemObject);
         system->ConfigureTemplates(templates);
     }
-    ~UIFrameworkHost() {
-        _scenes.reset();
-        _tweens.reset();
-        _ui.reset();
-        _events.reset();
-        _canvases.reset();
+    ~UIFrameworkHost() override {
+        DestroyScenes();
         _scope.reset();
-        _app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataFolder, ignored);
     }
-    UIFrameworkHost(const UIFrameworkHost&) = delete;
-    UIFrameworkHost& operator=(const UIFrameworkHost&) = delete;
 
     // Builds the configuration's maps and the layers.
     void Initialize() {
@@ -127,11 +103,9 @@ public:
         system->Initialize(config, camera, factory);
     }
 
-    Engine::Application& App() { return *_app; }
-    Engine::UIAutomation& Ui() { return *_ui; }
+    Engine::UIAutomation& Ui() { return Runtime().Automation(); }
     Engine::Resolver& RootResolver() { return _scope->GetResolver(); }
-    void Step(int frames = 1) { _app->StepFrames(frames); }
-    void StepSeconds(double seconds) { _ui->StepSeconds(seconds); }
+    void StepSeconds(double seconds) { Ui().StepSeconds(seconds); }
 
     std::shared_ptr<ZAV::Runtime::Core::EventBus> bus = std::make_shared<ZAV::Runtime::Core::EventBus>();
     std::shared_ptr<ZAV::Runtime::Core::SceneResolverProvider> sceneResolvers =
@@ -144,13 +118,6 @@ public:
     ZAV::Runtime::Services::UISystem* system = nullptr;
 
 private:
-    std::filesystem::path _dataFolder;
-    std::unique_ptr<Engine::Application> _app;
-    std::unique_ptr<Engine::SceneManager> _scenes;
-    std::unique_ptr<Engine::CanvasSystem> _canvases;
-    std::unique_ptr<Engine::EventSystem> _events;
-    std::unique_ptr<Engine::UIAutomation> _ui;
-    std::unique_ptr<Engine::TweenManager> _tweens;
     std::unique_ptr<Engine::Scope> _scope;
 };
 

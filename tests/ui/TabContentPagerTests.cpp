@@ -91,6 +91,19 @@ TEST_F(TabContentPagerTest, SelectingAFarPageKeepsThePathActiveDuringTheGlideThe
     EXPECT_EQ(pager->CurrentIndex(), 3);
 }
 
+TEST_F(TabContentPagerTest, SelectingWhileThePagerIsInactiveArrivesAtOnce) {
+    Build(4);
+    pager->GetGameObject().SetActive(false);
+    pager->Select(2);
+    EXPECT_EQ(pager->CurrentIndex(), 2);
+    EXPECT_EQ(X(), -2 * Width());
+    EXPECT_EQ(events, (std::vector<std::string>{"hidden 0", "shown 2"}));
+    pager->GetGameObject().SetActive(true);
+    host.Step(3);
+    EXPECT_EQ(ActivePages(), std::vector<int>{2});
+    EXPECT_EQ(X(), -2 * Width());
+}
+
 TEST_F(TabContentPagerTest, ReleasingSettlesByFlickSwipeOrNearestPage) {
     const struct {
         float pages;  // negative: towards the next page

@@ -122,6 +122,18 @@ TEST_F(TabNavigationTest, TabsAreSortedRenumberedAndGetOneInitiallyActiveTab) {
     }
 }
 
+TEST_F(TabNavigationTest, TabsWithEqualIndicesKeepTheirAuthoredOrder) {
+    // Enough tabs that an unstable sort would reorder equal ones.
+    std::vector<std::pair<int, std::string>> tabs;
+    for (int i = 0; i < 24; ++i) tabs.emplace_back(i % 3, "T" + std::to_string(i));
+    auto* controller = Build(tabs, {});
+    std::vector<std::string> expected;
+    for (int group = 0; group < 3; ++group)
+        for (int i = group; i < 24; i += 3)
+            expected.push_back(std::to_string(expected.size()) + ":T" + std::to_string(i));
+    EXPECT_EQ(Titles(controller), expected);
+}
+
 TEST_F(TabNavigationTest, AnalyticsNamesComeFromTitlesThenPagesThenThePosition) {
     auto* controller = Build({{0, "Dice"}, {1, ""}}, {true});
     EXPECT_EQ(controller->TabAnalyticsNames(), (std::vector<std::string>{"Dice", "Page"}));

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 namespace {
 
 using namespace ZAV::Runtime::Services;
@@ -68,11 +71,17 @@ TEST(UIOrderTracker, MovesAnIdToTheTopAndRemovesOnlyKnownIds) {
     EXPECT_EQ(tracker.Order(), (std::list<std::string>{"b", "a"}));
 }
 
-TEST(UIConfigIds, GivesEveryIdAndRefusesValuesOutsideTheEnumeration) {
-    EXPECT_EQ(UIConfigIds::GetId(EUIId::INSUFFICIENT_FUNDS), "insufficient-funds");
-    EXPECT_EQ(ToId(EUIId::QUIT), "quit");
-    EXPECT_EQ(UIConfigIds::GetId(EUIId::MAIN_MENU), "main-menu");
-    for (int bad : {15, -1}) EXPECT_THROW(UIConfigIds::GetId(static_cast<EUIId>(bad)), std::out_of_range) << bad;
+TEST(UIConfigIds, EveryElementHasItsOwnIdAndValuesOutsideTheEnumerationThrow) {
+    std::set<std::string_view> seen;
+    const auto last = static_cast<int32_t>(EUIId::INSUFFICIENT_FUNDS);
+    for (int32_t value = 0; value <= last; ++value) {
+        const auto id = static_cast<EUIId>(value);
+        const std::string_view text = UIConfigIds::GetId(id);
+        EXPECT_FALSE(text.empty()) << value;
+        EXPECT_TRUE(seen.insert(text).second) << value << " repeats " << text;
+        EXPECT_EQ(ToId(id), text);
+    }
+    for (int bad : {last + 1, -1}) EXPECT_THROW(UIConfigIds::GetId(static_cast<EUIId>(bad)), std::out_of_range) << bad;
 }
 
 TEST(UILayerRootProvider, BuildsFourCameraSpaceLayersWithContentRoots) {

@@ -117,16 +117,21 @@ TEST_F(UIElementBaseTest, BackdropsCatchTapsAPopupIgnoresThemAndAnOverlayClosesO
     EXPECT_FALSE(overlay->IsVisible());
 }
 
-TEST_F(UIElementBaseTest, ABannerHidesItselfAfterItsDelayAndIgnoresAHideWhenInvisible) {
-    const std::pair<float, int> cases[] = {{0.f, 2}, {-1.f, 2}, {0.5f, 40}};
-    for (auto [seconds, framesToHide] : cases) {
+TEST_F(UIElementBaseTest, ABannerHidesItselfAfterItsDelayUnlessNegativeAndIgnoresAHideWhenInvisible) {
+    const struct {
+        float seconds;
+        int frames;
+        bool hidesItself;
+    } cases[] = {{0.f, 2, true}, {0.5f, 40, true}, {-1.f, 40, false}};
+    for (const auto& c : cases) {
         auto* banner = Make<UITest::TestBanner>();
-        banner->SetAutoHideSeconds(seconds);
+        banner->SetAutoHideSeconds(c.seconds);
         banner->ShowAsync().GetResult();
-        EXPECT_EQ(banner->AutoHideAfter().has_value(), seconds >= 0) << seconds;
+        EXPECT_EQ(banner->AutoHideAfter().has_value(), c.seconds >= 0) << c.seconds;
         EXPECT_TRUE(banner->IsVisible());
-        host.Step(framesToHide);
-        EXPECT_FALSE(banner->IsVisible()) << seconds;
+        host.Step(c.frames);
+        EXPECT_EQ(banner->IsVisible(), !c.hidesItself) << c.seconds;
+        if (!c.hidesItself) banner->HideAsync().GetResult();
         UITest::Journal().clear();
         banner->HideAsync().GetResult();
         EXPECT_EQ(UITest::Journal(), (std::vector<std::string>{"hide e", "hidden e"}));  // nothing changed

@@ -8,9 +8,13 @@
 #include "scenes/OnDemandResourceProfile.h"
 #include "scenes/ResourceLifecycleService.h"
 #include "scenes/ResourceManager.h"
+#include "scenes/ResourceMonitor.h"
 #include "scenes/SceneResourceProfile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -44,13 +48,13 @@ protected:
                                {"settings", "", 0},     {"unnamed", "", 0},          {"not-a-popup", "ui/menu", 0}};
         host.config->Overlays = {{"shop-info-overlay", "ui/info", 0}};
         // Templates are served by the resource manager; the registry only builds them here.
-        auto add = [&](const std::string& key, auto tag) {
+        auto add = [&](const std::string& key, auto tag, UITest::TemplateOptions options = {}) {
             using T = typename decltype(tag)::type;
-            UITest::RegisterElement<T>(*host.templates, key, key);
+            UITest::RegisterElement<T>(*host.templates, key, key, options);
             provider->assets[key] = {std::const_pointer_cast<Engine::Template>(host.templates->Find(key)),
                                      Engine::AssetType::Template};
         };
-        add("ui/menu", std::type_identity<UITest::TestScreen>{});
+        add("ui/menu", std::type_identity<UITest::TestScreen>{}, {.disappearSeconds = 0.3f});
         add("ui/elsewhere-screen", std::type_identity<UITest::TestScreen>{});
         add("ui/popup", std::type_identity<UITest::TestPopup>{});
         add("ui/elsewhere", std::type_identity<UITest::TestPopup>{});
@@ -97,8 +101,65 @@ TEST_F(UISystemResourceTest, OneTemplateIsHeldOnceAndEachShownIdCountsOnce) {
     EXPECT_EQ(Loads("ui/popup"), 0);  // already loaded with the scene's set: no second load
     EXPECT_EQ(host.system->ResourceUsageCount("ui/popup", "quit"), 1);
     EXPECT_EQ(host.system->ResourceUsageCount("ui/popup", "quit-too"), 1);
-    // A row whose template is of another kind: nothing is made.
-    EXPECT_FALSE(Show("not-a-popup"));
+}
+
+TEST_F(UISystemResourceTest, ATemplateOfAnotherKindMakesNothingAndAFreshOneIsGivenBack) {
+    const struct {
+        bool screenShownFirst;
+        const char* error;
+        bool heldAfter;
+    } cases[] = {
+        {false, "[UISystem] Template component for 'not-a-popup' is of type 'Journaled', expected 'BasePopup'.", false},
+        {true, "[UISystem] Cached template type mismatch for 'not-a-popup'. Expected BasePopup, got Journaled.", true},
+    };
+    for (const auto& c : cases) {
+        if (c.screenShownFirst) {
+            ASSERT_TRUE(Show("main-menu"));
+        }
+        EXPECT_FALSE(Show("not-a-popup"));
+        EXPECT_TRUE(log.Contains(Engine::LogKind::Error, c.error)) << c.error;
+        EXPECT_EQ(host.system->HoldsTemplate("ui/menu"), c.heldAfter) << c.error;
+        EXPECT_FALSE(host.system->IsCached("not-a-popup"));
+    }
+    // The scene's own reference is all that is left once the screen's template goes back.
+    Engine::GameObject::DestroyImmediate(&host.system->GetGameObject());
+    host.system = nullptr;
+    host.Step(2);
+    Await(host, lifecycle->UnloadSceneResourcesAsync(ESceneId::MAIN_MENU));
+    EXPECT_FALSE(manager->IsLoaded("ui/menu"));
+}
+
+TEST_F(UISystemResourceTest, OverlappingFirstResolvesOfOneTemplateTakeOneReference) {
+    provider->immediate = false;
+    // A screen may come from a scene not loaded yet: its template loads now, twice asked for.
+    auto first = host.system->ShowAsync("elsewhere-screen");
+    auto second = host.system->ShowAsync("elsewhere-screen");
+    ASSERT_EQ(provider->pending.count("ui/elsewhere-screen"), 1u);
+    provider->Finish("ui/elsewhere-screen", Engine::AssetType::Template);
+    EXPECT_TRUE(Await(host, first) || Await(host, second));
+    EXPECT_TRUE(host.system->HoldsTemplate("ui/elsewhere-screen"));
+    // The UI system gives back what it holds when it goes: nothing else holds this template.
+    Engine::GameObject::DestroyImmediate(&host.system->GetGameObject());
+    host.system = nullptr;
+    host.Step(2);
+    EXPECT_FALSE(manager->IsLoaded("ui/elsewhere-screen"));
+}
+
+TEST_F(UISystemResourceTest, UsageOfATemplateReachesTheResourceMonitorOncePerOwner) {
+    ResourceMonitor::Reset();
+    auto usage = [] {
+        for (const auto& entry : ResourceMonitor::GetEntriesSnapshot())
+            if (entry.Id == ResourceId("ui/popup")) return entry.Usage;
+        return std::map<std::string, int32_t>{};
+    };
+    ASSERT_TRUE(Show("quit"));
+    ASSERT_TRUE(Show("quit"));
+    ASSERT_TRUE(Show("quit-too"));
+    EXPECT_EQ(usage(), (std::map<std::string, int32_t>{{"UI:quit", 1}, {"UI:quit-too", 1}}));
+    Await(host, lifecycle->UnloadSceneResourcesAsync(ESceneId::MAIN_MENU));
+    host.Step(2);
+    EXPECT_TRUE(usage().empty());
+    ResourceMonitor::Reset();
 }
 
 TEST_F(UISystemResourceTest, ResourcesOfAnotherSceneServeScreensButNotPopups) {
@@ -135,12 +196,16 @@ TEST_F(UISystemResourceTest, TheCurrentScenesPrewarmListIsBuiltHiddenAFrameLater
     EXPECT_EQ(host.system->ResourceUsageCount("ui/info", "shop-info-overlay"), 1);
 }
 
-TEST_F(UISystemResourceTest, ReleasingASceneSetDestroysItsElementsAndGivesTheTemplatesBack) {
+TEST_F(UISystemResourceTest, ReleasingASceneSetDestroysItsElementsAndGivesTheTemplatesBackAfterwards) {
     UIElementRef screen = Show("main-menu");
     UIElementRef popup = Show("quit");
     host.eventLog.lines.clear();
     Await(host, lifecycle->UnloadSceneResourcesAsync(ESceneId::MAIN_MENU));
-    host.Step(2);
+    // The screen plays its disappear sequence; its template stays loaded until it is gone.
+    EXPECT_TRUE(screen);
+    EXPECT_FALSE(host.system->CurrentScreenId());
+    EXPECT_EQ(std::count(provider->unloads.begin(), provider->unloads.end(), "ui/menu"), 0);
+    host.StepSeconds(0.5);
     EXPECT_FALSE(screen);
     EXPECT_FALSE(popup);
     EXPECT_FALSE(host.system->CurrentScreenId());

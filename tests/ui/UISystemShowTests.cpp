@@ -35,7 +35,8 @@ protected:
                                                     {.appearSeconds = 0.2f});
         UITest::RegisterElement<UITest::TestScreen>(*host.templates, "screens/settings", "SettingsScreen");
         UITest::RegisterElement<UITest::TestPopup>(*host.templates, "popups/settings", "SettingsPopup");
-        UITest::RegisterElement<UITest::TestPopup>(*host.templates, "popups/quit", "QuitPopup");
+        UITest::RegisterElement<UITest::TestPopup>(*host.templates, "popups/quit", "QuitPopup",
+                                                   {.appearSeconds = 0.2f});
         UITest::RegisterElement<UITest::TestOverlay>(*host.templates, "overlays/shop", "ShopOverlay");
         UITest::RegisterElement<UITest::TestOverlay>(*host.templates, "overlays/end", "EndOverlay");
         UITest::RegisterElement<UITest::TestBanner>(*host.templates, "banners/toast", "Toast");
@@ -165,7 +166,7 @@ TEST_F(UISystemTest, ACachedIdIsShownFromItsCacheEvenWhenAScreenHasTheSameId) {
     UIElementRef popup = Show("settings");  // the screen row is looked up first for an id not yet cached
     ASSERT_TRUE(popup.As<BaseScreen>());
     host.system->HideAsync("settings").Forget();
-    auto asPopup = Await(host, host.system->ShowPopup("settings"));
+    auto asPopup = Await(host, host.system->Show<BasePopup>("settings"));
     ASSERT_TRUE(asPopup);
     UIElementRef cached = Show("settings");
     EXPECT_EQ(cached.As<IPopup>(), asPopup->Element);
@@ -198,7 +199,7 @@ TEST_F(UISystemTest, FailedPopupCreationsCacheNothingAndRetryLater) {
 TEST_F(UISystemTest, ShowingAgainDoesNotReorderTheDrawingOrder) {
     Show("settings");
     host.system->HideAsync("settings").Forget();
-    Await(host, host.system->ShowPopup("settings"));
+    Await(host, host.system->Show<BasePopup>("settings"));
     Show("quit");
     auto popups = host.system->ShakeTargets()[2]->GetGameObject().Children();
     Show("settings");
@@ -213,6 +214,92 @@ TEST_F(UISystemTest, AnExceptionFromConfigureReachesTheCallerAndLowersTheBlock) 
     EXPECT_THROW(task.GetResult(), std::runtime_error);
     EXPECT_EQ(host.system->InputBlocker()->Depth(), 0);
     EXPECT_FALSE(host.system->InputBlocker()->BlockerObject()->ActiveSelf());
+}
+
+TEST_F(UISystemTest, ACachedElementDestroyedBehindTheSystemsBackIsMadeAfresh) {
+    UIElementRef first = Show("quit");
+    EXPECT_TRUE(Hide("quit"));
+    Engine::GameObject::DestroyImmediate(&first.As<BasePopup>()->GetGameObject());
+    Journal().clear();
+    host.eventLog.lines.clear();
+    UIElementRef again = Show("quit");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again.Get()->IsVisible());
+    EXPECT_EQ(Journal(), (Lines{"init quit", "show quit", "shown quit"}));
+    EXPECT_EQ(host.eventLog.lines, Lines{"popup-opened unknown quit"});
+    EXPECT_EQ(PopupStack(), Lines{"quit"});
+}
+
+TEST_F(UISystemTest, OverlappingShowsOfOneIdMakeOneInstanceAndRaiseOneOpenedEvent) {
+    for (const char* path : {"first show", "cached show"}) {
+        host.eventLog.lines.clear();
+        int configured = 0;
+        auto count = [&](IUIElement&) { ++configured; };
+        // An animated show plays the appear sequence: the second tap comes while the first show runs.
+        auto first = host.system->ShowAsync("quit", count, true);
+        auto second = host.system->ShowAsync("quit", count, true);
+        ASSERT_FALSE(first.IsCompleted()) << path;
+        UIElementRef a = Await(host, first);
+        UIElementRef b = Await(host, second);
+        ASSERT_TRUE(a) << path;
+        EXPECT_EQ(a.Get(), b.Get()) << path;
+        EXPECT_EQ(configured, 2) << path;
+        EXPECT_EQ(host.eventLog.lines, Lines{"popup-opened unknown quit"}) << path;
+        EXPECT_EQ(host.system->ShakeTargets()[2]->GetGameObject().ChildCount(), 1) << path;
+        EXPECT_EQ(PopupStack(), Lines{"quit"}) << path;
+        EXPECT_TRUE(Hide("quit"));
+    }
+}
+
+TEST_F(UISystemTest, TheSystemGoingAwayMidShowLeavesNoWorkRunningOnIt) {
+    auto popup = host.system->ShowAsync("quit", {}, true);
+    auto screen = host.system->ShowAsync("main-menu", {}, true);
+    auto hideAll = host.system->HideAllTransientAsync();
+    host.Step(2);
+    ASSERT_FALSE(popup.IsCompleted());
+    Engine::GameObject::DestroyImmediate(&host.system->GetGameObject());
+    host.system = nullptr;
+    host.StepSeconds(0.5);
+    if (popup.IsCompleted()) {
+        EXPECT_FALSE(popup.GetResult());
+    }
+    if (screen.IsCompleted()) {
+        EXPECT_FALSE(screen.GetResult());
+    }
+}
+
+TEST_F(UISystemTest, ASecondInitializeWarnsAndKeepsTheRunningLayersAndBlocker) {
+    Engine::Transform* root = host.system->Root();
+    UIInputBlocker* blocker = host.system->InputBlocker();
+    auto showing = host.system->ShowAsync("quit", {}, true);
+    host.system->Initialize(host.config, host.camera, host.factory);
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "[UISystem] Initialize called again; the UI system is already initialized."));
+    EXPECT_EQ(host.system->Root(), root);
+    EXPECT_EQ(host.system->InputBlocker(), blocker);
+    EXPECT_TRUE(Await(host, showing));
+    EXPECT_EQ(blocker->Depth(), 0);
+    EXPECT_FALSE(blocker->BlockerObject()->ActiveSelf());
+}
+
+TEST(UISystemInitialize, ShowsWithoutLayersLogAndShowNothing) {
+    for (bool withCameralessInitialize : {false, true}) {
+        UIFrameworkHost host;
+        Engine::LogCapture log;
+        host.config->Screens = {{"main-menu", "screens/main", 0}};
+        host.config->Popups = {{"quit", "popups/quit", 0}};
+        UITest::RegisterElement<UITest::TestScreen>(*host.templates, "screens/main", "MainMenuScreen");
+        UITest::RegisterElement<UITest::TestPopup>(*host.templates, "popups/quit", "QuitPopup");
+        host.config->OnEnable();
+        if (withCameralessInitialize) host.system->Initialize(host.config, nullptr, host.factory);
+        EXPECT_FALSE(Await(host, host.system->ShowAsync("main-menu")));
+        EXPECT_FALSE(Await(host, host.system->ShowAsync("quit")));
+        EXPECT_FALSE(Await(host, host.system->Show<BasePopup>("quit")));
+        EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "[UISystem] UIElementBuilder is not initialized."));
+        EXPECT_FALSE(Await(host, host.system->HideAsync()));
+        EXPECT_FALSE(host.system->CurrentScreenId());
+        EXPECT_TRUE(host.eventLog.lines.empty());
+    }
 }
 
 TEST(UISystemInitialize, StopsWithoutConfigurationFactoryOrCameraAndKeepsWhatItWasGiven) {

@@ -1,10 +1,11 @@
 #include "core/save/InGameStateRepository.h"
 
 #include "save/records/ESaveStateType.h"
+#include "save/records/MOXInGameStateData.h"
 
 namespace ZAV::Runtime::Core {
 
-InGameStateRepository::InGameStateRepository(std::shared_ptr<SaveSystem::SaveSystemService> saveSystemService)
+InGameStateRepository::InGameStateRepository(std::shared_ptr<SaveSystem::ISaveSystemService> saveSystemService)
     : _saveSystemService(std::move(saveSystemService)) {}
 
 SaveSystem::MOXInGameStateData* InGameStateRepository::GetData() {

@@ -9,6 +9,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "events/EventBus.h"
+#include "ui/UIConfigIds.h"
 #include "ui/UIElementRef.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ class InGameMatch;
 
 class InGameTutorialScript {
 public:
-    static constexpr std::string_view TutorialOverlayId = "tutorial-overlay";
+    static constexpr std::string_view TutorialOverlayId = Services::UIConfigIds::TutorialOverlay;
 
     InGameTutorialScript(InGameMatch& match, std::shared_ptr<EventBus> eventBus,
                          std::shared_ptr<Services::IUISystem> uiSystem)

@@ -1,8 +1,15 @@
 #include "engine/core/Application.h"
 
 #include "engine/async/Scheduler.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/FileSystem.h"
+#include "engine/device/Haptics.h"
 #include "engine/device/Paths.h"
 #include "engine/device/Preferences.h"
 #include "engine/render/NullRenderer.h"
@@ -30,6 +37,8 @@ void EnsureSdl(bool headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Our handlers take SIGHUP as well as SIGINT and SIGTERM to the quit path; SDL's would miss it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
     }
@@ -41,13 +50,30 @@ void EnsureSdl(bool headless) {
 }
 }  // namespace
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+    return g_current;
+}
 
 Application::Application(ApplicationOptions options)
     : _options(std::move(options)), _mainThread(std::this_thread::get_id()), _phases(std::make_shared<PhaseTable>()) {
     if (g_current) throw std::logic_error("only one Application may exist at a time");
-    if (_options.timeStep <= 0.0) throw std::invalid_argument("the time step must be positive");
+    // First of all, so that a quit signal from here on takes the quit path rather than killing the game.
+    InstallQuitSignalHandlers();
+    // Written so that NaN fails too.
+    if (!(_options.timeStep > 0.0) || !std::isfinite(_options.timeStep)) {
+        throw std::invalid_argument("the time step must be a positive number of seconds");
+    }
     _dataFolder = PrepareDataFolder(_options.dataFolder);
+    // Before anything in the folder is read or written: a second game on it leaves it alone.
+    _dataFolderLock = std::make_unique<DataFolderLock>(_dataFolder);
+    // Temporary files are cleared only with the lock held: without it, one could be another game's write
+    // in flight.
+    if (!_dataFolderLock->IsHeld()) {
+        Log::Warning("[Application] running without the data folder's lock: " + _dataFolderLock->Problem());
+    } else if (size_t removed = RemoveStaleAtomicWriteTemps(_dataFolder); removed > 0) {
+        Log::Info("[Application] removed " + std::to_string(removed) +
+                  " temporary file(s) left by an interrupted write in " + _dataFolder.string());
+    }
     _assetFolder = _options.assetFolder.empty() ? DefaultAssetFolder() : _options.assetFolder;
     if (_options.seed) _random.Seed(*_options.seed);
     _preferences = std::make_unique<Preferences>(_dataFolder / "preferences.json");
@@ -63,7 +89,7 @@ Application::Application(ApplicationOptions options)
         if (_options.renderer == RendererKind::Null) {
             _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
         } else {
-            auto sdl = SdlRenderer::ForWindow(_window, true);
+            auto sdl = SdlRenderer::ForWindow(_window, true, _options.renderer == RendererKind::Software);
             sdl->SetCaptureFrames(_options.captureFrames);
             _renderer = std::move(sdl);
         }
@@ -74,9 +100,19 @@ Application::Application(ApplicationOptions options)
     } else if (_options.renderer == RendererKind::Null) {
         _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
     } else {
+        if (_options.renderer == RendererKind::Accelerated) {
+            Log::Warning("[Renderer] no window to accelerate when headless, using software");
+        }
         _renderer = SdlRenderer::Offscreen(_options.width, _options.height);
     }
     _deviceInfo->SetGraphicsDeviceName(_renderer->Name());
+    if (_options.audio == AudioKind::Null) {
+        _audio =
+            std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>([this] { return _time.UnscaledTime(); }));
+    } else {
+        _audio = std::make_unique<AudioSystem>(std::make_unique<MixerAudioBackend>());
+    }
+    _haptics = std::make_unique<DesktopHaptics>();
 
     // The scheduler's hooks are the first of their phases: its LateUpdate waits resume before the
     // components' LateUpdate.
@@ -165,8 +201,7 @@ void Application::RunFrame() {
     PumpPlatformEvents();
 
     double elapsed = ElapsedSinceLastFrame();
-    double realtime = IsHeadless() ? _manualClock
-                                   : std::chrono::duration<double>(frameStart - _startTime).count();
+    double realtime = IsHeadless() ? _manualClock : std::chrono::duration<double>(frameStart - _startTime).count();
     _time.BeginFrame(elapsed, realtime);
     _firstFrame = false;
 
@@ -202,6 +237,7 @@ void Application::SetVSyncCount(int count) {
 }
 
 void Application::PumpPlatformEvents() {
+    if (TakeQuitSignal()) _quitRequested = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         HandlePlatformEvent(event);
@@ -252,6 +288,10 @@ void Application::SetPaused(bool paused) {
 }
 
 int Application::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
+    // A NaN limit would never be reached.
+    if (maxSeconds && !std::isfinite(*maxSeconds)) {
+        throw std::invalid_argument("the run time must be a finite number of seconds");
+    }
     int64_t frames = 0;
     while (!_quitRequested) {
         RunFrame();
@@ -261,6 +301,12 @@ int Application::Run(std::optional<int64_t> maxFrames, std::optional<double> max
     }
     Shutdown();
     return 0;
+}
+
+void Application::SetHaptics(std::unique_ptr<IHaptics> haptics) {
+    if (!haptics) throw std::invalid_argument("haptics must not be null");
+    _haptics->Close();
+    _haptics = std::move(haptics);
 }
 
 void Application::StepFrames(int frames) {
@@ -277,11 +323,12 @@ void Application::Shutdown() {
     _shutDown = true;
     SetPaused(true);
     _quitting.Invoke();
+    _audio->Close();
+    _haptics->Close();
     _preferences->Save();
 
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(_options.quitDrainSeconds));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(_options.quitDrainSeconds));
     while (_background.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
         RunPhase(FramePhase::Drain);
         if (_background.Pending() == 0) break;

@@ -16,14 +16,11 @@
 #include "engine/core/Time.h"
 #include "engine/render/Color.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,10 +31,13 @@ struct SDL_Window;
 
 namespace Engine {
 
+class AudioSystem;
+class IHaptics;
 class IRenderer;
 class Preferences;
 class Scheduler;
 class DeviceInfo;
+class DataFolderLock;
 
 enum class FramePhase {
     PointerEvents,
@@ -54,12 +54,17 @@ enum class FramePhase {
 };
 
 enum class Backend { Window, Headless };
-enum class RendererKind { Auto, Software, Null };
+enum class RendererKind { Auto, Software, Null, Accelerated };
+// Auto: SDL_mixer (on SDL's dummy driver when headless); Null: a recording backend without a device.
+enum class AudioKind { Auto, Null };
 
 struct ApplicationOptions {
     Backend backend = Backend::Headless;
-    // Auto: the window's renderer, or the software renderer when headless.
+    // Auto and Accelerated: the window's accelerated renderer (software when none is available), or the
+    // software renderer when headless, where there is no window to accelerate. Software: SDL's software
+    // renderer, into the window or headless into memory. Null: no pixels at all.
     RendererKind renderer = RendererKind::Auto;
+    AudioKind audio = AudioKind::Auto;
     int width = 540;
     int height = 960;
     std::string title = "Dice Game";
@@ -78,6 +83,8 @@ struct ApplicationOptions {
 
 class Application {
 public:
+    // Takes the data folder's lock (DataFolderInUse when another game holds it) and clears temporary files
+    // that interrupted writes left there.
     explicit Application(ApplicationOptions options = {});
     ~Application();
     Application(const Application&) = delete;
@@ -93,6 +100,11 @@ public:
     Preferences& GetPreferences() { return *_preferences; }
     DeviceInfo& GetDeviceInfo() { return *_deviceInfo; }
     IRenderer& GetRenderer() { return *_renderer; }
+    // The sound output; its device opens at the first play and closes in the quit path.
+    AudioSystem& GetAudio() { return *_audio; }
+    IHaptics& GetHaptics() { return *_haptics; }
+    // Tests stand in a recording fake.
+    void SetHaptics(std::unique_ptr<IHaptics> haptics);
     BackgroundWork& Background() { return _background; }
     // Resumes this application's tasks from its frame loop (see engine/async/Scheduler.h).
     Scheduler& GetScheduler() { return *_scheduler; }
@@ -119,6 +131,7 @@ public:
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+    // SIGINT, SIGTERM and SIGHUP request a quit too, seen at the next frame's platform events.
     // The quit path: pause(true) when not paused, quit, save preferences, then wait up to the drain time
     // for background work. Runs once; later calls do nothing.
     void Shutdown();
@@ -135,6 +148,7 @@ public:
     void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
 
     void SetClearColor(Color color) { _clearColor = color; }
+    Color ClearColor() const { return _clearColor; }
     // Seconds the last frame's work took (everything but the limiter's sleep).
     double LastFrameWorkSeconds() const { return _lastFrameWork; }
 
@@ -158,6 +172,8 @@ private:
     ApplicationOptions _options;
     std::thread::id _mainThread;
     std::filesystem::path _dataFolder;
+    // Declared before everything that may write into the folder, so it is released after all of them.
+    std::unique_ptr<DataFolderLock> _dataFolderLock;
     std::filesystem::path _assetFolder;
     Time _time;
     Random _random;
@@ -165,6 +181,8 @@ private:
     std::unique_ptr<DeviceInfo> _deviceInfo;
     SDL_Window* _window = nullptr;
     std::unique_ptr<IRenderer> _renderer;
+    std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<IHaptics> _haptics;
     BackgroundWork _background;
     std::shared_ptr<PhaseTable> _phases;
     std::unique_ptr<Scheduler> _scheduler;

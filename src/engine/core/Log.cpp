@@ -1,18 +1,23 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace Engine {
 
 const char* ToString(LogKind kind) {
     switch (kind) {
-        case LogKind::Debug: return "debug";
-        case LogKind::Log: return "log";
-        case LogKind::Warning: return "warning";
-        case LogKind::Error: return "error";
-        case LogKind::Exception: return "exception";
+        case LogKind::Debug:
+            return "debug";
+        case LogKind::Log:
+            return "log";
+        case LogKind::Warning:
+            return "warning";
+        case LogKind::Error:
+            return "error";
+        case LogKind::Exception:
+            return "exception";
     }
     return "log";
 }
@@ -37,11 +42,24 @@ void WriteConsole(LogKind kind, std::string_view message) {
     const char* prefix = "";
     const char* colourOn = "";
     switch (kind) {
-        case LogKind::Debug: prefix = "debug: "; colourOn = "\033[2m"; break;
-        case LogKind::Log: break;
-        case LogKind::Warning: prefix = "warning: "; colourOn = "\033[33m"; break;
-        case LogKind::Error: prefix = "error: "; colourOn = "\033[31m"; break;
-        case LogKind::Exception: prefix = "exception: "; colourOn = "\033[1;31m"; break;
+        case LogKind::Debug:
+            prefix = "debug: ";
+            colourOn = "\033[2m";
+            break;
+        case LogKind::Log:
+            break;
+        case LogKind::Warning:
+            prefix = "warning: ";
+            colourOn = "\033[33m";
+            break;
+        case LogKind::Error:
+            prefix = "error: ";
+            colourOn = "\033[31m";
+            break;
+        case LogKind::Exception:
+            prefix = "exception: ";
+            colourOn = "\033[1;31m";
+            break;
     }
     if (colour && *colourOn) {
         std::fprintf(stderr, "%s%s%.*s\033[0m\n", colourOn, prefix, static_cast<int>(message.size()), message.data());
@@ -59,12 +77,24 @@ void Write(LogKind kind, std::string_view message) {
     for (ILogSink* sink : state.sinks) sink->Write(kind, message);
 }
 
-void Debug(std::string_view message) { Write(LogKind::Debug, message); }
-void Info(std::string_view message) { Write(LogKind::Log, message); }
-void Warning(std::string_view message) { Write(LogKind::Warning, message); }
-void Error(std::string_view message) { Write(LogKind::Error, message); }
-void Exception(std::string_view message) { Write(LogKind::Exception, message); }
-void Exception(const std::exception& error) { Write(LogKind::Exception, error.what()); }
+void Debug(std::string_view message) {
+    Write(LogKind::Debug, message);
+}
+void Info(std::string_view message) {
+    Write(LogKind::Log, message);
+}
+void Warning(std::string_view message) {
+    Write(LogKind::Warning, message);
+}
+void Error(std::string_view message) {
+    Write(LogKind::Error, message);
+}
+void Exception(std::string_view message) {
+    Write(LogKind::Exception, message);
+}
+void Exception(const std::exception& error) {
+    Write(LogKind::Exception, error.what());
+}
 void Exception(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
@@ -100,12 +130,18 @@ void SetConsoleEnabled(bool enabled) {
 }
 
 bool ParseLevel(std::string_view name, LogKind& out) {
-    if (name == "debug") out = LogKind::Debug;
-    else if (name == "info" || name == "log") out = LogKind::Log;
-    else if (name == "warning") out = LogKind::Warning;
-    else if (name == "error") out = LogKind::Error;
-    else if (name == "exception" || name == "none") out = LogKind::Exception;
-    else return false;
+    if (name == "debug")
+        out = LogKind::Debug;
+    else if (name == "info" || name == "log")
+        out = LogKind::Log;
+    else if (name == "warning")
+        out = LogKind::Warning;
+    else if (name == "error")
+        out = LogKind::Error;
+    else if (name == "exception" || name == "none")
+        out = LogKind::Exception;
+    else
+        return false;
     return true;
 }
 
@@ -133,8 +169,12 @@ void RunBeforeFirstSceneHooks() {
 }
 }  // namespace Log
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
 void LogCapture::Write(LogKind kind, std::string_view message) {
     std::lock_guard lock(_mutex);
@@ -162,9 +202,8 @@ bool LogCapture::Contains(LogKind kind, std::string_view message) const {
 
 bool LogCapture::ContainsSubstring(LogKind kind, std::string_view part) const {
     std::lock_guard lock(_mutex);
-    return std::any_of(_lines.begin(), _lines.end(), [&](const LogLine& l) {
-        return l.kind == kind && l.message.find(part) != std::string::npos;
-    });
+    return std::any_of(_lines.begin(), _lines.end(),
+                       [&](const LogLine& l) { return l.kind == kind && l.message.find(part) != std::string::npos; });
 }
 
 size_t LogCapture::Count(LogKind kind) const {

@@ -4,7 +4,9 @@ namespace Engine {
 
 Random::Random() : Random(std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32)) {}
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(uint64_t seed) {
     _seed = seed;
@@ -23,8 +25,12 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return dist(_engine);
 }
 
-float Random::Value() { return Range(0.f, 1.f); }
+float Random::Value() {
+    return Range(0.f, 1.f);
+}
 
-uint64_t Random::NextU64() { return _engine(); }
+uint64_t Random::NextU64() {
+    return _engine();
+}
 
 }  // namespace Engine

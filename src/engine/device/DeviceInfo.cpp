@@ -2,13 +2,13 @@
 
 #include "engine/device/FileSystem.h"
 
-#include <algorithm>
-#include <fstream>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/utsname.h>
-#include <thread>
 #include <unistd.h>
+#include <algorithm>
+#include <sstream>
+#include <thread>
 
 namespace Engine {
 
@@ -32,10 +32,11 @@ std::string Trim(std::string s) {
 }
 
 std::string FirstLine(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    if (in) std::getline(in, line);
-    return Trim(line);
+    // Through ReadFileText, so that only a regular file is read: a FIFO in the id file's place must not
+    // hold up the start.
+    auto text = ReadFileText(path, 64 * 1024);
+    if (!text) return {};
+    return Trim(text->substr(0, text->find('\n')));
 }
 }  // namespace
 
@@ -62,7 +63,7 @@ std::string DeviceInfo::DeviceModel() const {
 }
 
 std::string DeviceInfo::OperatingSystem() const {
-    std::ifstream in("/etc/os-release");
+    std::istringstream in(ReadFileText("/etc/os-release", 64 * 1024).value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("PRETTY_NAME=", 0) == 0) {

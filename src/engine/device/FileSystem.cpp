@@ -1,13 +1,16 @@
 #include "engine/device/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <random>
-#include <unistd.h>
+#include <string_view>
 
 namespace Engine {
 
@@ -15,11 +18,30 @@ namespace {
 std::mutex g_hookMutex;
 AtomicWriteFaultHook g_hook;
 
+constexpr std::string_view TEMP_MARK = ".tmp-";
+
 std::string TempName(const std::filesystem::path& target) {
     static std::atomic<uint64_t> counter{0};
     thread_local std::mt19937_64 rng{std::random_device{}()};
-    return "." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
+    return "." + target.filename().string() + std::string(TEMP_MARK) + std::to_string(getpid()) + "-" +
            std::to_string(counter.fetch_add(1)) + "-" + std::to_string(rng() & 0xffff);
+}
+
+bool IsOurTempName(const std::string& name) {
+    // "." + target name + ".tmp-" + pid + "-" + counter + "-" + random, as TempName makes them.
+    if (name.size() < 2 || name[0] != '.') return false;
+    const size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string::npos || mark < 2) return false;
+    int numbers = 0;
+    size_t start = mark + TEMP_MARK.size();
+    while (start <= name.size()) {
+        size_t end = name.find('-', start);
+        if (end == std::string::npos) end = name.size();
+        if (end == start || name.find_first_not_of("0123456789", start) < end) return false;
+        ++numbers;
+        start = end + 1;
+    }
+    return numbers == 3;
 }
 
 bool Fail(std::string* error, const std::string& what) {
@@ -93,22 +115,91 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view t
         target, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
+FileRead ReadFile(const std::filesystem::path& path, uint64_t maxBytes) {
+    FileRead result;
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        if (result.status == ReadStatus::Failed) result.error = std::strerror(errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = std::strerror(errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::NotRegular;
+        result.error = "not a regular file";
+        ::close(fd);
+        return result;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        result.error = std::to_string(info.st_size) + " bytes, over the limit of " + std::to_string(maxBytes);
+        ::close(fd);
+        return result;
+    }
+    // Read to the end rather than trusting the size: files under /sys and /proc report sizes that are not
+    // their contents' length.
+    std::vector<uint8_t> data(static_cast<size_t>(info.st_size));
+    size_t used = 0;
+    for (;;) {
+        if (used == data.size()) {
+            if (data.size() > maxBytes) break;
+            data.resize(std::min<uint64_t>(maxBytes + 1, std::max<uint64_t>(data.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = std::strerror(errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (used > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        result.error = "grew over the limit of " + std::to_string(maxBytes) + " bytes while read";
+        return result;
+    }
+    data.resize(used);
+    result.status = ReadStatus::Read;
+    result.bytes = std::move(data);
+    return result;
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, uint64_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
-    return data;
+    FileRead read = ReadFile(path, maxBytes);
+    if (read.status != ReadStatus::Read) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& path, uint64_t maxBytes) {
     auto bytes = ReadFileBytes(path, maxBytes);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+size_t RemoveStaleAtomicWriteTemps(const std::filesystem::path& folder) {
+    size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOurTempName(name)) continue;
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError) || it->is_symlink(statusError)) continue;
+        if (std::filesystem::remove(it->path(), statusError)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace Engine

@@ -24,7 +24,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the file atomically when something changed; false when the write failed.
+    // Writes the file atomically when something changed; false when the write failed, or when the file
+    // was there but could not be read (too large, not a regular file): that one is never written over.
     bool Save();
     bool IsDirty() const { return _dirty; }
     const std::filesystem::path& File() const { return _file; }
@@ -35,6 +36,7 @@ private:
     std::filesystem::path _file;
     nlohmann::json _values = nlohmann::json::object();
     bool _dirty = false;
+    bool _held = false;
 };
 
 }  // namespace Engine

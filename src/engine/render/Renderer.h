@@ -20,13 +20,21 @@ public:
     virtual ~Texture() = default;
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // Unique per texture for the whole process, so that a texture made where a freed one lived is not
+    // taken for it.
+    uint64_t Serial() const { return _serial; }
 
 protected:
-    Texture(int width, int height) : _width(width), _height(height) {}
+    Texture(int width, int height) : _width(width), _height(height), _serial(NextSerial()) {}
 
 private:
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1);
+    }
     int _width;
     int _height;
+    uint64_t _serial;
 };
 
 class IRenderer {
@@ -57,7 +65,21 @@ public:
     virtual void DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination,
                              Color modulate = {}, double degrees = 0.0) = 0;
     virtual void SetClip(std::optional<RectI> clip) = 0;
+    // Sets the pixels of the rectangle to `color` (no blending), inside the clip.
+    virtual void ClearRect(const RectI& rect, Color color) {
+        FillRect(RectF{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                       static_cast<float>(rect.h)},
+                 color);
+    }
     virtual void EndFrame() = 0;
+
+    // Whether the target still holds the last frame's pixels when the next frame begins (only the
+    // in-memory software target does), so that a frame can repaint just what changed.
+    virtual bool CanKeepFrame() const { return false; }
+    // While on (and possible), BeginFrame leaves the last frame in place instead of clearing it; the
+    // one who asked repaints what changed.
+    void SetKeepFrame(bool keep) { _keepFrame = keep && CanKeepFrame(); }
+    bool KeepsFrame() const { return _keepFrame; }
 
     // Takes the pixels of the surface (the caller keeps ownership of the surface).
     virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;
@@ -66,7 +88,13 @@ public:
     // The output changed size (a resized window).
     virtual void OnResize(int width, int height) = 0;
 
+protected:
+    // A view onto another renderer (a recorder that replays into it) shares its id, so that caches keyed
+    // by renderer keep their textures.
+    explicit IRenderer(uint64_t sharedId) : _id(sharedId) {}
+
 private:
+    bool _keepFrame = false;
     static uint64_t NextId() {
         static std::atomic<uint64_t> next{1};
         return next.fetch_add(1);

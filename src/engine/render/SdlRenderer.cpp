@@ -12,15 +12,15 @@ SdlTexture::~SdlTexture() {
     if (_texture && !_rendererAlive.expired()) SDL_DestroyTexture(_texture);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync, bool software) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->_window = window;
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    r->_renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!r->_renderer) {
+    if (!software) r->_renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!r->_renderer && !software) {
         Log::Warning(std::string("[Renderer] accelerated renderer unavailable, using software: ") + SDL_GetError());
-        r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
+    if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->_renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->_renderer, &info);
@@ -52,6 +52,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (KeepsFrame()) return;
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
 }
@@ -80,6 +81,14 @@ void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> sourc
     if (source) src = SDL_Rect{source->x, source->y, source->w, source->h};
     SDL_FRect dst{destination.x, destination.y, destination.w, destination.h};
     SDL_RenderCopyExF(_renderer, handle, source ? &src : nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::ClearRect(const RectI& rect, Color color) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRect(_renderer, &r);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::SetClip(std::optional<RectI> clip) {

@@ -25,8 +25,9 @@ private:
 
 class SdlRenderer final : public IRenderer {
 public:
-    // A renderer for the window: accelerated with vsync when `vsync` and available, else software.
-    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync);
+    // A renderer for the window: accelerated (with vsync when `vsync`) when available and not `software`,
+    // else software.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync, bool software = false);
     // A software renderer over an in-memory surface of the given size.
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
     ~SdlRenderer() override;
@@ -41,7 +42,9 @@ public:
     void DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination, Color modulate,
                      double degrees) override;
     void SetClip(std::optional<RectI> clip) override;
+    void ClearRect(const RectI& rect, Color color) override;
     void EndFrame() override;
+    bool CanKeepFrame() const override { return _surface != nullptr; }
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void OnResize(int width, int height) override;

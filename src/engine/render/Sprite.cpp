@@ -5,9 +5,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <array>
 #include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace Engine {
 
@@ -18,7 +24,93 @@ uint64_t NextSpriteId() {
 }
 }  // namespace
 
+namespace {
+// The value of an attribute of the document's <svg> element, or none.
+std::optional<std::string_view> RootAttribute(std::string_view svg, std::string_view name) {
+    size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    size_t close = svg.find('>', open);
+    std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        // A whole attribute name: whitespace before it, '=' after it (with optional spaces).
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        char quote = tag[i];
+        size_t end = tag.find(quote, i + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, end - i - 1);
+    }
+    return std::nullopt;
+}
+
+// A length in pixels at 96 per inch, as the rasteriser reads it; none for relative or unknown units.
+std::optional<float> Length(std::string_view text) {
+    std::string value(text);
+    char* end = nullptr;
+    float number = std::strtof(value.c_str(), &end);
+    if (end == value.c_str() || !(number > 0.f)) return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    if (unit.empty() || unit == "px") return number;
+    if (unit == "pt") return number * 96.f / 72.f;
+    if (unit == "pc") return number * 16.f;
+    if (unit == "mm") return number * 96.f / 25.4f;
+    if (unit == "cm") return number * 96.f / 2.54f;
+    if (unit == "in") return number * 96.f;
+    return std::nullopt;
+}
+
+std::optional<std::array<float, 4>> ViewBox(std::string_view svg) {
+    auto box = RootAttribute(svg, "viewBox");
+    if (!box) return std::nullopt;
+    std::string numbers(*box);
+    for (char& c : numbers) {
+        if (c == ',') c = ' ';
+    }
+    std::istringstream in(numbers);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!(in >> x >> y >> w >> h) || !(w > 0.f) || !(h > 0.f)) return std::nullopt;
+    return std::array<float, 4>{x, y, w, h};
+}
+
+// The size the rasteriser gives the document: its width and height, else its view box's (unrounded).
+std::optional<std::pair<float, float>> DocumentSize(std::string_view svg) {
+    std::optional<float> width, height;
+    if (auto w = RootAttribute(svg, "width")) width = Length(*w);
+    if (auto h = RootAttribute(svg, "height")) height = Length(*h);
+    if (!width || !height) {
+        auto box = ViewBox(svg);
+        if (!box) return std::nullopt;
+        if (!width) width = (*box)[2];
+        if (!height) height = (*box)[3];
+    }
+    return std::make_pair(*width, *height);
+}
+
+}  // namespace
+
 Sprite::Sprite() : _id(NextSpriteId()) {}
+
+namespace {
+// Rasterising the whole document only to learn its size: for documents that do not state it.
+std::optional<std::pair<float, float>> RasterisedSize(const std::string& svg, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        Log::Error("[Sprite] " + name + " is not a readable SVG: " + IMG_GetError());
+        return std::nullopt;
+    }
+    std::pair<float, float> size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    return size;
+}
+}  // namespace
 
 std::shared_ptr<Sprite> Sprite::FromSvgFile(const std::filesystem::path& file, std::string name) {
     std::ifstream in(file, std::ios::binary);
@@ -37,19 +129,19 @@ std::shared_ptr<Sprite> Sprite::FromSvgText(std::string svg, std::string name) {
         Log::Error("[Sprite] " + name + " is not an SVG document");
         return nullptr;
     }
-    // The natural size comes from one rasterisation at the document's own size; art files are small.
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface) {
-        Log::Error("[Sprite] " + name + " is not a readable SVG: " + IMG_GetError());
-        return nullptr;
-    }
+    // The natural size is read from the document; rasterising it only to learn that costs as much as
+    // drawing it.
+    auto size = DocumentSize(svg);
     std::shared_ptr<Sprite> sprite(new Sprite());
+    if (size) {
+        size = std::make_pair(std::ceil(size->first), std::ceil(size->second));
+    } else {
+        size = RasterisedSize(svg, name);
+        if (!size) return nullptr;
+    }
     sprite->_name = std::move(name);
-    sprite->_width = static_cast<float>(surface->w);
-    sprite->_height = static_cast<float>(surface->h);
-    SDL_FreeSurface(surface);
+    sprite->_width = size->first;
+    sprite->_height = size->second;
     sprite->_svg = std::make_shared<const std::string>(std::move(svg));
     return sprite;
 }

@@ -8,8 +8,38 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 
 namespace Engine {
+
+namespace {
+
+// The rasteriser keeps the picture's proportions inside the size it is given; asking for the
+// proportional size that covers both the width and the height keeps a stretched picture crisp.
+float CoverScale(const Sprite& sprite, int width, int height) {
+    return std::max(width / std::max(1.f, sprite.Width()), height / std::max(1.f, sprite.Height()));
+}
+
+SDL_Surface* RasteriseWhole(const std::string& svg, int width, int height) {
+    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, width, height) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    return surface;
+}
+
+SDL_Surface* Rasterise(const Sprite& sprite, int width, int height) {
+    float cover = CoverScale(sprite, width, height);
+    int rw = std::clamp(static_cast<int>(std::lround(sprite.Width() * cover)), 1, 4096);
+    int rh = std::clamp(static_cast<int>(std::lround(sprite.Height() * cover)), 1, 4096);
+    return RasteriseWhole(sprite.SvgText(), rw, rh);
+}
+
+int Workers() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+}  // namespace
 
 SpriteRasterCache::SpriteRasterCache(int64_t budgetPixels) : _budget(budgetPixels) {}
 
@@ -19,12 +49,16 @@ void SpriteRasterCache::Clear() {
     _pixels = 0;
 }
 
-SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, int width, int height) {
-    if (!sprite.IsVector()) return SpriteTexture{sprite.SourceTexture(), sprite.UvRect()};
+void SpriteRasterCache::Adopt(IRenderer& renderer) {
     if (renderer.Id() != _rendererId) {
         Clear();
         _rendererId = renderer.Id();
     }
+}
+
+SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, int width, int height) {
+    if (!sprite.IsVector()) return SpriteTexture{sprite.SourceTexture(), sprite.UvRect()};
+    Adopt(renderer);
     width = std::clamp(width, 1, 4096);
     height = std::clamp(height, 1, 4096);
     Key key{sprite.Id(), width, height};
@@ -35,15 +69,7 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
 
     SDL_Surface* surface = nullptr;
     if (renderer.HasPixels()) {
-        // The rasteriser keeps the picture's proportions inside the size it is given; asking for the
-        // proportional size that covers both the width and the height keeps a stretched picture crisp.
-        float scale = std::max(width / std::max(1.f, sprite.Width()), height / std::max(1.f, sprite.Height()));
-        int rw = std::clamp(static_cast<int>(std::lround(sprite.Width() * scale)), 1, 4096);
-        int rh = std::clamp(static_cast<int>(std::lround(sprite.Height() * scale)), 1, 4096);
-        const std::string& svg = sprite.SvgText();
-        SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
-        if (rwops) SDL_RWclose(rwops);
+        surface = Rasterise(sprite, width, height);
         if (!surface) {
             Log::Warning("[SpriteRasterCache] cannot rasterise " + sprite.Name() + ": " + IMG_GetError());
             return {};
@@ -54,10 +80,15 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return {};
     }
+    return Insert(renderer, sprite.Id(), width, height, surface);
+}
+
+SpriteTexture SpriteRasterCache::Insert(IRenderer& renderer, uint64_t sprite, int width, int height,
+                                        SDL_Surface* surface) {
     auto texture = renderer.CreateTexture(surface);
     SDL_FreeSurface(surface);
     if (!texture) return {};
-
+    Key key{sprite, width, height};
     int64_t pixels = static_cast<int64_t>(texture->Width()) * texture->Height();
     _lru.push_front(Entry{key, texture, pixels});
     _entries.emplace(key, _lru.begin());
@@ -65,11 +96,56 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
     // The entry just made stays even when it alone is over the budget.
     while (_pixels > _budget && _lru.size() > 1) {
         auto& last = _lru.back();
+        if (_framed) _retired.push_back(last.texture);
         _pixels -= last.pixels;
         _entries.erase(last.key);
         _lru.pop_back();
     }
     return SpriteTexture{texture, RectF{0, 0, 1, 1}};
+}
+
+int SpriteRasterCache::Prepare(IRenderer& renderer, const std::vector<Request>& requests) {
+    if (!renderer.HasPixels()) return 0;
+    Adopt(renderer);
+    std::vector<Request> missing;
+    for (Request r : requests) {
+        if (!r.sprite || !r.sprite->IsVector()) continue;
+        r.width = std::clamp(r.width, 1, 4096);
+        r.height = std::clamp(r.height, 1, 4096);
+        Key key{r.sprite->Id(), r.width, r.height};
+        if (_entries.count(key)) continue;
+        bool duplicate = std::any_of(missing.begin(), missing.end(), [&](const Request& m) {
+            return m.sprite->Id() == key.sprite && m.width == r.width && m.height == r.height;
+        });
+        if (!duplicate) missing.push_back(r);
+    }
+    if (missing.empty()) return 0;
+    // The rasteriser is reentrant: each picture on a worker of its own (the first here), a few at a
+    // time; textures are made only here, on the main thread.
+    std::vector<std::future<SDL_Surface*>> surfaces(missing.size());
+    std::vector<SDL_Surface*> ready(missing.size(), nullptr);
+    size_t workers = static_cast<size_t>(Workers());
+    for (size_t first = 0; first < missing.size(); first += workers) {
+        size_t end = std::min(missing.size(), first + workers);
+        for (size_t i = first + 1; i < end; ++i) {
+            Request r = missing[i];
+            surfaces[i] = std::async(std::launch::async, [r] { return Rasterise(*r.sprite, r.width, r.height); });
+        }
+        ready[first] = Rasterise(*missing[first].sprite, missing[first].width, missing[first].height);
+        for (size_t i = first + 1; i < end; ++i) ready[i] = surfaces[i].get();
+    }
+    int made = 0;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        SDL_Surface* surface = ready[i];
+        if (!surface) {
+            Log::Warning("[SpriteRasterCache] cannot rasterise " + missing[i].sprite->Name());
+            continue;
+        }
+        ++_rasterisations;
+        ++made;
+        Insert(renderer, missing[i].sprite->Id(), missing[i].width, missing[i].height, surface);
+    }
+    return made;
 }
 
 }  // namespace Engine

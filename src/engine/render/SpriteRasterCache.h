@@ -9,6 +9,9 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -28,12 +31,31 @@ public:
     // Width and height are clamped to 1..4096. The null renderer gets a stand-in without rasterising.
     SpriteTexture Get(IRenderer& renderer, const Sprite& sprite, int width, int height);
 
+    struct Request {
+        const Sprite* sprite;
+        int width, height;
+    };
+    // Rasterises the vector art asked for that is not cached yet on worker threads (a large picture in
+    // bands across several), then makes the textures here, on the main thread, so that the frame that
+    // draws them finds them ready. Blocks until done; returns how many pictures were rasterised.
+    int Prepare(IRenderer& renderer, const std::vector<Request>& requests);
+
+    // A new frame begins. Textures pushed out during a frame stay alive until the next one begins, since
+    // a recorded frame may still draw them.
+    void NextFrame() {
+        _framed = true;
+        _retired.clear();
+    }
+
     int64_t Rasterisations() const { return _rasterisations; }
     size_t Entries() const { return _entries.size(); }
     int64_t CachedPixels() const { return _pixels; }
     void Clear();
 
 private:
+    void Adopt(IRenderer& renderer);
+    SpriteTexture Insert(IRenderer& renderer, uint64_t sprite, int width, int height, SDL_Surface* surface);
+
     struct Key {
         uint64_t sprite;
         int width, height;
@@ -55,6 +77,8 @@ private:
     int64_t _pixels = 0;
     int64_t _rasterisations = 0;
     uint64_t _rendererId = 0;
+    bool _framed = false;
+    std::vector<std::shared_ptr<Texture>> _retired;
     std::list<Entry> _lru;  // front: most recently used
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _entries;
 };

@@ -27,6 +27,7 @@ int Camera::PixelHeight() const {
 void Camera::SetPixelSize(int width, int height) {
     _pixelWidth = width;
     _pixelHeight = height;
+    ChangeMarks::Placement();
 }
 
 float Camera::Aspect() const {

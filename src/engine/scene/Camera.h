@@ -2,6 +2,7 @@
 // An orthographic camera looking along its forward axis. Screen points are pixels with the origin at the
 // bottom-left; z of a screen point is the distance in front of the camera. Main thread only.
 
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
@@ -19,9 +20,15 @@ public:
 
     // Half the height of the view in world units.
     float OrthographicSize() const { return _orthographicSize; }
-    void SetOrthographicSize(float size) { _orthographicSize = size; }
+    void SetOrthographicSize(float size) {
+        _orthographicSize = size;
+        ChangeMarks::Placement();
+    }
     float NearClipPlane() const { return _near; }
-    void SetNearClipPlane(float value) { _near = value; }
+    void SetNearClipPlane(float value) {
+        _near = value;
+        ChangeMarks::Placement();
+    }
     // The output size in pixels; 0 (the default) follows the live application's renderer.
     int PixelWidth() const;
     int PixelHeight() const;

@@ -142,6 +142,9 @@ private:
     bool _destroying = false;
     // Slot in the scene manager's update list, or -1.
     int _registryIndex = -1;
+    // Which of the scene manager's kind registries this component belongs to, of those tested so far.
+    uint32_t _kinds = 0;
+    uint32_t _kindsTested = 0;
 };
 
 }  // namespace Engine

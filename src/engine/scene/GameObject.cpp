@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
+    ChangeMarks::Structure();
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     bool now = ActiveInHierarchy();
@@ -77,7 +79,7 @@ Transform& GameObject::GetTransform() const {
 }
 
 RectTransform* GameObject::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(_components.front().get());
+    return _hasRect ? static_cast<RectTransform*>(_components.front().get()) : nullptr;
 }
 
 Scene GameObject::GetScene() const {
@@ -140,6 +142,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         t.SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                          divide(worldScale.z, parentScale.z)});
     }
+    ChangeMarks::Structure();
+    // Cached world matrices below here were made under the old parent.
+    t._worldValid = true;
+    t.InvalidateWorld();
     if (RectTransform* rect = GetRectTransform()) rect->DimensionsMayHaveChanged();
 
     bool now = ActiveInHierarchy();
@@ -176,6 +182,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto owned = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
+    ChangeMarks::Structure();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -243,7 +250,12 @@ RectTransform* GameObject::AddRectTransform() {
     previous->MarkDead();
     _manager->Unregister(*previous);
     _components.front() = std::move(rect);
+    _hasRect = true;
     previous.reset();
+    // The children's cached world matrices were made under the old transform.
+    raw->_worldValid = true;
+    raw->InvalidateWorld();
+    ChangeMarks::Structure();
     raw->SetLocalPosition(oldLocal);
     raw->_lastSize = raw->GetRect().Size();
     _manager->OnComponentAttached(*raw);

@@ -111,6 +111,8 @@ private:
     std::string _tag = "Untagged";
     bool _activeSelf = true;
     bool _destroying = false;
+    // The first component is a RectTransform (asked for every frame by every graphic).
+    bool _hasRect = false;
     GameObject* _parent = nullptr;
     // Scene record id; meaningful on roots.
     int _sceneId = -1;

@@ -1,6 +1,7 @@
 #include "engine/scene/RectTransform.h"
 
 #include "engine/scene/Camera.h"
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -33,31 +34,48 @@ Vector3 RectTransform::LocalPosition() const {
 
 void RectTransform::SetLocalPosition(Vector3 position) {
     Vector3 current = LocalPosition();
+    if (position == current) return;
     _anchoredPosition += Vector2{position.x - current.x, position.y - current.y};
     _localPosition.z = position.z;
+    RectChanged();
+}
+
+void RectTransform::RectChanged() {
+    ChangeMarks::Layout();
+    InvalidateWorld();
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
+    if (value == _anchorMin) return;
     _anchorMin = value;
+    RectChanged();
     DimensionsMayHaveChanged();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
+    if (value == _anchorMax) return;
     _anchorMax = value;
+    RectChanged();
     DimensionsMayHaveChanged();
 }
 
 void RectTransform::SetPivot(Vector2 value) {
+    if (value == _pivot) return;
     _pivot = value;
+    RectChanged();
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
+    if (value == _sizeDelta) return;
     _sizeDelta = value;
+    RectChanged();
     DimensionsMayHaveChanged();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
+    if (value == _anchoredPosition) return;
     _anchoredPosition = value;
+    RectChanged();
 }
 
 Vector2 RectTransform::OffsetMin() const {
@@ -72,6 +90,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 delta = value - OffsetMin();
     _sizeDelta -= delta;
     _anchoredPosition += Vector2::Scale(delta, Vector2::One() - _pivot);
+    RectChanged();
     DimensionsMayHaveChanged();
 }
 
@@ -79,6 +98,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 delta = value - OffsetMax();
     _sizeDelta += delta;
     _anchoredPosition += Vector2::Scale(delta, _pivot);
+    RectChanged();
     DimensionsMayHaveChanged();
 }
 
@@ -87,6 +107,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     float parentSize = 0.f;
     if (auto parent = ParentRect()) parentSize = parent->Size()[i];
     _sizeDelta[i] = size - parentSize * (_anchorMax[i] - _anchorMin[i]);
+    RectChanged();
     DimensionsMayHaveChanged();
 }
 

@@ -64,6 +64,8 @@ private:
     // children whose size follows, about a size that changed.
     void DimensionsMayHaveChanged();
     void DeliverDimensionsChanged();
+    // The rect moved or changed size: layout and the world matrices below it are out of date.
+    void RectChanged();
 
     Vector2 _anchorMin = Vector2::Half();
     Vector2 _anchorMax = Vector2::Half();

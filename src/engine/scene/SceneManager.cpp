@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -348,6 +349,58 @@ void SceneManager::EndBuild() {
     }
 }
 
+int SceneManager::NextKindId() {
+    static int next = 0;
+    if (next >= 32) throw std::logic_error("too many component kinds in registries");
+    return next++;
+}
+
+bool SceneManager::IsOfKind(Component& c, int kind) {
+    uint32_t bit = 1u << kind;
+    if (!(c._kindsTested & bit)) {
+        c._kindsTested |= bit;
+        if (_kinds[static_cast<size_t>(kind)].test(c)) c._kinds |= bit;
+    }
+    return (c._kinds & bit) != 0;
+}
+
+const std::vector<Component*>& SceneManager::KindItems(int kind, bool (*test)(const Component&)) {
+    if (static_cast<size_t>(kind) >= _kinds.size()) _kinds.resize(static_cast<size_t>(kind) + 1);
+    KindRegistry& registry = _kinds[static_cast<size_t>(kind)];
+    if (!registry.test) {
+        // The first question for this kind: the components already live answer it.
+        registry.test = test;
+        for (Component* c : _registry) {
+            if (c && c->_live && !c->_destroying && IsOfKind(*c, kind)) {
+                registry.index.emplace(c, registry.items.size());
+                registry.items.push_back(c);
+            }
+        }
+    }
+    return registry.items;
+}
+
+void SceneManager::LiveChanged(Component& c, bool live) {
+    ChangeMarks::Structure();
+    for (size_t kind = 0; kind < _kinds.size(); ++kind) {
+        KindRegistry& registry = _kinds[kind];
+        if (!registry.test || !IsOfKind(c, static_cast<int>(kind))) continue;
+        auto it = registry.index.find(&c);
+        if (live && it == registry.index.end()) {
+            registry.index.emplace(&c, registry.items.size());
+            registry.items.push_back(&c);
+        } else if (!live && it != registry.index.end()) {
+            size_t slot = it->second;
+            registry.index.erase(it);
+            if (slot + 1 != registry.items.size()) {
+                registry.items[slot] = registry.items.back();
+                registry.index[registry.items[slot]] = slot;
+            }
+            registry.items.pop_back();
+        }
+    }
+}
+
 void SceneManager::OnComponentAttached(Component& component) {
     component._registryIndex = static_cast<int>(_registry.size());
     _registry.push_back(&component);
@@ -367,6 +420,7 @@ void SceneManager::Activate(Component& c) {
     }
     if (c._enabled && !c._live && !c._destroying && c._gameObject->ActiveInHierarchy()) {
         c._live = true;
+        LiveChanged(c, true);
         c.OnEnable();
     }
 }
@@ -374,6 +428,7 @@ void SceneManager::Activate(Component& c) {
 void SceneManager::Deactivate(Component& c) {
     if (!c._live) return;
     c._live = false;
+    LiveChanged(c, false);
     c.StopAllRoutines();
     c.OnDisable();
 }
@@ -403,6 +458,10 @@ void SceneManager::PropagateActivation(GameObject& root, bool active) {
 }
 
 void SceneManager::Unregister(Component& c) {
+    if (c._live) {
+        c._live = false;
+        LiveChanged(c, false);
+    }
     if (c._registryIndex >= 0 && c._registryIndex < static_cast<int>(_registry.size()) &&
         _registry[static_cast<size_t>(c._registryIndex)] == &c) {
         _registry[static_cast<size_t>(c._registryIndex)] = nullptr;
@@ -413,6 +472,7 @@ void SceneManager::Unregister(Component& c) {
 
 void SceneManager::DestroyObjectNow(GameObject& object) {
     if (object._destroying) return;
+    ChangeMarks::Structure();
     std::vector<GameObject*> nodes;
     object.CollectSubtree(nodes, true);
     for (auto* node : nodes) node->_destroying = true;
@@ -449,6 +509,7 @@ void SceneManager::DestroyObjectNow(GameObject& object) {
 
 void SceneManager::DestroyComponentNow(Component& c) {
     if (c._destroying) return;
+    ChangeMarks::Structure();
     Deactivate(c);
     c._destroying = true;
     c.EndAsyncWork();

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -90,6 +91,13 @@ public:
         auto all = FindObjectsOfType<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
+    // The live components of a kind (enabled, on an active object, OnEnable delivered), in no fixed
+    // order, kept up to date as they come and go instead of searched for: what the frame asks for every
+    // frame (canvases, layout groups). At most 32 kinds.
+    template <typename T>
+    const std::vector<Component*>& LiveComponents() {
+        return KindItems(KindId<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
 
     // While a build scope is open, new components wait for Awake/OnEnable until the outermost scope
     // closes, so that whoever builds a tree can set fields first (templates and scene builders use it).
@@ -134,6 +142,21 @@ private:
         bool ready = false;  // the load has been "read" and waits for activation
     };
 
+    struct KindRegistry {
+        bool (*test)(const Component&) = nullptr;
+        std::vector<Component*> items;
+        std::unordered_map<const Component*, size_t> index;
+    };
+    static int NextKindId();
+    template <typename T>
+    static int KindId() {
+        static const int id = NextKindId();
+        return id;
+    }
+    const std::vector<Component*>& KindItems(int kind, bool (*test)(const Component&));
+    bool IsOfKind(Component& c, int kind);
+    void LiveChanged(Component& c, bool live);
+
     SceneRecord* Record(int id) const;
     SceneRecord& CreateRecord(const std::string& path, int buildIndex);
     SceneRecord& ActiveRecord();
@@ -172,6 +195,7 @@ private:
     int _buildTargetSceneId = -1;  // the scene a builder is filling
 
     std::vector<Component*> _registry;
+    std::vector<KindRegistry> _kinds;
     int _iterating = 0;
     int _registryHoles = 0;
     int _buildDepth = 0;

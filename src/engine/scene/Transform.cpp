@@ -1,23 +1,53 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/GameObject.h"
+
+#include <vector>
 
 namespace Engine {
 
 void Transform::SetLocalPosition(Vector3 position) {
+    if (position == _localPosition) return;
     _localPosition = position;
+    InvalidateWorld();
 }
 void Transform::SetLocalRotation(Quaternion rotation) {
-    _localRotation = rotation.Normalized();
+    Quaternion normalized = rotation.Normalized();
+    if (normalized == _localRotation) return;
+    _localRotation = normalized;
+    InvalidateWorld();
 }
 void Transform::SetLocalScale(Vector3 scale) {
+    if (scale == _localScale) return;
     _localScale = scale;
+    InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+    ChangeMarks::Placement();
+    if (!_worldValid) return;
+    std::vector<const Transform*> stack{this};
+    while (!stack.empty()) {
+        const Transform* node = stack.back();
+        stack.pop_back();
+        if (!node->_worldValid) continue;
+        node->_worldValid = false;
+        const GameObject& object = node->GetGameObject();
+        for (int i = 0; i < object.ChildCount(); ++i) stack.push_back(&object.GetChild(i)->GetTransform());
+    }
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
+    if (_worldValid) return _world;
     Matrix4x4 local = LocalMatrix();
-    if (Transform* parent = Parent()) return parent->LocalToWorldMatrix() * local;
-    return local;
+    if (Transform* parent = Parent()) {
+        _world = parent->LocalToWorldMatrix() * local;
+    } else {
+        _world = local;
+    }
+    _worldValid = true;
+    return _world;
 }
 
 Vector3 Transform::Position() const {

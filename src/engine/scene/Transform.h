@@ -33,6 +33,7 @@ public:
     // The world scale, ignoring any skew from rotated parents.
     Vector3 LossyScale() const;
 
+    // Cached until this transform, an ancestor or (for rects) a parent's rect changes.
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
@@ -59,12 +60,21 @@ protected:
     // The local matrix; a RectTransform's position depends on its parent's rect.
     Matrix4x4 LocalMatrix() const { return Matrix4x4::TRS(LocalPosition(), _localRotation, _localScale); }
 
+    // Forgets the cached world matrices of this transform and everything below it, and tells the frame
+    // that placement changed.
+    void InvalidateWorld();
+
     Vector3 _localPosition = Vector3::Zero();
     Quaternion _localRotation = Quaternion::Identity();
     Vector3 _localScale = Vector3::One();
 
 private:
     friend class GameObject;
+
+    // Invariant: a transform without a valid matrix has none below it either, so invalidation stops at
+    // the first transform that is already invalid.
+    mutable Matrix4x4 _world;
+    mutable bool _worldValid = false;
 };
 
 }  // namespace Engine

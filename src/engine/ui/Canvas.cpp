@@ -24,6 +24,7 @@ Camera* Canvas::WorldCamera() const {
 }
 void Canvas::SetWorldCamera(Camera* camera) {
     _camera = camera;
+    ChangeMarks::Structure();
 }
 
 const std::vector<std::string>& Canvas::SortingLayers() {
@@ -33,6 +34,7 @@ const std::vector<std::string>& Canvas::SortingLayers() {
 void Canvas::SetSortingLayers(std::vector<std::string> names) {
     if (names.empty()) names.push_back("Default");
     Layers() = std::move(names);
+    ChangeMarks::Structure();
 }
 
 int Canvas::SortingLayerIndex() const {

@@ -7,6 +7,7 @@
 //
 // Draw and hit order: sorting layer (the order of SortingLayers()), then sorting order, then hierarchy.
 
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -24,14 +25,27 @@ public:
     void SetWorldCamera(Camera* camera);
     // Distance in front of the camera of a camera-space root canvas.
     float PlaneDistance() const { return _planeDistance; }
-    void SetPlaneDistance(float distance) { _planeDistance = distance; }
+    void SetPlaneDistance(float distance) {
+        _planeDistance = distance;
+        ChangeMarks::Placement();
+    }
 
     const std::string& SortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    void SetSortingLayerName(std::string name) {
+        _sortingLayerName = std::move(name);
+        ChangeMarks::Structure();
+    }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (order == _sortingOrder) return;
+        _sortingOrder = order;
+        ChangeMarks::Structure();
+    }
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value) {
+        _overrideSorting = value;
+        ChangeMarks::Structure();
+    }
     bool PixelPerfect() const { return _pixelPerfect; }
     void SetPixelPerfect(bool value) { _pixelPerfect = value; }
 

@@ -2,6 +2,7 @@
 // Opacity, interactivity and raycast blocking for its object and everything below it. Groups multiply
 // (alpha) and combine (the flags) up the hierarchy until a group that ignores its parents.
 
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -11,13 +12,26 @@ class GameObject;
 class CanvasGroup : public Component {
 public:
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { _alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha; }
+    void SetAlpha(float alpha) {
+        if (alpha == _alpha) return;
+        _alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+        ChangeMarks::Structure();
+    }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool value) { _interactable = value; }
+    void SetInteractable(bool value) {
+        _interactable = value;
+        ChangeMarks::Structure();
+    }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+    void SetBlocksRaycasts(bool value) {
+        _blocksRaycasts = value;
+        ChangeMarks::Structure();
+    }
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
+    void SetIgnoreParentGroups(bool value) {
+        _ignoreParentGroups = value;
+        ChangeMarks::Structure();
+    }
 
     struct Effect {
         float alpha = 1.f;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontAsset.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
@@ -59,6 +61,8 @@ CanvasSystem::CanvasSystem(Application& app) : _app(app) {
 
 CanvasSystem::~CanvasSystem() {
     if (g_current == this) g_current = nullptr;
+    // Whoever draws next starts from a cleared frame.
+    _app.GetRenderer().SetKeepFrame(false);
 }
 
 std::shared_ptr<FontAsset> CanvasSystem::DefaultFont() {
@@ -109,15 +113,21 @@ void CanvasSystem::UpdateLayout() {
     if (!scenes) return;
     int width = _app.GetRenderer().Width(), height = _app.GetRenderer().Height();
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
+    for (Component* c : scenes->LiveComponents<Canvas>()) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (canvas->IsRootCanvas()) roots.push_back(canvas);
     }
     for (Canvas* canvas : roots) PlaceRootCanvas(*canvas, width, height);
-    // Layout groups after the canvases have their sizes.
-    if (!scenes->FindObjectsOfType<LayoutGroup>().empty()) {
-        for (Canvas* canvas : roots) {
-            if (RectTransform* rect = canvas->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    // Layout groups after the canvases have their sizes, and only when something they depend on moved;
+    // the changes the groups make themselves are part of the layout they leave behind.
+    if (_layoutSeen != ChangeMarks::LayoutStamp()) {
+        if (!scenes->LiveComponents<LayoutGroup>().empty()) {
+            for (Canvas* canvas : roots) {
+                if (RectTransform* rect = canvas->GetRectTransform())
+                    LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+            }
         }
+        _layoutSeen = ChangeMarks::LayoutStamp();
     }
 }
 
@@ -129,12 +139,14 @@ Vector2 CanvasSystem::LocalToScreenPoint(const RectTransform& rect, Vector2 loca
 }
 
 Affine2D CanvasSystem::LocalToScreen(const RectTransform& rect) const {
-    Matrix4x4 world = rect.LocalToWorldMatrix();
     const Canvas* root = nullptr;
     for (const GameObject* node = &rect.GetGameObject(); node; node = node->Parent()) {
         if (auto* c = node->GetComponent<Canvas>(); c && c->Enabled()) root = c;
     }
-    const Camera* camera = root ? root->WorldCamera() : nullptr;
+    return ScreenAffine(rect.LocalToWorldMatrix(), root ? root->WorldCamera() : nullptr);
+}
+
+Affine2D CanvasSystem::ScreenAffine(const Matrix4x4& world, const Camera* camera) const {
     float height = static_cast<float>(_app.GetRenderer().Height());
     auto map = [&](float x, float y) {
         Vector3 w = world.MultiplyPoint(Vector3{x, y, 0.f});
@@ -160,10 +172,37 @@ std::optional<RectI> CanvasSystem::MaskClip(const RectTransform& rect) const {
     return RectI{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
+const RecordingRenderer::ReplayStats* CanvasSystem::LastRepaint() const {
+    return _recorder && _recorder->Target().KeepsFrame() ? &_recorder->LastReplay() : nullptr;
+}
+
 std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
-    std::vector<DrawItem> items;
+    EnsureDrawList();
+    return _items;
+}
+
+void CanvasSystem::EnsureDrawList() {
+    int height = _app.GetRenderer().Height();
+    bool walked = false;
+    if (_structureSeen != ChangeMarks::StructureStamp() || _rendererSeen != _app.GetRenderer().Id()) {
+        _structureSeen = ChangeMarks::StructureStamp();
+        _rendererSeen = _app.GetRenderer().Id();
+        WalkDrawList();
+        walked = true;
+    }
+    if (walked || _placementSeen != ChangeMarks::PlacementStamp() || _heightSeen != height) {
+        _placementSeen = ChangeMarks::PlacementStamp();
+        _heightSeen = height;
+        PlaceDrawList();
+    }
+}
+
+void CanvasSystem::WalkDrawList() {
+    ++_drawListRebuilds;
+    _items.clear();
+    _masks.clear();
     SceneManager* scenes = SceneManager::Current();
-    if (!scenes) return items;
+    if (!scenes) return;
 
     struct Slot {
         Canvas* canvas;
@@ -172,30 +211,36 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
         std::vector<int> path;
     };
     std::vector<Slot> slots;
-    for (Canvas* canvas : scenes->FindObjectsOfType<Canvas>()) {
-        if (!canvas->Enabled() || !canvas->IsSortingRoot()) continue;
+    for (Component* c : scenes->LiveComponents<Canvas>()) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (!canvas->IsSortingRoot()) continue;
         slots.push_back(
             Slot{canvas, canvas->SortingLayerIndex(), canvas->SortingOrder(), HierarchyPath(canvas->GetGameObject())});
     }
-    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.path < b.path;
     });
 
+    auto addMask = [&](GameObject& node, int parent) {
+        auto* mask = node.GetComponent<RectMask>();
+        if (!mask || !mask->Enabled() || !node.GetRectTransform()) return parent;
+        _masks.push_back(MaskNode{node.GetRectTransform(), parent, std::nullopt});
+        return static_cast<int>(_masks.size()) - 1;
+    };
+
     for (const Slot& slot : slots) {
         bool raycaster = HasRaycaster(*slot.canvas);
-        // The clip of the masks above the canvas itself.
-        std::optional<RectI> outer;
-        for (GameObject* node = slot.canvas->GetGameObject().Parent(); node; node = node->Parent()) {
-            auto* mask = node->GetComponent<RectMask>();
-            if (mask && mask->Enabled() && node->GetRectTransform()) {
-                outer = Intersect(outer, MaskClip(*node->GetRectTransform()));
-            }
-        }
+        // The masks above the canvas itself, outermost first.
+        std::vector<GameObject*> above;
+        for (GameObject* node = slot.canvas->GetGameObject().Parent(); node; node = node->Parent())
+            above.push_back(node);
+        int outer = -1;
+        for (auto it = above.rbegin(); it != above.rend(); ++it) outer = addMask(**it, outer);
         struct Frame {
             GameObject* object;
-            std::optional<RectI> clip;
+            int mask;
         };
         std::vector<Frame> stack{{&slot.canvas->GetGameObject(), outer}};
         while (!stack.empty()) {
@@ -207,31 +252,50 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
                 auto* nested = object->GetComponent<Canvas>();
                 if (nested && nested->Enabled() && nested->OverrideSorting()) continue;  // drawn in its own slot
             }
-            std::optional<RectI> clip = frame.clip;
-            if (auto* mask = object->GetComponent<RectMask>(); mask && mask->Enabled() && object->GetRectTransform()) {
-                clip = Intersect(clip, MaskClip(*object->GetRectTransform()));
-            }
+            int mask = addMask(*object, frame.mask);
             auto graphics = object->GetComponents<Graphic>();
             if (!graphics.empty()) {
                 CanvasGroup::Effect effect = CanvasGroup::EffectOn(*object);
                 for (Graphic* graphic : graphics) {
                     if (!graphic->Enabled() || !graphic->GetRectTransform()) continue;
-                    items.push_back(
-                        DrawItem{graphic, slot.canvas, clip, raycaster && effect.blocksRaycasts, effect.alpha});
+                    DrawItem item{graphic, slot.canvas, std::nullopt, raycaster && effect.blocksRaycasts, effect.alpha};
+                    item.mask = mask;
+                    _items.push_back(std::move(item));
                 }
             }
-            for (int i = object->ChildCount() - 1; i >= 0; --i) stack.push_back(Frame{object->GetChild(i), clip});
+            for (int i = object->ChildCount() - 1; i >= 0; --i) stack.push_back(Frame{object->GetChild(i), mask});
         }
     }
-    return items;
+}
+
+void CanvasSystem::PlaceDrawList() {
+    // Masks come before the masks inside them, so a parent's clip is ready when its child's is made.
+    for (MaskNode& mask : _masks) {
+        std::optional<RectI> parent = mask.parent >= 0 ? _masks[static_cast<size_t>(mask.parent)].clip : std::nullopt;
+        RectTransform* rect = mask.rect.Get();
+        mask.clip = rect ? Intersect(parent, MaskClip(*rect)) : parent;
+    }
+    const Canvas* slot = nullptr;
+    const Camera* camera = nullptr;
+    for (DrawItem& item : _items) {
+        item.clip = item.mask >= 0 ? _masks[static_cast<size_t>(item.mask)].clip : std::nullopt;
+        Graphic* graphic = item.graphic.Get();
+        Canvas* canvas = item.canvas.Get();
+        if (!graphic || !canvas || !graphic->GetRectTransform()) continue;
+        if (canvas != slot) {
+            slot = canvas;
+            camera = canvas->RootCanvas()->WorldCamera();
+        }
+        item.localToScreen = ScreenAffine(graphic->GetRectTransform()->LocalToWorldMatrix(), camera);
+    }
 }
 
 std::vector<CanvasSystem::RaycastResult> CanvasSystem::RaycastAll(Vector2 screenPoint) {
     UpdateLayout();
+    EnsureDrawList();
     std::vector<RaycastResult> hits;
-    auto items = CollectDrawList();
     float height = static_cast<float>(_app.GetRenderer().Height());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
         Graphic* graphic = it->graphic.Get();
         if (!graphic || !it->raycastable || !graphic->RaycastTarget()) continue;
         if (it->clip) {
@@ -239,7 +303,9 @@ std::vector<CanvasSystem::RaycastResult> CanvasSystem::RaycastAll(Vector2 screen
             const RectI& c = *it->clip;
             if (screenPoint.x < c.x || screenPoint.x >= c.x + c.w || yDown < c.y || yDown >= c.y + c.h) continue;
         }
-        Canvas* root = it->canvas->RootCanvas();
+        Canvas* canvas = it->canvas.Get();
+        if (!canvas) continue;
+        Canvas* root = canvas->RootCanvas();
         Vector2 local;
         if (!graphic->GetRectTransform()->ScreenPointToLocalPoint(screenPoint, root->WorldCamera(), local)) continue;
         if (!graphic->IsRaycastLocationValid(local.x, local.y)) continue;
@@ -250,16 +316,61 @@ std::vector<CanvasSystem::RaycastResult> CanvasSystem::RaycastAll(Vector2 screen
 
 void CanvasSystem::Render() {
     UpdateLayout();
-    IRenderer& renderer = _app.GetRenderer();
-    auto items = CollectDrawList();
+    EnsureDrawList();
+    IRenderer& output = _app.GetRenderer();
+    // A target that keeps its frame is drawn through a recorder that repaints only what changed.
+    output.SetKeepFrame(true);
+    bool keep = output.KeepsFrame();
+    if (keep && (!_recorder || &_recorder->Target() != &output || _recorder->Id() != output.Id())) {
+        _recorder = std::make_unique<RecordingRenderer>(output);
+    }
+    IRenderer& renderer = keep ? static_cast<IRenderer&>(*_recorder) : output;
+    if (keep) _recorder->Begin();
+    _sprites.NextFrame();
+
+    // Texts lay out first: a label that adds glyphs to an atlas page may remake that page's texture, which
+    // the labels drawn before it would otherwise have recorded.
+    struct Scale {
+        Canvas* canvas = nullptr;
+        float pixelScale = 1;
+        bool pixelPerfect = false;
+    } scale;
+    std::vector<float> scales(_items.size(), 1.f);
+    std::vector<bool> perfect(_items.size(), false);
+    for (size_t i = 0; i < _items.size(); ++i) {
+        DrawItem& item = _items[i];
+        Graphic* graphic = item.graphic.Get();
+        Canvas* canvas = item.canvas.Get();
+        if (!graphic || !canvas) continue;
+        if (canvas != scale.canvas) {
+            scale.canvas = canvas;
+            scale.pixelScale = canvas->ScaleFactor();
+            scale.pixelPerfect = canvas->RootCanvas()->PixelPerfect();
+        }
+        scales[i] = scale.pixelScale;
+        perfect[i] = scale.pixelPerfect;
+        graphic->Rebuild(scale.pixelScale);
+    }
+    // New graphics (a scene or a screen just built): their art is rasterised together before the first
+    // frame that shows them, on worker threads, instead of one picture after another while drawing.
+    if (_preparedWalk != _drawListRebuilds) {
+        _preparedWalk = _drawListRebuilds;
+        std::vector<SpriteRasterCache::Request> requests;
+        for (size_t i = 0; i < _items.size(); ++i) {
+            auto* image = dynamic_cast<Image*>(_items[i].graphic.Get());
+            int w = 0, h = 0;
+            if (image && image->NextRasterSize(scales[i], w, h)) requests.push_back({image->GetSprite().get(), w, h});
+        }
+        _sprites.Prepare(output, requests);
+    }
+
     std::optional<RectI> currentClip;
     renderer.SetClip(std::nullopt);
     int drawn = 0;
-    for (auto& item : items) {
+    for (size_t i = 0; i < _items.size(); ++i) {
+        DrawItem& item = _items[i];
         Graphic* graphic = item.graphic.Get();
-        if (!graphic) continue;
-        float pixelScale = item.canvas->ScaleFactor();
-        graphic->Rebuild(pixelScale);
+        if (!graphic || !item.canvas.Get()) continue;
         if (item.alpha <= 0.f) continue;
         if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;
         bool sameClip = (!item.clip && !currentClip) ||
@@ -269,18 +380,19 @@ void CanvasSystem::Render() {
             renderer.SetClip(item.clip);
             currentClip = item.clip;
         }
-        GraphicDrawContext context{renderer, _sprites, LocalToScreen(*graphic->GetRectTransform()), pixelScale,
-                                   item.alpha};
+        GraphicDrawContext context{renderer, _sprites, item.localToScreen, scales[i], item.alpha};
         // A pixel-perfect canvas puts every graphic's origin on a whole pixel, so that unrotated art and
         // glyphs are sampled one texel per pixel instead of straddling two.
-        if (item.canvas->RootCanvas()->PixelPerfect()) {
+        if (perfect[i]) {
             context.localToScreen.tx = std::round(context.localToScreen.tx);
             context.localToScreen.ty = std::round(context.localToScreen.ty);
         }
+        if (keep) _recorder->BeginItem();
         graphic->Draw(context);
         ++drawn;
     }
     if (currentClip) renderer.SetClip(std::nullopt);
+    if (keep) _recorder->Replay(_app.ClearColor(), false);
     _lastFrameGraphics = drawn;
 }
 

@@ -2,11 +2,18 @@
 // Lays out and draws every canvas once per frame (the Render phase), and answers which graphic lies
 // under a screen point. Works the same with the null renderer: layout, text metrics and hit tests are
 // computed, only no pixels are made. One at a time (Current()); main thread only.
+//
+// The frame's costs follow what changed (see ChangeMarks): layout groups are laid out again only after
+// a layout change, the draw list (also the raycasts' list) is walked again only after a structure change,
+// and its screen transforms and clips are worked out again only after a placement change. On a target
+// that keeps its last frame, only the regions whose drawing changed are repainted.
 
 #include "engine/core/Event.h"
 #include "engine/render/Affine2D.h"
 #include "engine/render/Color.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/render/SpriteRasterCache.h"
+#include "engine/scene/Matrix4x4.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Vector2.h"
 
@@ -17,6 +24,7 @@
 namespace Engine {
 
 class Application;
+class Camera;
 class Canvas;
 class FontAsset;
 class GameObject;
@@ -44,9 +52,19 @@ public:
         std::optional<RectI> clip;  // output pixels (y down), from the masks above it
         bool raycastable = false;   // under a raycaster, its groups let raycasts through
         float alpha = 1;
+        Affine2D localToScreen;  // the graphic's local space to output pixels
+        int mask = -1;           // innermost mask above it (index into the masks of the list)
     };
-    // Every graphic that would be drawn, back to front.
+    // Every graphic that would be drawn, back to front (brought up to date first).
     std::vector<DrawItem> CollectDrawList();
+    // Times the draw list was walked again from the hierarchy, for tests of what a change costs.
+    int64_t DrawListRebuilds() const { return _drawListRebuilds; }
+    // The next frame repaints the whole target (after something else drew into it).
+    void RepaintAll() {
+        if (_recorder) _recorder->Forget();
+    }
+    // What the last frame repainted on a target that keeps its frame (null otherwise).
+    const RecordingRenderer::ReplayStats* LastRepaint() const;
 
     struct RaycastResult {
         Ref<GameObject> gameObject;
@@ -66,14 +84,34 @@ public:
     int LastFrameGraphics() const { return _lastFrameGraphics; }
 
 private:
+    struct MaskNode {
+        Ref<RectTransform> rect;
+        int parent = -1;
+        std::optional<RectI> clip;
+    };
     void PlaceRootCanvas(Canvas& canvas, int width, int height);
+    Affine2D ScreenAffine(const Matrix4x4& world, const Camera* camera) const;
     std::optional<RectI> MaskClip(const RectTransform& rect) const;
+    // Brings the draw list up to the current structure and placement.
+    void EnsureDrawList();
+    void WalkDrawList();
+    void PlaceDrawList();
 
     Application& _app;
     SpriteRasterCache _sprites;
     std::shared_ptr<FontAsset> _defaultFont;
     bool _defaultFontTried = false;
     int _lastFrameGraphics = 0;
+    std::vector<DrawItem> _items;
+    std::vector<MaskNode> _masks;
+    uint64_t _layoutSeen = 0;
+    uint64_t _structureSeen = 0;
+    uint64_t _placementSeen = 0;
+    int _heightSeen = -1;
+    uint64_t _rendererSeen = 0;
+    int64_t _drawListRebuilds = 0;
+    int64_t _preparedWalk = -1;
+    std::unique_ptr<RecordingRenderer> _recorder;
     Subscription _render;
 };
 

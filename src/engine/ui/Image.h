@@ -37,8 +37,19 @@ public:
     // Sets the rectangle's size to the sprite's size.
     void SetNativeSize();
     void Draw(GraphicDrawContext& context) override;
+    // The pixel size the vector sprite will be rasterised at when drawn at `pixelScale`; false when no
+    // vector art is drawn. Lets its art be rasterised before the frame that draws it.
+    bool NextRasterSize(float pixelScale, int& width, int& height) const;
 
 private:
+    // The rectangle the picture covers (y down, in local units).
+    RectF DrawnRect() const;
+    // A picture whose drawn size keeps changing is rasterised at sizes snapped to steps of about a
+    // fifth, so that a tween does not rasterise every frame; once it holds still it gets its exact size.
+    void RasterSize(float pixelScale, int& width, int& height, bool remember);
+
+    int _rasterW = 0, _rasterH = 0;  // the exact size last drawn at
+    int _steadyFrames = 1 << 20;     // steady until its size first changes
     std::shared_ptr<Sprite> _sprite;
     Type _type = Type::Simple;
     bool _preserveAspect = false;

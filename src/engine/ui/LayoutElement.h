@@ -2,6 +2,7 @@
 // The size a layout group gives a child that asks for one; a child without it keeps its own size
 // (a text child asks for its preferred size).
 
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -10,12 +11,21 @@ class LayoutElement : public Component {
 public:
     // Negative: not set.
     float PreferredWidth() const { return _preferredWidth; }
-    void SetPreferredWidth(float value) { _preferredWidth = value; }
+    void SetPreferredWidth(float value) {
+        _preferredWidth = value;
+        ChangeMarks::Layout();
+    }
     float PreferredHeight() const { return _preferredHeight; }
-    void SetPreferredHeight(float value) { _preferredHeight = value; }
+    void SetPreferredHeight(float value) {
+        _preferredHeight = value;
+        ChangeMarks::Layout();
+    }
     // Left out of its group's layout.
     bool IgnoreLayout() const { return _ignoreLayout; }
-    void SetIgnoreLayout(bool value) { _ignoreLayout = value; }
+    void SetIgnoreLayout(bool value) {
+        _ignoreLayout = value;
+        ChangeMarks::Layout();
+    }
 
 private:
     float _preferredWidth = -1;

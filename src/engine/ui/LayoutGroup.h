@@ -5,6 +5,7 @@
 // axis to hold the children (the content of a scroll view). The canvas system lays groups out before
 // drawing; LayoutRebuilder does it at once and reads preferred sizes.
 
+#include "engine/scene/ChangeMarks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 
@@ -25,27 +26,44 @@ public:
     };
 
     Axis GetAxis() const { return _axis; }
-    void SetAxis(Axis axis) { _axis = axis; }
+    void SetAxis(Axis axis) {
+        _axis = axis;
+        ChangeMarks::Layout();
+    }
     Padding GetPadding() const { return _padding; }
-    void SetPadding(Padding padding) { _padding = padding; }
+    void SetPadding(Padding padding) {
+        _padding = padding;
+        ChangeMarks::Layout();
+    }
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetSpacing(float spacing) {
+        _spacing = spacing;
+        ChangeMarks::Layout();
+    }
     Alignment ChildAlignment() const { return _alignment; }
-    void SetChildAlignment(Alignment alignment) { _alignment = alignment; }
+    void SetChildAlignment(Alignment alignment) {
+        _alignment = alignment;
+        ChangeMarks::Layout();
+    }
     bool ChildControlWidth() const { return _controlWidth; }
     bool ChildControlHeight() const { return _controlHeight; }
     void SetChildControlSize(bool width, bool height) {
         _controlWidth = width;
         _controlHeight = height;
+        ChangeMarks::Layout();
     }
     bool ChildForceExpandWidth() const { return _expandWidth; }
     bool ChildForceExpandHeight() const { return _expandHeight; }
     void SetChildForceExpand(bool width, bool height) {
         _expandWidth = width;
         _expandHeight = height;
+        ChangeMarks::Layout();
     }
     bool FitContent() const { return _fitContent; }
-    void SetFitContent(bool fit) { _fitContent = fit; }
+    void SetFitContent(bool fit) {
+        _fitContent = fit;
+        ChangeMarks::Layout();
+    }
 
     // Positions (and sizes, when controlled) the children now.
     void SetLayout();

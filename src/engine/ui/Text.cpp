@@ -74,12 +74,17 @@ void Text::EnsureFont() {
 }
 
 void Text::Rebuild(float pixelScale) {
-    _pixelScale = pixelScale > 0 ? pixelScale : 1.f;
-    ForceMeshUpdate(false);
+    UpdateMesh(pixelScale > 0 ? pixelScale : 1.f, false);
 }
 
 void Text::ForceMeshUpdate(bool force) {
-    if (Canvas* canvas = GetCanvas()) _pixelScale = canvas->ScaleFactor();
+    float scale = _pixelScale;
+    if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
+    UpdateMesh(scale, force);
+}
+
+void Text::UpdateMesh(float pixelScale, bool force) {
+    _pixelScale = pixelScale;
     Rect rect = LocalRect();
     if (!force && !_dirty && rect == _laidOutRect && _pixelScale == _laidOutScale) return;
     EnsureFont();

@@ -8,6 +8,7 @@
 // character (bottom-left, top-left, top-right, bottom-right) in local space, y up.
 
 #include "engine/core/Event.h"
+#include "engine/scene/ChangeMarks.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -66,8 +67,12 @@ public:
     void Draw(GraphicDrawContext& context) override;
 
 private:
-    void MarkDirty() { _dirty = true; }
+    void MarkDirty() {
+        _dirty = true;
+        ChangeMarks::Layout();
+    }
     void EnsureFont();
+    void UpdateMesh(float pixelScale, bool force);
 
     std::string _text;
     TextSettings _settings;

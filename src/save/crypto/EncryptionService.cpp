@@ -10,20 +10,12 @@
 
 namespace ZAV::SaveSystem {
 
-namespace {
-
-// Wipes the key when the scope ends, however it ends.
-struct ScopedKey {
-    std::vector<uint8_t> bytes;
-    ~ScopedKey() { CryptoPrimitives::Wipe(bytes); }
-};
-
-}  // namespace
-
 EncryptionService::EncryptionService(const std::string& deviceID, std::string masterPassword, std::string ivSalt)
     : _salt(deviceID.begin(), deviceID.end()), _masterPassword(std::move(masterPassword)), _ivSalt(std::move(ivSalt)) {}
 
 EncryptionService::~EncryptionService() {
+    CryptoPrimitives::Wipe(_key);
+    CryptoPrimitives::Wipe(_fixedIv);
     CryptoPrimitives::Wipe(_salt);
     if (!_masterPassword.empty()) OPENSSL_cleanse(_masterPassword.data(), _masterPassword.size());
 }
@@ -37,16 +29,29 @@ std::vector<uint8_t> EncryptionService::CreateIVFromPassword() const {
                                             ITERATIONS, IV_SIZE);
 }
 
+const std::vector<uint8_t>& EncryptionService::Key() const {
+    std::lock_guard lock(_derivedMutex);
+    // A failed derivation leaves it empty, so the next use tries again and fails the same way.
+    if (_key.empty()) _key = CreateKeyFromPassword();
+    return _key;
+}
+
+const std::vector<uint8_t>& EncryptionService::FixedIV() const {
+    std::lock_guard lock(_derivedMutex);
+    if (_fixedIv.empty()) _fixedIv = CreateIVFromPassword();
+    return _fixedIv;
+}
+
 std::vector<uint8_t> EncryptionService::CreateRandomIV() const {
     return CryptoPrimitives::RandomBytes(IV_SIZE);
 }
 
 std::optional<std::vector<uint8_t>> EncryptionService::EncryptJson(std::span<const uint8_t> jsonByte) const {
     if (jsonByte.empty()) return std::nullopt;
-    ScopedKey key{CreateKeyFromPassword()};
+    const std::vector<uint8_t>& key = Key();
     std::vector<uint8_t> iv = CreateRandomIV();
     if (iv.size() != static_cast<size_t>(IV_SIZE)) throw CryptographicError("IV of the wrong size");
-    std::vector<uint8_t> ciphertext = CryptoPrimitives::AesCbcEncrypt(key.bytes, iv, jsonByte);
+    std::vector<uint8_t> ciphertext = CryptoPrimitives::AesCbcEncrypt(key, iv, jsonByte);
     std::vector<uint8_t> out;
     out.reserve(iv.size() + ciphertext.size());
     out.insert(out.end(), iv.begin(), iv.end());
@@ -56,17 +61,15 @@ std::optional<std::vector<uint8_t>> EncryptionService::EncryptJson(std::span<con
 
 std::optional<std::vector<uint8_t>> EncryptionService::DecryptJson(std::span<const uint8_t> encryptedBytes) const {
     if (encryptedBytes.empty()) return std::nullopt;
-    ScopedKey key{CreateKeyFromPassword()};
+    const std::vector<uint8_t>& key = Key();
     if (encryptedBytes.size() > static_cast<size_t>(IV_SIZE)) {
         try {
-            return CryptoPrimitives::AesCbcDecrypt(key.bytes, encryptedBytes.first(IV_SIZE),
-                                                   encryptedBytes.subspan(IV_SIZE));
+            return CryptoPrimitives::AesCbcDecrypt(key, encryptedBytes.first(IV_SIZE), encryptedBytes.subspan(IV_SIZE));
         } catch (const CryptographicError&) {
             // Not the stored-IV layout; try the fixed-IV one.
         }
     }
-    ScopedKey fixedIv{CreateIVFromPassword()};
-    return CryptoPrimitives::AesCbcDecrypt(key.bytes, fixedIv.bytes, encryptedBytes);
+    return CryptoPrimitives::AesCbcDecrypt(key, FixedIV(), encryptedBytes);
 }
 
 std::optional<std::string> EncryptionService::EncryptJson(const std::string& jsonString) const {

@@ -4,10 +4,13 @@
 // stored layout is a fresh random IV followed by the ciphertext; a layout without a stored IV,
 // enciphered under a fixed IV derived from the password and the IV salt, is still accepted when reading.
 //
-// Holds no mutable state after construction; safe from any thread. Neither the password, the salt, the
-// device id nor a key ever reaches a log line or an error message.
+// The key and the fixed IV are derived on first use (10000 PBKDF2 rounds each, too slow to repeat for
+// every file, and not work for the thread that creates the service), kept in this object's memory only,
+// and wiped with it. Safe from any thread. Neither the password, the salt, the device id nor a key ever
+// reaches a log line or an error message.
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,8 +40,9 @@ public:
     std::optional<std::string> EncryptJson(const std::string& jsonString) const;
     std::optional<std::string> DecryptJson(const std::string& encryptedJson) const;
 
-    std::vector<uint8_t> CreateKeyFromPassword() const;
-    std::vector<uint8_t> CreateIVFromPassword() const;
+    // Each call derives anew; enciphering and deciphering derive once per service and reuse the result.
+    virtual std::vector<uint8_t> CreateKeyFromPassword() const;
+    virtual std::vector<uint8_t> CreateIVFromPassword() const;
     // Tests override this to make encodings reproducible byte for byte.
     virtual std::vector<uint8_t> CreateRandomIV() const;
 
@@ -46,9 +50,16 @@ public:
     static std::string ConvertToBase64(std::span<const uint8_t> bytes);
 
 private:
+    const std::vector<uint8_t>& Key() const;
+    const std::vector<uint8_t>& FixedIV() const;
+
     std::vector<uint8_t> _salt;
     std::string _masterPassword;
     std::string _ivSalt;
+    // Filled once, never changed after: a reference handed out stays valid for the service's life.
+    mutable std::mutex _derivedMutex;
+    mutable std::vector<uint8_t> _key;
+    mutable std::vector<uint8_t> _fixedIv;
 };
 
 }  // namespace ZAV::SaveSystem

@@ -4,8 +4,11 @@
 #include "save/records/ESaveDataTypes.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ZAV::SaveSystem {
+
+class MOXInGameStateData;
 
 // Waiting for, loading and saving all save records. Tasks resume on the main thread.
 class ISaveSystemService {
@@ -27,6 +30,8 @@ public:
     virtual Engine::Task<> LoadAllData() = 0;
     // Completes when all records are loaded, loading them if no load has run or is running.
     virtual Engine::Task<> WaitUntilAllDataLoaded() = 0;
+    // The live record of a match in progress; null until the service has made its records.
+    virtual const std::shared_ptr<MOXInGameStateData>& MOXInGameStateSaveData() const = 0;
 };
 
 }  // namespace ZAV::SaveSystem

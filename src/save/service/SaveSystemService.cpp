@@ -62,10 +62,8 @@ struct PendingWrite {
     std::vector<uint8_t> encoding;
 };
 
-struct WriteOutcome {
-    size_t written = 0;
-    std::optional<std::string> error;
-};
+// Per write, in the order given: none when it went through, else the failure's description.
+using WriteOutcome = std::vector<std::optional<std::string>>;
 
 }  // namespace
 
@@ -230,11 +228,12 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
     auto releaser = co_await _gate->WaitAsync();
 
     // The records are read only here, on the main thread; the worker gets bytes.
+    // Records are independent: one that cannot be encoded or written keeps none of the others from
+    // their files.
     bool allWritten = true;
-    bool stopped = false;
     std::vector<PendingWrite> writes;
     ForEachRecord(_records, [&](auto& record, auto index) {
-        if (stopped || !record.IsDirty) return;
+        if (!record.IsDirty) return;
         if (!record.IsLoaded) {
             // Its fields are defaults, not the player's data: writing them would wipe the stored record.
             Engine::Log::Warning(std::string(std::decay_t<decltype(record)>::EntryName) +
@@ -248,7 +247,6 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
         } catch (const std::exception& error) {
             Engine::Log::Error(std::string("Exception during SaveAllData: ") + error.what());
             allWritten = false;
-            stopped = true;
         }
     });
     if (writes.empty()) co_return allWritten;
@@ -257,28 +255,25 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
     for (const auto& write : writes) indices.push_back(write.index);
     auto writing = Engine::RunOnThreadPool([manager = _jsonFileManager, folder = _persistentDataPath,
                                             writes = std::move(writes), shouldTakeBackup]() mutable {
-        WriteOutcome out;
-        for (auto& write : writes) {
+        WriteOutcome out(writes.size());
+        for (size_t i = 0; i < writes.size(); ++i) {
             try {
-                manager.WriteEncodedToFile(std::move(write.encoding), write.stem, folder, shouldTakeBackup);
+                manager.WriteEncodedToFile(std::move(writes[i].encoding), writes[i].stem, folder, shouldTakeBackup);
             } catch (const std::exception& error) {
-                out.error = error.what();
-                break;
+                out[i] = error.what();
             }
-            ++out.written;
         }
         return out;
     });
     WriteOutcome outcome = co_await writing;
     if (!*alive) co_return false;
-    if (outcome.error) {
-        Engine::Log::Error("Exception during SaveAllData: " + *outcome.error);
-        // The failed record and those after it were not written: the next save retries them.
-        for (size_t i = outcome.written; i < indices.size(); ++i) {
-            ForEachRecord(_records, [&](auto& record, auto index) {
-                if (index == indices[i]) record.IsDirty = true;
-            });
-        }
+    for (size_t i = 0; i < outcome.size(); ++i) {
+        if (!outcome[i]) continue;
+        Engine::Log::Error("Exception during SaveAllData: " + *outcome[i]);
+        // Its change is not on disk: the next save retries it.
+        ForEachRecord(_records, [&](auto& record, auto index) {
+            if (index == indices[i]) record.IsDirty = true;
+        });
         allWritten = false;
     }
     co_return allWritten;

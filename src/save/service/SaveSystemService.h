@@ -59,7 +59,7 @@ public:
     const std::shared_ptr<SessionDataData>& SessionSaveData() const { return std::get<0>(_records); }
     const std::shared_ptr<::ZAV::SaveSystem::ShopData>& ShopData() const { return std::get<1>(_records); }
     const std::shared_ptr<MOXAppSettingsData>& MOXAppSettingsSaveData() const { return std::get<2>(_records); }
-    const std::shared_ptr<MOXInGameStateData>& MOXInGameStateSaveData() const { return std::get<3>(_records); }
+    const std::shared_ptr<MOXInGameStateData>& MOXInGameStateSaveData() const override { return std::get<3>(_records); }
     const std::shared_ptr<MOXPlayerDataData>& MOXPlayerDataSaveData() const { return std::get<4>(_records); }
     const std::shared_ptr<MOXStatisticsData>& MOXStatisticsSaveData() const { return std::get<5>(_records); }
 

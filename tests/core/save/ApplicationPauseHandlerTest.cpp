@@ -37,8 +37,10 @@ public:
     }
     Engine::Task<> LoadAllData() override { return Engine::Task<>::CompletedTask(); }
     Engine::Task<> WaitUntilAllDataLoaded() override { return Engine::Task<>::CompletedTask(); }
+    const std::shared_ptr<MOXInGameStateData>& MOXInGameStateSaveData() const override { return record; }
 
     std::vector<bool> backups;
+    std::shared_ptr<MOXInGameStateData> record = std::make_shared<MOXInGameStateData>();
 };
 
 class FakeRepository final : public IInGameStateRepository {

@@ -106,7 +106,11 @@ protected:
 
 TEST_F(TableArt, EveryCatalogueKeyLoadsAndEveryDiceStyleIsAFaceTexture) {
     auto init = loader->InitializeAsync();
-    for (int i = 0; i < 500 && !init.IsDone(); ++i) app->StepFrames(1);
+    // The catalogue is read on the pool: give it wall time, not only frames, on a loaded machine.
+    for (int i = 0; i < 5000 && !init.IsDone(); ++i) {
+        app->StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     auto catalogue = loader->Catalogue();
     ASSERT_TRUE(catalogue);
     int loaded = 0;

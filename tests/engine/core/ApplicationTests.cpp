@@ -1,9 +1,16 @@
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
+#include "engine/device/FileSystem.h"
 #include "support/TestApp.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,12 +28,17 @@ TEST(Application, RunsThePhasesOfAFrameInTheirFixedOrder) {
     std::vector<Engine::Subscription> subs;
     // Added out of order on purpose: the frame decides the order, not registration.
     const std::pair<FramePhase, const char*> phases[] = {
-        {FramePhase::Render, "render"},         {FramePhase::Tweens, "tweens"},
-        {FramePhase::Update, "update"},         {FramePhase::EndOfFrame, "end"},
-        {FramePhase::PointerEvents, "pointer"}, {FramePhase::LateUpdate, "late"},
-        {FramePhase::UpdateContinuations, "continuations"}, {FramePhase::Drain, "drain"},
+        {FramePhase::Render, "render"},
+        {FramePhase::Tweens, "tweens"},
+        {FramePhase::Update, "update"},
+        {FramePhase::EndOfFrame, "end"},
+        {FramePhase::PointerEvents, "pointer"},
+        {FramePhase::LateUpdate, "late"},
+        {FramePhase::UpdateContinuations, "continuations"},
+        {FramePhase::Drain, "drain"},
     };
-    for (auto [phase, name] : phases) subs.push_back(app.AddPhaseHandler(phase, [&order, name] { order.push_back(name); }));
+    for (auto [phase, name] : phases)
+        subs.push_back(app.AddPhaseHandler(phase, [&order, name] { order.push_back(name); }));
     subs.push_back(app.AddPhaseHandler(FramePhase::Update, [&] { order.push_back("update2"); }));
 
     app.RunFrame();
@@ -146,7 +158,8 @@ TEST(Application, TheDrainGivesUpAfterItsBoundAndSaysSo) {
     auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(waited, 0.05);
     EXPECT_LT(waited, 1.0);
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning, "[Application] quit with 1 background operation(s) still running"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogKind::Warning, "[Application] quit with 1 background operation(s) still running"));
 }
 
 TEST(Event, SnapshotDispatchAndRaiiSubscriptions) {
@@ -171,7 +184,7 @@ TEST(Event, SnapshotDispatchAndRaiiSubscriptions) {
     EXPECT_EQ(calls, (std::vector<std::string>{"added 2"}));
 }
 
-TEST(Event, ASubscriptionMayOutliveItsEvent) {
+TEST(Event, ASubscriptionMayOutliveItsEventUnderASan) {
     Engine::Subscription sub;
     {
         Engine::Event<> event;
@@ -179,6 +192,107 @@ TEST(Event, ASubscriptionMayOutliveItsEvent) {
     }
     sub.Reset();  // must not touch the dead event
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Application, QuitSignalsIncludingHangUpTakeTheQuitPathAfterPause) {
+    TempFolder folder;
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Engine::Application app(HeadlessOptions(folder.Path()));
+        std::vector<std::string> seen;
+        auto p = app.PauseChanged().Subscribe([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
+        auto q = app.Quitting().Subscribe([&] { seen.push_back("quit"); });
+        app.RunFrame();
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(app.Run(1000), 0);
+        EXPECT_EQ(app.GetTime().FrameCount(), 2);
+        EXPECT_EQ(seen, (std::vector<std::string>{"pause", "quit"}));
+    }
+}
+
+TEST(Application, NonFiniteTimesAreRefused) {
+    TempFolder folder;
+    for (double step : {std::nan(""), static_cast<double>(INFINITY), 0.0, -1.0}) {
+        auto options = HeadlessOptions(folder.Path());
+        options.timeStep = step;
+        EXPECT_THROW(Engine::Application app(options), std::invalid_argument) << step;
+    }
+    Engine::Application app(HeadlessOptions(folder.Path()));
+    EXPECT_THROW(app.Run(std::nullopt, std::nan("")), std::invalid_argument);
+    EXPECT_THROW(app.Run(std::nullopt, static_cast<double>(INFINITY)), std::invalid_argument);
+}
+
+TEST(Application, ASecondGameOnTheSameDataFolderIsRefusedBeforeTouchingIt) {
+    TempFolder folder;
+    {
+        Engine::DataFolderLock first(folder.Path());
+        try {
+            Engine::DataFolderLock second(folder.Path());
+            ADD_FAILURE() << "the second lock was granted";
+        } catch (const Engine::DataFolderInUse& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("already running"), std::string::npos) << message;
+            EXPECT_NE(message.find("process " + std::to_string(getpid())), std::string::npos) << message;
+        }
+        EXPECT_THROW(Engine::Application app(HeadlessOptions(folder.Path())), Engine::DataFolderInUse);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{Engine::DataFolderLock::FILE_NAME});
+    }
+    // Released with its holder.
+    Engine::Application app(HeadlessOptions(folder.Path()));
+    EXPECT_THROW(Engine::DataFolderLock again(folder.Path()), Engine::DataFolderInUse);
+}
+
+TEST(Application, AFolderThatCannotBeLockedStillRunsAndSaysSo) {
+    TempFolder folder;
+    // A lock file that cannot be opened, as on a read-only folder (which does not bind root).
+    std::filesystem::create_directory(folder.Path() / Engine::DataFolderLock::FILE_NAME);
+    std::ofstream(folder.Path() / ".preferences.json.tmp-1-2-3") << "x";
+    Engine::LogCapture log;
+    {
+        Engine::Application app(HeadlessOptions(folder.Path()));
+        app.StepFrames(1);
+    }
+    EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Warning, "running without the data folder's lock"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / ".preferences.json.tmp-1-2-3"));
+}
+
+TEST(Application, StartRemovesTemporaryFilesOfInterruptedWritesOnly) {
+    TempFolder folder;
+    // The name an interrupted write really leaves: seen while the write is stopped before its rename.
+    std::string leftover;
+    Engine::SetAtomicWriteFaultHook([&](const std::filesystem::path& target) {
+        for (const auto& entry : std::filesystem::directory_iterator(target.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".preferences.json", 0) == 0) leftover = name;
+        }
+        return false;
+    });
+    EXPECT_FALSE(Engine::WriteFileAtomically(folder.Path() / "preferences.json", std::string_view("{}")));
+    Engine::SetAtomicWriteFaultHook(nullptr);
+    ASSERT_FALSE(leftover.empty());
+
+    const std::vector<std::string> kept = {".x.tmp-1-2",        "notes.tmp-1-2-3",  ".a.tmp-1-2-3x",   ".a.tmp-1--3",
+                                           "_ShopDataFile.dat", ".b.tmp-1-2-3.bak", "preferences.json"};
+    for (const auto& name : kept) std::ofstream(folder.Path() / name) << "x";
+    std::ofstream(folder.Path() / leftover) << "partial";
+    std::ofstream(folder.Path() / "._ShopDataFile.dat.tmp-77-0-4242") << "partial";
+    std::filesystem::create_directory(folder.Path() / ".dir.tmp-1-2-3");
+
+    Engine::LogCapture log;
+    { Engine::Application app(HeadlessOptions(folder.Path())); }
+    EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Log, "removed 2 temporary file(s)"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / leftover));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "._ShopDataFile.dat.tmp-77-0-4242"));
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.Path() / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / ".dir.tmp-1-2-3"));
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include "engine/device/Preferences.h"
 #include "support/TestApp.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 using TestSupport::TempFolder;
 
@@ -37,7 +40,8 @@ TEST(Preferences, ValuesSurviveAReloadWithTheirKinds) {
 TEST(Preferences, AnUnreadableFileIsLoggedAndTreatedAsEmpty) {
     TempFolder folder;
     auto file = folder.Path() / "preferences.json";
-    for (const char* content : {"{not json", "[1,2,3]", "", "{\"a\": 3, \"b\": {\"int\": \"x\"}}"}) {
+    for (const char* content : {"{not json", "[1,2,3]", "", "{\"a\": 3, \"b\": {\"int\": \"x\"}}",
+                                "{\"a\": {\"float\": 1e39}, \"b\": {\"float\": -1e400}}"}) {
         { std::ofstream(file) << content; }
         Engine::LogCapture log;
         Engine::Preferences prefs(file);
@@ -71,6 +75,64 @@ TEST(Preferences, AFailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(files, 1u) << "no temporary file is left behind";
     EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(Engine::Preferences(file).GetInt("gold"), 99);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileSystem, OnlyRegularFilesAreReadAndAFifoDoesNotBlock) {
+    TempFolder folder;
+    const auto fifo = folder.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path() / "dir");
+    { std::ofstream(folder.Path() / "big") << std::string(101, 'x'); }
+    { std::ofstream(folder.Path() / "small") << "hello"; }
+    std::filesystem::create_symlink(folder.Path() / "small", folder.Path() / "link");
+
+    struct Case {
+        const char* name;
+        Engine::ReadStatus status;
+    };
+    for (const Case& c : std::vector<Case>{{"fifo", Engine::ReadStatus::NotRegular},
+                                           {"dir", Engine::ReadStatus::NotRegular},
+                                           {"big", Engine::ReadStatus::TooLarge},
+                                           {"missing", Engine::ReadStatus::Missing},
+                                           {"small", Engine::ReadStatus::Read},
+                                           {"link", Engine::ReadStatus::Read}}) {
+        auto read = Engine::ReadFile(folder.Path() / c.name, 100);
+        EXPECT_EQ(read.status, c.status) << c.name << ": " << read.error;
+    }
+    EXPECT_EQ(Engine::ReadFileText(folder.Path() / "link", 100), "hello");
+    // Files whose reported size is not their length are read to their end.
+    EXPECT_FALSE(Engine::ReadFileText("/proc/self/status", 1 << 20).value_or("").empty());
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
+    TempFolder folder;
+    const auto file = folder.Path() / "preferences.json";
+    const std::string oversized =
+        "{\"gold\": {\"int\": 1}, \"pad\": {\"string\": \"" + std::string(16u << 20, 'p') + "\"}}";
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "oversized");
+        std::filesystem::remove(file);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::ofstream(file, std::ios::binary) << oversized;
+        }
+        Engine::LogCapture log;
+        Engine::Preferences prefs(file);
+        EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Warning, "it is kept"));
+        EXPECT_FALSE(prefs.HasKey("gold"));
+        prefs.SetInt("gold", 2);
+        EXPECT_FALSE(prefs.Save());
+        if (fifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(file));
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(file), oversized.size());
+        }
+    }
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 #include "engine/render/SpriteRasterCache.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,7 +52,68 @@ TEST(SpriteRasterCache, RasterisesEachSizeOnceAndForgetsTheLeastRecentlyDrawnOve
     EXPECT_EQ(cache.Rasterisations(), 4);
 }
 
-TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToRelease) {
+// The size is read from the document as the rasteriser reads it, without rasterising.
+TEST(Sprite, NaturalSizeComesFromWidthHeightOrViewBox) {
+    struct Case {
+        const char* svg;
+        float width, height;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="48"/>)", 96, 48},
+             {R"(<svg width = '30px' height='2in' viewBox="0 0 1 1"/>)", 30, 192},
+             {R"(<svg viewBox="0,0 540 960" preserveAspectRatio="none"/>)", 540, 960},
+             {R"(<svg width="100%" height="100%" viewBox="-5 -5 64 32"/>)", 64, 32},
+             {R"(<svg stroke-width="3" viewBox="0 0 12.5 8"/>)", 13, 8},
+             {R"(<svg width="10" height="20"><rect width="10" height="20"/></svg>)", 10, 20},
+         }) {
+        auto sprite = Sprite::FromSvgText(c.svg, "case");
+        ASSERT_NE(sprite, nullptr) << c.svg;
+        EXPECT_EQ(sprite->Width(), c.width) << c.svg;
+        EXPECT_EQ(sprite->Height(), c.height) << c.svg;
+    }
+}
+
+std::vector<uint32_t> DrawnPixels(SdlRenderer& renderer, const Texture& texture) {
+    renderer.BeginFrame(Color{0, 0, 0, 255});
+    renderer.DrawTexture(texture, std::nullopt, RectF{0, 0, 300, 600}, Color{255, 255, 255, 255}, 0.0);
+    std::vector<uint32_t> pixels(300 * 600);
+    SDL_RenderReadPixels(renderer.Handle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 300 * 4);
+    return pixels;
+}
+
+// Art prepared ahead of drawing, on worker threads, comes out as one rasterisation on this thread would.
+TEST(SpriteRasterCache, PreparedArtMatchesARasterisationHere) {
+    const std::string svg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="300" viewBox="0 0 150 300">)svg"
+        R"svg(<defs><radialGradient id="g" cx="50%" cy="50%" r="70%"><stop offset="0%" stop-color="#0F5A3C"/>)svg"
+        R"svg(<stop offset="100%" stop-color="#F5B800"/></radialGradient></defs>)svg"
+        R"svg(<rect width="150" height="300" fill="url(#g)"/><circle cx="75" cy="150" r="60" fill="#B27F00"/>)svg"
+        R"svg(<path d="M10 10 L140 290" stroke="#FFFFFF" stroke-width="7"/></svg>)svg";
+    auto sprite = Sprite::FromSvgText(svg, "prepared");
+    ASSERT_NE(sprite, nullptr);
+    auto renderer = SdlRenderer::Offscreen(300, 600);
+    SpriteRasterCache cache;
+    auto other = Sprite::FromSvgText(svg, "other");
+    EXPECT_EQ(cache.Prepare(*renderer, {{sprite.get(), 300, 600}, {sprite.get(), 300, 600}, {other.get(), 30, 60}}), 2);
+    auto prepared = cache.Get(*renderer, *sprite, 300, 600);
+    EXPECT_EQ(cache.Rasterisations(), 2);  // the frame finds it ready
+    EXPECT_EQ(cache.Prepare(*renderer, {{other.get(), 30, 60}}), 0);
+    ASSERT_NE(prepared.texture, nullptr);
+    EXPECT_EQ(prepared.texture->Width(), 300);
+    EXPECT_EQ(prepared.texture->Height(), 600);
+
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, 300, 600);
+    SDL_RWclose(rw);
+    ASSERT_NE(whole, nullptr);
+    auto reference = renderer->CreateTexture(whole);
+    SDL_FreeSurface(whole);
+    auto a = DrawnPixels(*renderer, *prepared.texture);
+    auto b = DrawnPixels(*renderer, *reference);
+    EXPECT_EQ(a, b);
+}
+
+TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToReleaseUnderASan) {
     auto renderer = SdlRenderer::Offscreen(8, 8);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     auto texture = renderer->CreateTexture(surface);

@@ -248,3 +248,71 @@ TEST_F(HierarchyTest, ScreenPointsToLocalPointsThroughACamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// World placement is cached; every way a placement can change must reach the objects below it.
+TEST_F(HierarchyTest, CachedWorldPlacementFollowsEveryChangeAbove) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* child = GameObject::Create("Child", a);
+    GameObject* grandchild = GameObject::Create("Grandchild", child);
+    grandchild->GetTransform().SetLocalPosition({1, 0, 0});
+    ExpectNear(grandchild->GetTransform().Position(), {1, 0, 0});  // cached from here on
+
+    a->GetTransform().SetLocalPosition({10, 0, 0});
+    ExpectNear(grandchild->GetTransform().Position(), {11, 0, 0});
+    a->GetTransform().SetLocalScale({3, 3, 3});
+    ExpectNear(grandchild->GetTransform().Position(), {13, 0, 0});
+    child->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    ExpectNear(grandchild->GetTransform().Position(), {10, 3, 0});
+
+    b->GetTransform().SetLocalPosition({-5, 0, 0});
+    child->SetParent(b, false);
+    ExpectNear(grandchild->GetTransform().Position(), {-5, 1, 0});
+
+    // A rect replacing the transform, and a parent rect whose size moves its children's anchors.
+    child->GetTransform().SetLocalRotation(Quaternion::Identity());
+    auto* frame = b->AddComponent<RectTransform>();
+    frame->SetSizeDelta({100, 100});
+    auto* inner = grandchild->AddComponent<RectTransform>();
+    auto* rect = child->AddComponent<RectTransform>();
+    rect->SetAnchorMin({1, 1});
+    rect->SetAnchorMax({1, 1});
+    ExpectNear(inner->Position(), {-5 + 50 + 1, 50, 0});
+    frame->SetSizeDelta({200, 100});
+    ExpectNear(inner->Position(), {-5 + 100 + 1, 50, 0});
+    frame->SetPivot({0, 0});
+    ExpectNear(inner->Position(), {-5 + 200 + 1, 100, 0});
+    rect->SetAnchoredPosition({0, -10});
+    ExpectNear(inner->Position(), {-5 + 200 + 1, 90, 0});
+}
+
+// The scene manager keeps the live components of a kind as they are enabled, activated and destroyed.
+TEST_F(HierarchyTest, LiveComponentsOfAKindFollowEnablingActivationAndDestruction) {
+    GameObject* parent = GameObject::Create("Parent");
+    auto* early = parent->AddComponent<Derived>();
+    auto& manager = parent->Manager();
+    auto live = [&] {
+        std::vector<Component*> items = manager.LiveComponents<Base>();
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    EXPECT_EQ(live(), std::vector<Component*>{early});
+    GameObject* child = GameObject::Create("Child", parent);
+    auto* late = child->AddComponent<Base>();
+    EXPECT_EQ(live().size(), 2u);
+    late->SetEnabled(false);
+    EXPECT_EQ(live(), std::vector<Component*>{early});
+    late->SetEnabled(true);
+    parent->SetActive(false);
+    EXPECT_TRUE(live().empty());
+    parent->SetActive(true);
+    EXPECT_EQ(live().size(), 2u);
+    GameObject::DestroyImmediate(child);
+    EXPECT_EQ(live(), std::vector<Component*>{early});
+    GameObject::DestroyImmediate(early);
+    EXPECT_TRUE(live().empty());
+}
+
+}  // namespace

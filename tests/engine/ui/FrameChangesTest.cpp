@@ -1,0 +1,255 @@
+// The frame redoes only the work that a change calls for: each kind of change must still reach the next
+// frame's draw list, hit tests and pixels, and a frame where nothing changed repaints nothing.
+
+#include "UiHost.h"
+
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using namespace Engine;
+using UiTest::UiHost;
+
+std::vector<uint32_t> Pixels(Application& app) {
+    auto& renderer = dynamic_cast<SdlRenderer&>(app.GetRenderer());
+    std::vector<uint32_t> pixels(static_cast<size_t>(renderer.Width() * renderer.Height()));
+    SDL_RenderReadPixels(renderer.Handle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), renderer.Width() * 4);
+    return pixels;
+}
+
+// Pixels that differ by more than the rounding of a stretched picture sampled from another first pixel
+// (a region repainted under a clip starts its scaled copy there): stale content differs by far more.
+int DifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            int x = static_cast<int>((a[i] >> shift) & 0xFF), y = static_cast<int>((b[i] >> shift) & 0xFF);
+            most = std::max(most, std::abs(x - y));
+        }
+        count += most > 2;
+    }
+    return count;
+}
+
+std::vector<std::string> DrawOrder(CanvasSystem& system) {
+    std::vector<std::string> names;
+    for (auto& item : system.CollectDrawList()) names.push_back(item.graphic->GetGameObject().Name());
+    return names;
+}
+
+std::string TopAt(CanvasSystem& system, Vector2 point) {
+    auto hits = system.RaycastAll(point);
+    return hits.empty() ? "" : hits.front().gameObject->Name();
+}
+
+// A small unscaled screen: a backdrop with art, overlapping panels, a masked window, a label, a group.
+struct Screen {
+    GameObject* canvas;
+    Image* back;
+    Image* red;
+    Image* blue;
+    Image* masked;
+    Text* label;
+    GameObject* faded;
+    GameObject* window;
+};
+
+Screen Build(const std::filesystem::path& assets) {
+    Screen s{};
+    s.canvas = UiHost::MakeCanvas("Canvas");
+    s.canvas->GetComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    s.back = UiHost::MakeImage(s.canvas, "Back", Color{255, 255, 255, 255});
+    s.back->SetSprite(Sprite::FromSvgFile(assets / "art" / "ui" / "felt.svg"));
+    s.red = UiHost::MakeImage(s.canvas, "Red", Color{255, 0, 0, 255}, {0, 1}, {0, 1}, {60, 60}, {50, -50});
+    s.blue = UiHost::MakeImage(s.canvas, "Blue", Color{0, 0, 255, 200}, {0, 1}, {0, 1}, {60, 60}, {80, -70});
+    s.window = UiHost::MakeRect(s.canvas, "Window", {1, 0}, {1, 0}, {80, 80}, {-50, 50});
+    s.window->AddComponent<RectMask>();
+    s.masked = UiHost::MakeImage(s.window, "Masked", Color{0, 255, 0, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 40});
+    s.label = UiHost::MakeRect(s.canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {180, 40})->AddComponent<Text>();
+    s.label->SetText("Roll 12");
+    s.label->SetFontSize(28);
+    s.faded = UiHost::MakeRect(s.canvas, "Faded", {0, 0}, {0, 0}, {50, 50}, {40, 40});
+    s.faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    UiHost::MakeImage(s.faded, "White", Color{255, 255, 255, 255});
+    return s;
+}
+
+TEST(FrameChanges, EachChangeReachesThePixelsOfTheNextFrameAsAFullRepaintWouldDrawThem) {
+    UiHost host(200, 200, RendererKind::Software);
+    Screen s = Build(host.App().AssetFolder());
+    host.Ui().StepFrames(1);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    std::vector<Case> cases{
+        {"rect moved",
+         [&] {
+             s.red->GetRectTransform()->SetAnchoredPosition({70, -90});
+         }},
+        {"rect resized",
+         [&] {
+             s.blue->GetRectTransform()->SetSizeDelta({30, 90});
+         }},
+        {"turned",
+         [&] {
+             s.blue->GetTransform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"colour",
+         [&] {
+             s.red->SetColor(Color{255, 255, 0, 255});
+         }},
+        {"text", [&] { s.label->SetText("Roll 7"); }},
+        {"inactive", [&] { s.red->GetGameObject().SetActive(false); }},
+        {"active again", [&] { s.red->GetGameObject().SetActive(true); }},
+        {"graphic disabled", [&] { s.blue->SetEnabled(false); }},
+        {"sibling order", [&] { s.red->GetGameObject().SetAsLastSibling(); }},
+        {"reparented into the mask", [&] { s.red->GetGameObject().SetParent(s.window, false); }},
+        {"mask moved",
+         [&] {
+             s.window->GetRectTransform()->SetAnchoredPosition({-60, 70});
+         }},
+        {"group alpha", [&] { s.faded->GetComponent<CanvasGroup>()->SetAlpha(1.f); }},
+        {"destroyed", [&] { GameObject::DestroyImmediate(&s.masked->GetGameObject()); }},
+        {"clear colour",
+         [&] {
+             host.App().SetClearColor(Color{40, 0, 40, 255});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        host.Ui().StepFrames(1);
+        const auto* repaint = host.Canvases().LastRepaint();
+        ASSERT_NE(repaint, nullptr);
+        EXPECT_GT(repaint->regions, 0) << c.change;
+        auto partial = Pixels(host.App());
+        host.Canvases().RepaintAll();
+        host.Ui().StepFrames(1);
+        EXPECT_TRUE(host.Canvases().LastRepaint()->full);
+        EXPECT_EQ(DifferentPixels(partial, Pixels(host.App())), 0) << c.change;
+    }
+}
+
+TEST(FrameChanges, AFrameWithNothingChangedWalksAndRepaintsNothing) {
+    UiHost host(200, 200, RendererKind::Software);
+    Screen s = Build(host.App().AssetFolder());
+    host.Ui().StepFrames(2);
+    int64_t walks = host.Canvases().DrawListRebuilds();
+    auto before = Pixels(host.App());
+    host.Ui().StepFrames(3);
+    EXPECT_EQ(host.Canvases().DrawListRebuilds(), walks);
+    EXPECT_EQ(host.Canvases().LastRepaint()->regions, 0);
+    EXPECT_EQ(DifferentPixels(before, Pixels(host.App())), 0);
+    EXPECT_EQ(TopAt(host.Canvases(), {30, 170}), "Red");
+    EXPECT_EQ(host.Canvases().DrawListRebuilds(), walks);  // the hit test used the frame's list
+
+    // A move repaints around the old and the new place only, without walking the hierarchy again.
+    s.red->GetRectTransform()->SetAnchoredPosition({50, -60});
+    host.Ui().StepFrames(1);
+    EXPECT_EQ(host.Canvases().DrawListRebuilds(), walks);
+    EXPECT_FALSE(host.Canvases().LastRepaint()->full);
+    EXPECT_LT(host.Canvases().LastRepaint()->pixels, 200 * 200 / 4);
+}
+
+TEST(FrameChanges, DrawListAndHitsFollowHierarchySortingActiveStateAndRects) {
+    UiHost host;
+    GameObject* low = UiHost::MakeCanvas("Low", "Default", 0);
+    GameObject* high = UiHost::MakeCanvas("High", "Default", 1);
+    Image* a = UiHost::MakeImage(low, "A", Color{});
+    Image* b = UiHost::MakeImage(low, "B", Color{});
+    UiHost::MakeImage(high, "C", Color{}, {0, 0}, {0, 0}, {100, 100}, {20, 20});
+    host.Ui().StepFrames(1);
+    EXPECT_EQ(DrawOrder(host.Canvases()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(TopAt(host.Canvases(), {20, 20}), "C");
+
+    high->GetComponent<Canvas>()->SetSortingOrder(-1);
+    EXPECT_EQ(DrawOrder(host.Canvases()), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(TopAt(host.Canvases(), {20, 20}), "B");
+
+    b->GetGameObject().SetAsFirstSibling();
+    EXPECT_EQ(DrawOrder(host.Canvases()), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(TopAt(host.Canvases(), {20, 20}), "A");
+
+    a->GetGameObject().SetActive(false);
+    EXPECT_EQ(TopAt(host.Canvases(), {20, 20}), "B");
+    b->GetGameObject().SetParent(high, false);
+    EXPECT_EQ(DrawOrder(host.Canvases()), (std::vector<std::string>{"C", "B"}));
+
+    // A rect that moves is hit where it went, by the hit test of the same frame.
+    GameObject* c = high->Find("C");
+    b->GetGameObject().SetActive(false);
+    c->GetRectTransform()->SetAnchoredPosition({300, 300});
+    EXPECT_EQ(TopAt(host.Canvases(), {20, 20}), "");
+    EXPECT_EQ(TopAt(host.Canvases(), {150, 150}), "C");  // canvas units are half a pixel here
+    // So is one whose parent moved.
+    high->GetComponent<Canvas>()->SetSortingOrder(5);
+    GameObject* holder = UiHost::MakeRect(high, "Holder", {0, 0}, {0, 0}, {10, 10}, {0, 0});
+    c->SetParent(holder, false);
+    host.Ui().StepFrames(1);
+    EXPECT_EQ(TopAt(host.Canvases(), {150, 150}), "C");
+    holder->GetRectTransform()->SetAnchoredPosition({-200, -200});
+    EXPECT_EQ(TopAt(host.Canvases(), {150, 150}), "");
+    EXPECT_EQ(TopAt(host.Canvases(), {47, 47}), "C");
+}
+
+TEST(FrameChanges, LayoutGroupsFollowChangesOnlyWhenSomethingChanged) {
+    UiHost host;
+    GameObject* canvas = UiHost::MakeCanvas("Canvas");
+    GameObject* column = UiHost::MakeRect(canvas, "Column", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 600});
+    column->AddComponent<LayoutGroup>()->SetSpacing(10);
+    Image* first = UiHost::MakeImage(column, "First", Color{}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    Image* second = UiHost::MakeImage(column, "Second", Color{}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    host.Ui().StepFrames(1);
+    float top = first->GetRectTransform()->AnchoredPosition().y;
+    float y = second->GetRectTransform()->AnchoredPosition().y;
+    ASSERT_FLOAT_EQ(y, top - 110);
+    first->GetRectTransform()->SetSizeDelta({100, 200});
+    host.Ui().StepFrames(1);
+    EXPECT_FLOAT_EQ(second->GetRectTransform()->AnchoredPosition().y, y - 100);
+    first->GetGameObject().SetActive(false);
+    host.Ui().StepFrames(1);
+    EXPECT_FLOAT_EQ(second->GetRectTransform()->AnchoredPosition().y, top);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameChanges, ArtWhoseSizeAnimatesIsRasterisedAtAFewStepsThenExactlyOnceItStops) {
+    UiHost host(200, 200, RendererKind::Software);
+    GameObject* canvas = UiHost::MakeCanvas("Canvas");
+    canvas->GetComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    Image* coin = UiHost::MakeImage(canvas, "Coin", Color{255, 255, 255, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40});
+    coin->SetSprite(Sprite::FromSvgFile(host.App().AssetFolder() / "art" / "ui" / "coin.svg"));
+    host.Ui().StepFrames(2);
+    auto& sprites = host.Canvases().Sprites();
+    EXPECT_EQ(sprites.Rasterisations(), 1);  // drawn at its own size from the first frame on
+
+    for (int frame = 1; frame <= 40; ++frame) {
+        coin->GetRectTransform()->SetSizeDelta({40.f + 4.f * frame, 40.f + 4.f * frame});
+        host.Ui().StepFrames(1);
+    }
+    int64_t during = sprites.Rasterisations() - 1;
+    EXPECT_GE(during, 2);
+    EXPECT_LE(during, 10);  // 40 sizes from 44 to 200 pixels: four steps per doubling
+    host.Ui().StepFrames(10);
+    EXPECT_EQ(sprites.Rasterisations(), 1 + during + 1);  // its exact size once it held still
+    host.Ui().StepFrames(10);
+    EXPECT_EQ(sprites.Rasterisations(), 1 + during + 1);
+}
+
+}  // namespace
