@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 
 namespace ZAV::Runtime::Services {
 
@@ -72,7 +72,7 @@ Engine::Task<> BaseElement::HideInstantAsync() {
 Engine::Task<> BaseElement::PlayShowAsync() {
     Engine::Ref<BaseElement> self(this);
     const uint32_t call = ++_visibilityCall;
-    AnimationSequencer* appear = _appearAnimation.Get();
+    Animation::AnimationSequencer* appear = _appearAnimation.Get();
     if (appear) appear->Rewind();
     ActivateObject();
     if (!appear) {
@@ -92,7 +92,7 @@ Engine::Task<> BaseElement::PlayShowAsync() {
 Engine::Task<> BaseElement::PlayHideAsync(bool disableAfter) {
     Engine::Ref<BaseElement> self(this);
     const uint32_t call = ++_visibilityCall;
-    AnimationSequencer* disappear = _disappearAnimation.Get();
+    Animation::AnimationSequencer* disappear = _disappearAnimation.Get();
     if (disappear && GetGameObject().ActiveInHierarchy()) {
         Enable(true, true, !_disableInteractionDuringAnimation);
         if (auto* group = _canvasGroup.Get()) {

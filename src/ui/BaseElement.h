@@ -7,7 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/CanvasGroup.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 #include "ui/IUIElement.h"
 
 #include <cstdint>
@@ -30,13 +30,13 @@ public:
     Engine::Task<> HideAsync(bool playAnimation = false) override;
     Engine::Task<> DisposeAsync() override;
 
-    AnimationSequencer* AppearAnimation() const { return _appearAnimation.Get(); }
-    AnimationSequencer* DisappearAnimation() const { return _disappearAnimation.Get(); }
+    Animation::AnimationSequencer* AppearAnimation() const { return _appearAnimation.Get(); }
+    Animation::AnimationSequencer* DisappearAnimation() const { return _disappearAnimation.Get(); }
 
     // Authoring (templates set these when they build the element).
     void SetCanvasGroup(Engine::CanvasGroup* group) { _canvasGroup = group; }
-    void SetAppearAnimation(AnimationSequencer* sequencer) { _appearAnimation = sequencer; }
-    void SetDisappearAnimation(AnimationSequencer* sequencer) { _disappearAnimation = sequencer; }
+    void SetAppearAnimation(Animation::AnimationSequencer* sequencer) { _appearAnimation = sequencer; }
+    void SetDisappearAnimation(Animation::AnimationSequencer* sequencer) { _disappearAnimation = sequencer; }
     void SetDisableInteractionDuringAnimation(bool value) { _disableInteractionDuringAnimation = value; }
 
     // Told when the element hides itself (its own close, a tap, a banner's timer), so that the UI system
@@ -68,8 +68,8 @@ private:
     void ActivateObject();
 
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
-    Engine::Ref<AnimationSequencer> _appearAnimation;
-    Engine::Ref<AnimationSequencer> _disappearAnimation;
+    Engine::Ref<Animation::AnimationSequencer> _appearAnimation;
+    Engine::Ref<Animation::AnimationSequencer> _disappearAnimation;
     bool _disableInteractionDuringAnimation = true;
     std::string _id;
     bool _isVisible = false;

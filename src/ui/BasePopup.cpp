@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 #include "ui/ElementPunch.h"
 
 namespace ZAV::Runtime::Services {

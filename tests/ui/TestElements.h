@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "feedback/AnimationSequencer.h"
+#include "feedback/animation/AnimationSequencer.h"
 #include "ui/BaseBanner.h"
 #include "ui/BaseOverlay.h"
 #include "ui/BasePopup.h"
@@ -86,14 +86,20 @@ void RegisterElement(Engine::TemplateRegistry& registry, const std::string& key,
         element->SetCanvasGroup(group);
         auto* panel = Engine::GameObject::Create("Panel", &root);
         panel->AddComponent<Engine::RectTransform>();
+        using ZAV::Runtime::Services::Animation::AnimationPresetType;
+        using ZAV::Runtime::Services::Animation::AnimationSequenceItem;
+        using ZAV::Runtime::Services::Animation::AnimationSequencer;
+        // The panel fades in and out, as the game's elements do.
         if (options.appearSeconds >= 0) {
-            auto* appear = panel->AddComponent<ZAV::Runtime::Services::AnimationSequencer>();
-            appear->AddStep(options.appearSeconds);
+            auto* appear = panel->AddComponent<AnimationSequencer>();
+            appear->AddStep(AnimationSequenceItem(&panel->GetTransform(), AnimationPresetType::FadeIn, 0.f,
+                                                  options.appearSeconds, std::nullopt));
             element->SetAppearAnimation(appear);
         }
         if (options.disappearSeconds >= 0) {
-            auto* disappear = panel->AddComponent<ZAV::Runtime::Services::AnimationSequencer>();
-            disappear->AddStep(options.disappearSeconds);
+            auto* disappear = panel->AddComponent<AnimationSequencer>();
+            disappear->AddStep(AnimationSequenceItem(&panel->GetTransform(), AnimationPresetType::FadeOut, 0.f,
+                                                     options.disappearSeconds, std::nullopt));
             element->SetDisappearAnimation(disappear);
         }
         if constexpr (requires { element->SetPunchPanel(&panel->GetTransform()); }) {

@@ -18,10 +18,18 @@ public:
                       TweenQuaternion end)
         : TweenNode(owner), _getter(std::move(getter)), _setter(std::move(setter)), _given(end.Normalized()) {}
 
+    // The end orientation is computed from the one read at start (a turn of the start's euler angles).
+    using Derive = std::function<TweenQuaternion(const TweenQuaternion& current)>;
+    RotationTweenNode(TweenManager* owner, std::function<Q()> getter, std::function<void(const Q&)> setter,
+                      Derive derive)
+        : TweenNode(owner), _getter(std::move(getter)), _setter(std::move(setter)), _derive(std::move(derive)) {}
+
 protected:
     void Startup() override {
         TweenQuaternion current = _getter ? Read(_getter()) : TweenQuaternion{};
-        TweenQuaternion target = relative ? (current * _given).Normalized() : _given;
+        TweenQuaternion target = _derive    ? _derive(current).Normalized()
+                                 : relative ? (current * _given).Normalized()
+                                            : _given;
         if (isFrom) {
             _start = target;
             _end = current;
@@ -49,13 +57,12 @@ protected:
     }
 
 private:
-    static TweenQuaternion Read(const Q& q) {
-        return TweenQuaternion{q.x, q.y, q.z, q.w}.Normalized();
-    }
+    static TweenQuaternion Read(const Q& q) { return TweenQuaternion{q.x, q.y, q.z, q.w}.Normalized(); }
 
     std::function<Q()> _getter;
     std::function<void(const Q&)> _setter;
     TweenQuaternion _given;
+    Derive _derive;
     TweenQuaternion _start;
     TweenQuaternion _end;
     TweenQuaternion _step;

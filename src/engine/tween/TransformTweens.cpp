@@ -54,6 +54,13 @@ Tween ValueTo(const Target& target, T to, float duration, TweenManager* manager)
     return manager->To<T>(access, access, to, duration).SetTarget(target);
 }
 
+template <typename T, typename Access, typename Target>
+Tween DerivedOf(const Target& target, TransformTweens::Derive<T> derive, float duration, TweenManager* manager) {
+    if (!target.IsAlive() || !(manager = Resolve(manager)) || !derive) return {};
+    Access access{target};
+    return manager->Derived<T>(access, access, std::move(derive), duration).SetTarget(target);
+}
+
 template <typename Access>
 Tween PunchOf(const Ref<Transform>& target, Vector3 punch, float duration, float vibrato, float elasticity,
               TweenManager* manager) {
@@ -67,8 +74,7 @@ Tween ShakeOf(const Ref<Transform>& target, Vector3 strength, float duration, fl
               bool fadeOut, TweenManager* manager) {
     if (!target.IsAlive() || !(manager = Resolve(manager))) return {};
     Access access{target};
-    return manager->Shake<Vector3>(access, access, strength, duration, vibrato, randomness, fadeOut)
-        .SetTarget(target);
+    return manager->Shake<Vector3>(access, access, strength, duration, vibrato, randomness, fadeOut).SetTarget(target);
 }
 
 }  // namespace
@@ -96,8 +102,7 @@ Tween TransformTweens::LocalRotate(Ref<Transform> target, Quaternion to, float d
         .SetTarget(target);
 }
 
-Tween TransformTweens::LocalRotate(Ref<Transform> target, Vector3 eulerDegrees, float duration,
-                                   TweenManager* manager) {
+Tween TransformTweens::LocalRotate(Ref<Transform> target, Vector3 eulerDegrees, float duration, TweenManager* manager) {
     return LocalRotate(std::move(target), Quaternion::Euler(eulerDegrees), duration, manager);
 }
 
@@ -105,8 +110,41 @@ Tween TransformTweens::AnchorMove(Ref<RectTransform> target, Vector2 to, float d
     return ValueTo<Vector2, AnchoredPositionOf>(target, to, duration, manager);
 }
 
-Tween TransformTweens::PunchScale(Ref<Transform> target, Vector3 punch, float duration, float vibrato,
-                                  float elasticity, TweenManager* manager) {
+Tween TransformTweens::ScaleDerived(Ref<Transform> target, Derive<Vector3> derive, float duration,
+                                    TweenManager* manager) {
+    return DerivedOf<Vector3, LocalScaleOf>(target, std::move(derive), duration, manager);
+}
+
+Tween TransformTweens::LocalMoveDerived(Ref<Transform> target, Derive<Vector3> derive, float duration,
+                                        TweenManager* manager) {
+    return DerivedOf<Vector3, LocalPositionOf>(target, std::move(derive), duration, manager);
+}
+
+Tween TransformTweens::MoveDerived(Ref<Transform> target, Derive<Vector3> derive, float duration,
+                                   TweenManager* manager) {
+    return DerivedOf<Vector3, PositionOf>(target, std::move(derive), duration, manager);
+}
+
+Tween TransformTweens::AnchorMoveDerived(Ref<RectTransform> target, Derive<Vector2> derive, float duration,
+                                         TweenManager* manager) {
+    return DerivedOf<Vector2, AnchoredPositionOf>(target, std::move(derive), duration, manager);
+}
+
+Tween TransformTweens::LocalRotateDerived(Ref<Transform> target,
+                                          std::function<Quaternion(const Quaternion& current)> derive, float duration,
+                                          TweenManager* manager) {
+    if (!target.IsAlive() || !(manager = Resolve(manager)) || !derive) return {};
+    LocalRotationOf access{target};
+    auto toEnd = [derive = std::move(derive)](const TweenQuaternion& current) {
+        Quaternion q = derive(Quaternion{static_cast<float>(current.x), static_cast<float>(current.y),
+                                         static_cast<float>(current.z), static_cast<float>(current.w)});
+        return TweenQuaternion{q.x, q.y, q.z, q.w};
+    };
+    return manager->RotateDerived<Quaternion>(access, access, std::move(toEnd), duration).SetTarget(target);
+}
+
+Tween TransformTweens::PunchScale(Ref<Transform> target, Vector3 punch, float duration, float vibrato, float elasticity,
+                                  TweenManager* manager) {
     return PunchOf<LocalScaleOf>(target, punch, duration, vibrato, elasticity, manager);
 }
 

@@ -7,12 +7,15 @@
 // began. Punches and shakes of rotation work on the local euler angles (degrees).
 
 #include "engine/scene/Quaternion.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/tween/Tween.h"
+
+#include <functional>
+#include <utility>
 
 namespace Engine {
 
@@ -29,6 +32,22 @@ public:
     static Tween LocalRotate(Ref<Transform> target, Vector3 eulerDegrees, float duration,
                              TweenManager* manager = nullptr);
     static Tween AnchorMove(Ref<RectTransform> target, Vector2 to, float duration, TweenManager* manager = nullptr);
+
+    // Start and end computed from the value the target has when the tween starts (see
+    // TweenManager::Derived): a scale to a multiple of the start, a slide between two offsets of it.
+    template <typename T>
+    using Derive = std::function<std::pair<T, T>(const T& current)>;
+    static Tween ScaleDerived(Ref<Transform> target, Derive<Vector3> derive, float duration,
+                              TweenManager* manager = nullptr);
+    static Tween LocalMoveDerived(Ref<Transform> target, Derive<Vector3> derive, float duration,
+                                  TweenManager* manager = nullptr);
+    static Tween MoveDerived(Ref<Transform> target, Derive<Vector3> derive, float duration,
+                             TweenManager* manager = nullptr);
+    static Tween AnchorMoveDerived(Ref<RectTransform> target, Derive<Vector2> derive, float duration,
+                                   TweenManager* manager = nullptr);
+    // To an orientation computed from the local rotation at start, along the shortest arc.
+    static Tween LocalRotateDerived(Ref<Transform> target, std::function<Quaternion(const Quaternion& current)> derive,
+                                    float duration, TweenManager* manager = nullptr);
 
     static Tween PunchScale(Ref<Transform> target, Vector3 punch, float duration, float vibrato = 10.f,
                             float elasticity = 1.f, TweenManager* manager = nullptr);

@@ -56,12 +56,26 @@ public:
         return Add(std::make_shared<ValueTweenNode<T>>(this, std::move(getter), std::move(setter), end, from),
                    duration);
     }
+    // From and to both computed from the value read at start.
+    template <Tweenable T>
+    Tween Derived(Getter<T> getter, Setter<T> setter, typename ValueTweenNode<T>::Derive derive, float duration) {
+        return Add(std::make_shared<ValueTweenNode<T>>(this, std::move(getter), std::move(setter), std::move(derive)),
+                   duration);
+    }
     // A plain value from `from` to `to`, handed to onValue at every step.
     Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
     // A rotation (a quaternion-like value with x, y, z, w) to `end` along the shortest arc.
     template <TweenVector4 Q>
     Tween Rotate(Getter<Q> getter, Setter<Q> setter, TweenQuaternion end, float duration) {
         return Add(std::make_shared<RotationTweenNode<Q>>(this, std::move(getter), std::move(setter), end), duration);
+    }
+    // A rotation to an end computed from the orientation read at start, along the shortest arc.
+    template <TweenVector4 Q>
+    Tween RotateDerived(Getter<Q> getter, Setter<Q> setter, typename RotationTweenNode<Q>::Derive derive,
+                        float duration) {
+        return Add(
+            std::make_shared<RotationTweenNode<Q>>(this, std::move(getter), std::move(setter), std::move(derive)),
+            duration);
     }
     // Swings around the value read at start; see PunchTweenNode.
     template <Tweenable T>

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Engine {
 
@@ -22,8 +23,21 @@ public:
                    std::optional<T> from = std::nullopt)
         : TweenNode(owner), _getter(std::move(getter)), _setter(std::move(setter)), _given(end), _from(from) {}
 
+    // Start and end are both computed from the value read at start (an end that scales the start value,
+    // a slide between two offsets from where the target stands at that moment).
+    using Derive = std::function<std::pair<T, T>(const T& current)>;
+    ValueTweenNode(TweenManager* owner, std::function<T()> getter, std::function<void(const T&)> setter, Derive derive)
+        : TweenNode(owner), _getter(std::move(getter)), _setter(std::move(setter)), _derive(std::move(derive)) {}
+
 protected:
     void Startup() override {
+        if (_derive) {
+            T current = _getter ? _getter() : T{};
+            auto [from, to] = _derive(current);
+            Traits::Split(from, _start.data());
+            Traits::Split(to, _end.data());
+            return;
+        }
         std::array<double, N> given{};
         Traits::Split(_given, given.data());
         std::array<double, N> current{};
@@ -57,6 +71,7 @@ private:
     std::function<void(const T&)> _setter;
     T _given;
     std::optional<T> _from;
+    Derive _derive;
     std::array<double, N> _start{};
     std::array<double, N> _end{};
 };

@@ -91,6 +91,49 @@ TEST_F(SceneTweenTest, LocalRotationTakesTheShortestArcAndPunchesComeToRest) {
     ExpectNear(t.LocalEulerAngles(), euler, "rotation at rest");
 }
 
+TEST_F(SceneTweenTest, DerivedTweensComputeBothEndsFromTheValueAtStart) {
+    GameObject* object = GameObject::Create("derived");
+    Transform& t = object->GetTransform();
+    RectTransform* rect = GameObject::Create("rect")->AddComponent<RectTransform>();
+    TransformTweens::ScaleDerived(
+        &t,
+        [](const Vector3& s) {
+            return std::pair{s, s * 2.f};
+        },
+        0.5f)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
+    TransformTweens::AnchorMoveDerived(
+        rect,
+        [](const Vector2& a) {
+            return std::pair{a + Vector2{-100.f, 0.f}, a + Vector2{50.f, 0.f}};
+        },
+        0.5f)
+        .SetEase(Ease::Linear);
+    TransformTweens::LocalRotateDerived(
+        &t,
+        [](const Quaternion& q) {
+            return Quaternion::Euler(q.EulerAngles() + Vector3{0.f, 0.f, 90.f});
+        },
+        0.5f)
+        .SetEase(Ease::Linear);
+    // Changed after building: the tweens start from these.
+    t.SetLocalScale({3.f, 3.f, 3.f});
+    t.SetLocalEulerAngles({0.f, 0.f, 30.f});
+    rect->SetAnchoredPosition({10.f, 0.f});
+    host.Step(15);
+    ExpectNear(t.LocalScale(), {4.5f, 4.5f, 4.5f}, "half way up from 3 to 6");
+    EXPECT_NEAR(rect->AnchoredPosition().x, 10.f - 100.f + 75.f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(t.LocalRotation(), Quaternion::Euler(0.f, 0.f, 75.f)), 0.f, 0.1f);
+    host.Step(15);
+    ExpectNear(t.LocalScale(), {6.f, 6.f, 6.f}, "the yoyo's turning point");
+    EXPECT_NEAR(rect->AnchoredPosition().x, 60.f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(t.LocalRotation(), Quaternion::Euler(0.f, 0.f, 120.f)), 0.f, 0.1f);
+    host.Step(31);
+    ExpectNear(t.LocalScale(), {3.f, 3.f, 3.f}, "back at the start");
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
 TEST_F(SceneTweenTest, ATweenDiesWithItsObjectAndItsAwaiterIsCanceled) {
     GameObject* object = GameObject::Create("doomed");
     Tween move = TransformTweens::LocalMove(&object->GetTransform(), {5.f, 0.f, 0.f}, 1.f);
