@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "localization/LocalizationManager.h"
 
 #include <exception>
 
@@ -33,6 +34,11 @@ int RunGame(const CommandLineOptions& options) {
         ZAV::Debugging::ZavDebugConfig::InstallBeforeFirstScene();
         Engine::Application app(appOptions);
         Engine::EngineRuntime runtime(app);
+        // The language lives in the application's preferences; the manager must not outlive them.
+        ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
+        struct ForgetLanguage {
+            ~ForgetLanguage() { ZAV::Localization::LocalizationManager::Configure({}); }
+        } forgetLanguage;
         PlaceholderScene scene(app);
         // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
         ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app);
