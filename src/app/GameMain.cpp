@@ -1,6 +1,6 @@
 #include "app/GameMain.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/GameComposition.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +28,7 @@ int RunGame(const CommandLineOptions& options) {
     try {
         Engine::Application app(appOptions);
         Engine::EngineRuntime runtime(app);
-        PlaceholderScene scene(app);
+        GameComposition game(app, runtime.Scenes());
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
             Engine::Log::Error("cannot write the screenshot " + options.screenshot.string());

@@ -13,6 +13,8 @@ template <typename TScope>
 class SceneScopeBase : public Engine::LifetimeScope {
 protected:
     void Configure(Engine::ContainerBuilder& builder) override {
+        // The scene this scope sits in, not whichever scene happens to be active.
+        builder.SetScene(GetGameObject().GetScene());
         ConfigureScene(builder);
         builder.RegisterBuildCallback([this](Engine::Resolver& resolver) { OnSceneScopeBuilt(resolver); });
     }
