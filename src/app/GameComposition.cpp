@@ -104,8 +104,7 @@ void AddSplash(const std::filesystem::path& assetFolder, Core::LoadingSceneBoots
 // The scope goes last: it finds its scene's components when it wakes.
 template <typename Scope, typename Bootstrapper>
 Bootstrapper* AddScopeAndBootstrapper() {
-    auto* bootstrapper = Engine::GameObject::Create("SceneBootstrapper")
-                             ->template AddComponent<Bootstrapper>();
+    auto* bootstrapper = Engine::GameObject::Create("SceneBootstrapper")->template AddComponent<Bootstrapper>();
     Engine::GameObject::Create("SceneScope")->template AddComponent<Scope>();
     return bootstrapper;
 }
@@ -120,7 +119,8 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
     };
     if (auto settings = SaveSystem::PlayerDataSO::Load(config / "PlayerDataSO.json")) {
         refs.saveSystemTemplate = [settings = *settings] {
-            return Engine::GameObject::Create("SaveSystemService")->AddComponent<SaveSystem::SaveSystemService>(settings);
+            return Engine::GameObject::Create("SaveSystemService")
+                ->AddComponent<SaveSystem::SaveSystemService>(settings);
         };
     }
     refs.audioConfig = LoadConfig<Core::AudioConfigSO>(config / "AudioConfigSO.json");
@@ -129,7 +129,8 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
     refs.diceLibrary = LoadConfig<Core::DiceLibrarySO>(config / "DiceLibrarySO.json");
     refs.uiRegistry = MakeUIConfig();
     refs.resourceRegistry = Read(config / "ResourceRegistry.json", &Services::ResourceRegistry::FromJson);
-    refs.globalResourceProfile = Read(config / "GlobalResourceProfile.json", &Services::GlobalResourceProfile::FromJson);
+    refs.globalResourceProfile =
+        Read(config / "GlobalResourceProfile.json", &Services::GlobalResourceProfile::FromJson);
     refs.sceneResourceProfile = Read(config / "SceneResourceProfile.json", &Services::SceneResourceProfile::FromJson);
     refs.onDemandResourceProfile =
         Read(config / "OnDemandResourceProfile.json", &Services::OnDemandResourceProfile::FromJson);
@@ -153,11 +154,13 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
         auto* bootstrapper = AddScopeAndBootstrapper<Core::LoadingSceneScope, Core::LoadingSceneBootstrapper>();
         AddSplash(assets, *bootstrapper);
     });
-    scenes.RegisterScene(MAIN_MENU_SCENE,
-                         [](Engine::Scene) { AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>(); });
+    scenes.RegisterScene(MAIN_MENU_SCENE, [](Engine::Scene) {
+        AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>();
+    });
     // The table, its dice controller and the match overlays join this scene when they exist.
-    scenes.RegisterScene(IN_GAME_SCENE,
-                         [](Engine::Scene) { AddScopeAndBootstrapper<Core::InGameSceneScope, Core::InGameSceneBootstrapper>(); });
+    scenes.RegisterScene(IN_GAME_SCENE, [](Engine::Scene) {
+        AddScopeAndBootstrapper<Core::InGameSceneScope, Core::InGameSceneBootstrapper>();
+    });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
     _root = Core::ProjectScope::Create(LoadProjectReferences(assets));

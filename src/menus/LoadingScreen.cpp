@@ -34,8 +34,8 @@ Engine::Task<> LoadingScreen::ShowAsync(bool playAnimation) {
     _progressFloor = 0.f;
     if (auto* bar = FindBar(); bar != nullptr && _sceneTransitionService) {
         bar->SetProgress(_sceneTransitionService->Progress());
-        _progressSubscription = _sceneTransitionService->ProgressChanged().Subscribe(
-            [this](float value) { HandleProgressChanged(value); });
+        _progressSubscription =
+            _sceneTransitionService->ProgressChanged().Subscribe([this](float value) { HandleProgressChanged(value); });
     }
     return BaseScreen::ShowAsync(playAnimation);
 }

@@ -6,9 +6,9 @@
 #include "engine/async/Cancellation.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
-#include "scenes/ISceneTransitionService.h"
 #include "engine/ui/Text.h"
 #include "menus/ProgressBarWidget.h"
+#include "scenes/ISceneTransitionService.h"
 #include "ui/BaseScreen.h"
 
 #include <memory>

@@ -33,8 +33,8 @@ Engine::Image* Picture(Engine::GameObject* parent, const char* name, Engine::Vec
     return image;
 }
 
-Engine::Text* Label(Engine::GameObject* parent, const char* name, Engine::Vector2 anchor, Engine::Vector2 size, float fontSize,
-                    Engine::Color color) {
+Engine::Text* Label(Engine::GameObject* parent, const char* name, Engine::Vector2 anchor, Engine::Vector2 size,
+                    float fontSize, Engine::Color color) {
     auto* label = Rect(parent, name, anchor, size)->AddComponent<Engine::Text>();
     label->SetFontSize(fontSize);
     label->SetColor(color);

@@ -3,8 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
