@@ -99,8 +99,8 @@ void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {
     builder.Register<SceneTransitionService>().As<ISceneTransitionService>();
     builder.Register<SceneResolverProvider>().AsSelf();
     builder
-        .Register<UIElementFactory>([this](Engine::Resolver& resolver) {
-            return std::make_shared<UIElementFactory>(GetScope().WeakResolver().lock(),
+        .Register<UIElementFactory>([](Engine::Resolver& resolver) {
+            return std::make_shared<UIElementFactory>(resolver.shared_from_this(),
                                                       resolver.TryResolve<SceneResolverProvider>());
         })
         .As<IUIElementFactory>();

@@ -32,9 +32,9 @@ void InGameSceneScope::ConfigureScene(Engine::ContainerBuilder& builder) {
     }
     // Registered before the base's callback, so UI made while the In-Game state enters is injected from
     // this scene.
-    builder.RegisterBuildCallback([this](Engine::Resolver& resolver) {
+    builder.RegisterBuildCallback([](Engine::Resolver& resolver) {
         if (auto holder = resolver.TryResolve<SceneResolverProvider>()) {
-            holder->SetCurrentResolver(GetScope().WeakResolver().lock());
+            holder->SetCurrentResolver(resolver.shared_from_this());
         }
     });
 }
