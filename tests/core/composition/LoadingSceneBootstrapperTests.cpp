@@ -9,11 +9,16 @@
 #include "save/records/MOXInGameStateData.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SaveRecordTools.h"
+#include "scenes/ResourceLifecycleService.h"
+#include "scenes/ResourceManager.h"
+#include "scenes/SceneResourceProfile.h"
 #include "support/FakeMatchServices.h"
+#include "support/FakeResourceProvider.h"
 #include "support/FakeUISystem.h"
 #include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <stdexcept>
@@ -23,10 +28,10 @@
 namespace {
 
 using namespace ZAV::Runtime::Core;
+using Engine::LogKind;
 using ZAV::Runtime::Services::ESceneId;
 using ZAV::SaveSystem::MOXInGameStateData;
 using ZAV::SaveSystem::MOXPlayerDataData;
-using Engine::LogKind;
 
 class FakeLoadingScreen : public TestSupport::FakeUIElement, public ILoadingScreen {
 public:
@@ -86,6 +91,7 @@ protected:
         builder.RegisterInstance(save).As<ZAV::SaveSystem::ISaveSystemService>();
         builder.RegisterInstance(player).As<ZAV::SaveSystem::IMOXPlayerDataData>();
         builder.RegisterInstance(repository).As<IInGameStateRepository>();
+        if (lifecycle) builder.RegisterInstance(lifecycle).AsSelf();
         scope = std::make_unique<Engine::Scope>(Engine::Scope::Build(std::move(builder)));
         ui->Register("loading", screen, TestSupport::FakeUISystem::Kind::Screen);
         splash = Engine::GameObject::Create("Splash");
@@ -110,6 +116,7 @@ protected:
     std::shared_ptr<MOXPlayerDataData> player = std::make_shared<MOXPlayerDataData>();
     std::shared_ptr<MOXInGameStateData> inGame = std::make_shared<MOXInGameStateData>();
     std::shared_ptr<TestSupport::FakeRepository> repository = std::make_shared<TestSupport::FakeRepository>(inGame);
+    std::shared_ptr<ZAV::Runtime::Services::ResourceLifecycleService> lifecycle;
     std::unique_ptr<Engine::Scope> scope;
     Engine::GameObject* splash = nullptr;
     LoadingSceneBootstrapper* bootstrapper = nullptr;
@@ -158,6 +165,27 @@ TEST_F(LoadingSequenceTest, ASaveThatCannotBeReadStopsOnTheLoadingScreenAndWrite
     ASSERT_EQ(screen->errors.size(), 1u);
     EXPECT_NE(screen->errors[0].find("Loading the saved data failed"), std::string::npos);
     EXPECT_TRUE(bootstrapper->LoadingSequence().IsCompleted());
+}
+
+TEST_F(LoadingSequenceTest, AResourcePreloadThatFailsIsLoggedAndTheSceneStillLoads) {
+    auto provider = std::make_shared<TestSupport::FakeResourceProvider>();
+    provider->immediate = false;
+    auto manager = std::make_shared<ZAV::Runtime::Services::ResourceManager>(provider);
+    auto profile = ZAV::Runtime::Services::SceneResourceProfile::FromJson(
+        nlohmann::json::parse(R"({"_entries": [{"SceneId": 1, "Resources": [{"ResourceId": "menu"}]}]})"));
+    lifecycle =
+        std::make_shared<ZAV::Runtime::Services::ResourceLifecycleService>(manager, navigator, nullptr, profile);
+    Build();
+    bootstrapper->Initialize();
+    SetRecords(true, false);
+    save->loaded.TrySetResult();
+    for (int i = 0; i < 5 && provider->pending.count("menu") == 0; ++i) host.Step();
+    ASSERT_EQ(provider->pending.count("menu"), 1u);
+    provider->pending.at("menu").TrySetException(std::make_exception_ptr(std::runtime_error("asset missing")));
+    for (int i = 0; i < 5 && navigator->loads.empty(); ++i) host.Step();
+
+    EXPECT_EQ(navigator->loads, std::vector<ESceneId>{ESceneId::MAIN_MENU});
+    EXPECT_TRUE(screen->errors.empty());
 }
 
 TEST_F(LoadingSequenceTest, NoIntroFillAtZeroAndAMissingSplashIsReported) {
