@@ -26,6 +26,7 @@
 #include "scenes/OnDemandResourceProfile.h"
 #include "scenes/ResourceRegistry.h"
 #include "scenes/SceneResourceProfile.h"
+#include "services/analytics/AnalyticsEventMappingConfig.h"
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/UIConfig.h"
 #include "ui/UIConfigIds.h"
@@ -135,6 +136,8 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
     refs.onDemandResourceProfile =
         Read(config / "OnDemandResourceProfile.json", &Services::OnDemandResourceProfile::FromJson);
     refs.keyedSceneConfig = Read(config / "KeyedSceneConfig.json", &Services::KeyedSceneConfig::FromJson);
+    refs.analyticsMappingConfig =
+        LoadConfig<ZAV::ThirdParty::AnalyticsEventMappingConfig>(config / "AnalyticsEventMappingConfig.json");
     auto avatars = std::make_shared<Services::ProfileAvatarLibrary>();
     for (int i = 1; i <= 10; ++i) {
         const std::string name = std::string("avatar_") + (i < 10 ? "0" : "") + std::to_string(i);

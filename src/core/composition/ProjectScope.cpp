@@ -40,7 +40,7 @@
 #include "scenes/SceneResolverProvider.h"
 #include "scenes/SceneResourceProfile.h"
 #include "scenes/SceneTransitionService.h"
-#include "services/DebugLogAnalyticsService.h"
+#include "services/analytics/AnalyticsRegistration.h"
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/ProfileAvatarService.h"
 #include "ui/UIConfig.h"
@@ -80,14 +80,8 @@ void ProjectScope::Configure(Engine::ContainerBuilder& builder) {
 }
 
 void ProjectScope::RegisterAnalytics(Engine::ContainerBuilder& builder) {
-    // The analytics installer brings the outside service, the event mapping, the UI context, the event
-    // handlers and their start-ups, in its own order.
-    if (_refs.analyticsInstaller) {
-        _refs.analyticsInstaller(builder);
-        return;
-    }
-    builder.Register<ThirdParty::DebugLogAnalyticsService>().As<ThirdParty::IAnalyticsService>().AsSelf();
-    Engine::Log::Info("[ProjectScope] Analytics and Firebase services registered");
+    // The mapping service, the outside services, the UI context, the handlers and their start-ups.
+    ThirdParty::RegisterAnalytics(builder, _refs.analyticsMappingConfig);
 }
 
 void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {

@@ -17,6 +17,10 @@ namespace ZAV::SaveSystem {
 class SaveSystemService;
 }
 
+namespace ZAV::ThirdParty {
+struct AnalyticsEventMappingConfig;
+}
+
 namespace ZAV::Runtime::Core {
 struct AudioConfigSO;
 struct EconomyConfigSO;
@@ -56,9 +60,7 @@ struct ProjectScopeReferences {
     std::shared_ptr<Services::KeyedSceneConfig> keyedSceneConfig;
     std::shared_ptr<Services::ProfileAvatarLibrary> profileAvatarLibrary;
     std::shared_ptr<DiceLibrarySO> diceLibrary;
-    // The analytics services, their event handlers and start-ups. Without an installer a local service
-    // writes the events to the debug log.
-    std::function<void(Engine::ContainerBuilder&)> analyticsInstaller;
+    std::shared_ptr<ThirdParty::AnalyticsEventMappingConfig> analyticsMappingConfig;
 };
 
 class ProjectScope final : public Engine::LifetimeScope {

@@ -32,6 +32,7 @@
 #include "scenes/ResourceRegistry.h"
 #include "scenes/SceneResourceProfile.h"
 #include "services/IAnalyticsService.h"
+#include "services/analytics/AnalyticsEventMappingConfig.h"
 #include "support/SaveServiceHost.h"
 #include "support/SceneHost.h"
 #include "ui/IUISystem.h"
@@ -82,6 +83,7 @@ ProjectScopeReferences EverythingAssigned(std::vector<std::string>& order) {
     refs.keyedSceneConfig = KeyedSceneConfig::FromJson(nlohmann::json::object());
     refs.profileAvatarLibrary = std::make_shared<ProfileAvatarLibrary>();
     refs.diceLibrary = std::make_shared<DiceLibrarySO>();
+    refs.analyticsMappingConfig = std::make_shared<ZAV::ThirdParty::AnalyticsEventMappingConfig>();
     return refs;
 }
 
