@@ -11,6 +11,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/di/ContainerBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "feedback/audio/AudioManager.h"
+#include "feedback/audio/AudioManagerTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
@@ -34,7 +37,9 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 
 namespace DiceGame {
@@ -124,6 +129,12 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
                 ->AddComponent<SaveSystem::SaveSystemService>(settings);
         };
     }
+    refs.audioManagerTemplate = [](Engine::ContainerBuilder& builder) {
+        auto* audio = Services::Audio::InstantiateAudioManager(Services::Audio::AudioManagerTemplate().get());
+        if (audio == nullptr) return;
+        builder.RegisterComponent(audio).As<Services::IAudioManager>();
+        builder.RegisterBuildCallback([audio](Engine::Resolver& resolver) { resolver.Inject(*audio); });
+    };
     refs.audioConfig = LoadConfig<Core::AudioConfigSO>(config / "AudioConfigSO.json");
     refs.economyConfig = LoadConfig<Core::EconomyConfigSO>(config / "EconomyConfigSO.json");
     refs.progressionConfig = LoadConfig<Core::ProgressionConfigSO>(config / "ProgressionConfigSO.json");
@@ -151,6 +162,16 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
+    // The root scope's services load their assets as they are made (the audio manager its clips), so the
+    // catalogue is read first; it is one small file.
+    auto catalogue = _loader->InitializeAsync();
+    for (int i = 0; i < 2000 && !catalogue.IsDone(); ++i) {
+        app.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (catalogue.Status() != Engine::AsyncOperationStatus::Succeeded) {
+        Engine::Log::Error("[GameComposition] The asset catalogue could not be read; assets will be missing.");
+    }
 
     const auto assets = app.AssetFolder();
     scenes.RegisterScene(LOADING_SCENE, [assets](Engine::Scene) {
