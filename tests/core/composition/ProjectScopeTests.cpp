@@ -57,7 +57,13 @@ using Engine::LogKind;
 
 class RecordingAudioManager : public IAudioManager {
 public:
+    void PlayMusic(const std::string& clip) override { played.push_back(clip); }
+    void PlayAmbient(const std::string& clip) override { played.push_back(clip); }
     void PlaySFX(const std::string& clip) override { played.push_back(clip); }
+    void ToggleMusic(bool) override {}
+    void ToggleSFX(bool) override {}
+    void PlayStoppableSFX(const std::string& clip, bool) override { played.push_back(clip); }
+    void StopStoppableSFX() override {}
     std::vector<std::string> played;
 };
 
