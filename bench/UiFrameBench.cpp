@@ -8,7 +8,8 @@
 // two dice and one tile moving every frame. The start-up figures build an application and its first
 // screen from nothing and time the first frame and the way to it.
 
-#include "app/PlaceholderScene.h"
+#include "app/GameComposition.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/core/Application.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "engine/render/Sprite.h"
@@ -210,7 +211,8 @@ void BM_GameStartup(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         {
             Application app(Headless(kind, data));
-            DiceGame::PlaceholderScene scene(app);
+            Engine::EngineRuntime runtime(app);
+            DiceGame::GameComposition game(app, runtime.Scenes());
             app.StepFrames(1);
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             first += app.LastFrameWorkSeconds();

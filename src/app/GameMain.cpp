@@ -1,6 +1,6 @@
 #include "app/GameMain.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/GameComposition.h"
 #include "devtools/debug/DebugPanelHost.h"
 #include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
@@ -39,7 +39,7 @@ int RunGame(const CommandLineOptions& options) {
         struct ForgetLanguage {
             ~ForgetLanguage() { ZAV::Localization::LocalizationManager::Configure({}); }
         } forgetLanguage;
-        PlaceholderScene scene(app);
+        GameComposition game(app, runtime.Scenes());
         // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
         ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app);
         int code = app.Run(options.frames, options.seconds);

@@ -4,7 +4,7 @@
 #include "support/FakeUISystem.h"
 #include "support/SceneHost.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/GameComposition.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -264,7 +264,7 @@ TEST(DebugPanelScreenshot, DrawsTheDarkPanelInTheTopLeftOverTheGame) {
         options.captureFrames = true;
         Engine::Application app(options);
         Engine::EngineRuntime runtime(app);
-        DiceGame::PlaceholderScene scene(app);
+        DiceGame::GameComposition game(app, runtime.Scenes());
         DebugPanelHost host(app, nullptr, true);
         ASSERT_NE(host.Panel(), nullptr);
         auto* panel = host.Panel();

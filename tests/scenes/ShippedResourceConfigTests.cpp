@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "menus/MenuTemplates.h"
 #include "scenes/KeyedAssetResourceProvider.h"
 #include "scenes/KeyedSceneConfig.h"
 #include "scenes/OnDemandResourceProfile.h"
@@ -38,6 +39,8 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     Engine::Application app(options);
     Engine::SceneManager scenes(app);
     Engine::TemplateRegistry templates;
+    // The shipped catalogue names the menus' screen templates, which the game registers at start.
+    ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app.AssetFolder());
     Engine::AssetLoader loader(app, templates, &scenes);
     Engine::LogCapture log;
 

@@ -244,7 +244,8 @@ protected:
 TEST_F(GameStateMachineControllerTest, StartRunsInitializeIntoLogin) {
     controller.Initialize();
     EXPECT_EQ(Infos(log), (std::vector<std::string>{"[FSM] Initialize Initialize", "[FSM] Initialize Login",
-                                                    "[FSM] Initialize In Game (MOX)", "[FSM] Initialize End Game"}));
+                                                    "[FSM] Initialize Main Menu", "[FSM] Initialize In Game (MOX)",
+                                                    "[FSM] Initialize End Game"}));
     log.Clear();
 
     controller.Start();
@@ -258,7 +259,9 @@ TEST_F(GameStateMachineControllerTest, StartRunsInitializeIntoLogin) {
 
     log.Clear();
     controller.ChangeState<MainMenuState>();
-    EXPECT_EQ(Infos(log), (std::vector<std::string>{"[FSM] Exit Login"}));
+    EXPECT_EQ(Infos(log), (std::vector<std::string>{"[FSM] Exit Login", "[FSM] Enter Main Menu",
+                                                    "[MainMenuState] Showing Main Menu Screen",
+                                                    "[MainMenuState] Showing Main Menu Screen 2"}));
     EXPECT_TRUE(loginToken.IsCancellationRequested());
     EXPECT_EQ(controller.Machine()->CurrentState(), mainMenu.get());
     EXPECT_TRUE(mainMenu->StateCancellationToken().CanBeCanceled());
@@ -268,7 +271,10 @@ TEST_F(GameStateMachineControllerTest, StartRunsInitializeIntoLogin) {
     controller.ChangeState<InGameState>();
     EXPECT_EQ(controller.Machine()->CurrentState(), inGame.get());
     EXPECT_EQ(controller.Machine()->PreviousState(), endGame.get());
-    EXPECT_EQ(log.Count(LogKind::Error) + log.Count(LogKind::Warning), 0u);
+    EXPECT_EQ(log.Count(LogKind::Error), 0u);
+    // The Main Menu state has no UI system here, so no menu to listen to.
+    EXPECT_EQ(log.Messages(LogKind::Warning),
+              std::vector<std::string>{"[MainMenuState] Failed to spawn MainMenuScreen via UI system."});
 }
 
 TEST_F(GameStateMachineControllerTest, MisuseIsRefusedWithAnErrorAndChangesNothing) {
