@@ -6,18 +6,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game_ui/TileMotion.h"
 
 #include <functional>
 #include <memory>
-
-namespace Engine {
-class Button;
-class Image;
-class Transform;
-}  // namespace Engine
 
 namespace ZAV::Runtime::Core {
 

@@ -4,18 +4,15 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
 #include "engine/text/FontAsset.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "game_ui/TileMotion.h"
 
 #include <functional>
 #include <memory>
-
-namespace Engine {
-class Text;
-class Transform;
-}  // namespace Engine
 
 namespace ZAV::Runtime::Core {
 
