@@ -32,7 +32,6 @@ constexpr Color PLAYER_ACCENT = Color::Hex(0x3D8BFF);
 constexpr Color OPPONENT_ACCENT = Color::Hex(0xF05A4F);
 constexpr Color GOLD = Color::Hex(0xF5B800);
 constexpr Color TEXT_ON_FELT = Color::Hex(0xFFFFFF);
-constexpr Color TEXT_SECONDARY = Color::Hex(0xCFE3D8);
 constexpr Color PANEL_TEXT = Color::Hex(0x2B2118);
 constexpr Color BACKDROP = Color{0, 0, 0, 148};  // black at 58 %
 
@@ -74,6 +73,17 @@ Engine::Image* Picture(RectTransform* rect, std::shared_ptr<Engine::Sprite> spri
     return image;
 }
 
+// A soft round gold glow, drawn once and shared by every flying label.
+std::shared_ptr<Engine::Sprite> GlowSprite() {
+    static const std::shared_ptr<Engine::Sprite> glow = Engine::Sprite::FromSvgText(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><defs><radialGradient id="g">
+<stop offset="0" stop-color="#FFE58A" stop-opacity="0.85"/><stop offset="0.45" stop-color="#F5B800" stop-opacity="0.45"/>
+<stop offset="1" stop-color="#F5B800" stop-opacity="0"/></radialGradient></defs>
+<circle cx="32" cy="32" r="32" fill="url(#g)"/></svg>)svg",
+        "flying_score_glow");
+    return glow;
+}
+
 // A tile: the button on the root, the face (what folds) and the numeral inside it, so both tip together
 // and the numeral follows the face's rotation as its own target too.
 void BuildTile(GameObject& root, const SpriteLookup& sprites, Vector2 size, float numeralSize) {
@@ -92,8 +102,8 @@ void BuildTile(GameObject& root, const SpriteLookup& sprites, Vector2 size, floa
     tile->SetAnimationTarget(faceRect);
     tile->SetSprites(sprites("art/table/tile_open"), sprites("art/table/tile_shut"));
     // The shut face is already the darker wood-cream; the fold only shades it a little more.
-    tile->Tuning().closeTintColor = {0.92f, 0.92f, 0.92f, 1.f};
-    tile->Tuning().closeFoldTintColor = {0.82f, 0.82f, 0.82f, 1.f};
+    tile->Tuning().closeTintColor = {0.94f, 0.94f, 0.94f, 1.f};
+    tile->Tuning().closeFoldTintColor = {0.9f, 0.9f, 0.9f, 1.f};
     auto* text = root.AddComponent<MOXTileText>();
     text->SetLabel(numeral);
     text->SetAnimationTarget(numeralRect);
@@ -115,10 +125,9 @@ void BuildFlyingScore(GameObject& root) {
     score->SetLabels(label, shadow);
     score->SetScaleTarget(body);
     // The trail: a soft gold glow behind the number, shown only in flight.
-    auto* trail = Rect(root, "Trail", {90, 90});
+    auto* trail = Rect(root, "Trail", {150, 150});
     trail->SetAsFirstSibling();
-    trail->GetGameObject().AddComponent<Engine::Image>()->SetColor(GOLD.WithAlpha(70));
-    trail->GetGameObject().GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    Picture(trail, GlowSprite());
     trail->GetGameObject().SetActive(false);
     score->SetParticleObject(&trail->GetGameObject());
 }
@@ -252,7 +261,6 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
         auto* ok = button("OkButton", "Leave", {190, -160}, Color{255, 200, 190, 255});
         popup->SetButtons(ok, cancel);
     });
-    (void)TEXT_SECONDARY;
 }
 
 }  // namespace ZAV::Runtime::Core
