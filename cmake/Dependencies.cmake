@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+# Dear ImGui for the debug panel; Debian ships it as a static library without the renderer backends.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 find_package(OpenSSL 3 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)

@@ -1,10 +1,13 @@
 #include "app/GameMain.h"
 
 #include "app/PlaceholderScene.h"
+#include "devtools/debug/DebugPanelHost.h"
+#include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "localization/LocalizationManager.h"
 
 #include <exception>
 
@@ -26,9 +29,19 @@ int RunGame(const CommandLineOptions& options) {
     if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
 
     try {
+        // The application runs the hook before its first scene, so the logger's settings hold from its
+        // first line.
+        ZAV::Debugging::ZavDebugConfig::InstallBeforeFirstScene();
         Engine::Application app(appOptions);
         Engine::EngineRuntime runtime(app);
+        // The language lives in the application's preferences; the manager must not outlive them.
+        ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
+        struct ForgetLanguage {
+            ~ForgetLanguage() { ZAV::Localization::LocalizationManager::Configure({}); }
+        } forgetLanguage;
         PlaceholderScene scene(app);
+        // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
+        ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
             Engine::Log::Error("cannot write the screenshot " + options.screenshot.string());

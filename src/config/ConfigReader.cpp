@@ -56,6 +56,10 @@ const nlohmann::json* ConfigReader::Find(std::string_view field) {
     return &*it;
 }
 
+bool ConfigReader::Has(std::string_view field) {
+    return Find(field) != nullptr;
+}
+
 std::string ConfigReader::PathOf(std::string_view field) const {
     return _path.empty() ? std::string(field) : _path + "." + std::string(field);
 }
@@ -109,6 +113,19 @@ std::vector<std::string> ConfigReader::StringList(std::string_view field) {
             Fail(std::string(field) + "[" + std::to_string(i) + "]", "must be a text, found " + KindOf(item));
         }
         out.push_back(item.get<std::string>());
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ConfigReader::StringMap(std::string_view field) {
+    const auto* value = Find(field);
+    if (value == nullptr) return {};
+    if (!value->is_object()) Fail(field, "must be an object of texts, found " + KindOf(*value));
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(value->size());
+    for (const auto& [name, item] : value->items()) {
+        if (!item.is_string()) Fail(std::string(field) + "." + name, "must be a text, found " + KindOf(item));
+        out.emplace_back(name, item.get<std::string>());
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ZAV::Runtime::Utils {
@@ -29,8 +30,13 @@ public:
     bool Bool(std::string_view field, bool fallback);
     std::string String(std::string_view field, std::string fallback = {});
     std::vector<std::string> StringList(std::string_view field);
+    // An object whose members all hold texts, as (member name, text) pairs in name order.
+    std::vector<std::pair<std::string, std::string>> StringMap(std::string_view field);
     // One reader per element of an array of objects; each reports its own fields under "field[i]".
     std::vector<ConfigReader> ObjectList(std::string_view field);
+
+    // Whether the field is present and not null (counts as read).
+    bool Has(std::string_view field);
 
     // Logs a warning for every field of this object that no read asked for.
     void WarnUnknownFields() const;

@@ -1,6 +1,8 @@
 #include "ui/TabButton.h"
 
 #include "engine/scene/GameObject.h"
+#include "localization/LocalizationManager.h"
+#include "localization/LocalizedRichTextUI.h"
 #include "ui/TabDefinition.h"
 
 #include <algorithm>
@@ -40,6 +42,7 @@ void TabButton::Initialize(const TabDefinition& tabDefinition, const TabButtonAn
     _fallbackTitle = tabDefinition.Title;
     _index = tabDefinition.Index;
     _titleLocalizationKey = ResolveTitleLocalizationKey(tabDefinition.Title);
+    RemoveBuiltInLocalizer();
     ApplyTitle();
     if (auto* icon = _tabIcon.Get()) icon->SetSprite(tabDefinition.IconSprite);
     if (auto* animator = _animator.Get()) animator->Initialize(animationSettings);
@@ -47,9 +50,52 @@ void TabButton::Initialize(const TabDefinition& tabDefinition, const TabButtonAn
     ApplySprite(false);
 }
 
+// A localizer left on the title label by the template would overwrite the button's own title at the next
+// language change; the button alone decides what its title says.
+void TabButton::RemoveBuiltInLocalizer() {
+    auto* label = _tabTitleText.Get();
+    if (label == nullptr) return;
+    if (auto* localizer = label->GetGameObject().GetComponent<ZAV::Localization::LocalizedRichTextUI>()) {
+        Engine::GameObject::Destroy(localizer);
+    }
+}
+
 void TabButton::ApplyTitle() {
-    // Until the string tables exist the button shows its authored title; the key is kept for them.
-    if (auto* label = _tabTitleText.Get()) label->SetText(_fallbackTitle);
+    auto* label = _tabTitleText.Get();
+    if (label == nullptr) return;
+    label->SetText(_titleLocalizationKey
+                       ? ZAV::Localization::LocalizationManager::GetLocalizedText(*_titleLocalizationKey)
+                       : _fallbackTitle);
+}
+
+void TabButton::ApplyFont(const std::shared_ptr<Engine::FontAsset>& font) {
+    if (auto* label = _tabTitleText.Get(); label && font) label->SetFont(font);
+}
+
+void TabButton::OnEnable() {
+    using ZAV::Localization::LocalizationManager;
+    if (!_localizationSubscribed) {
+        _languageChanged = LocalizationManager::OnLanguageChanged().Subscribe([this] { ApplyTitle(); });
+        _fontChanged = LocalizationManager::OnFontChanged().Subscribe(
+            [this](const std::shared_ptr<Engine::FontAsset>& font) { ApplyFont(font); });
+        _localizationSubscribed = true;
+    }
+    ApplyTitle();
+    ApplyFont(LocalizationManager::CurrentFont());
+}
+
+void TabButton::Unsubscribe() {
+    _languageChanged.Reset();
+    _fontChanged.Reset();
+    _localizationSubscribed = false;
+}
+
+void TabButton::OnDisable() {
+    Unsubscribe();
+}
+
+void TabButton::OnDestroy() {
+    Unsubscribe();
 }
 
 void TabButton::ApplyTextVisibility(bool selected, ETabButtonTextVisibility visibility) {

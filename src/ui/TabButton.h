@@ -28,6 +28,9 @@ public:
     static std::optional<std::string> ResolveTitleLocalizationKey(const std::string& title);
 
     void OnPointerClick(Engine::PointerEventData& data) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     Engine::Event<int32_t>& Clicked() { return _clicked; }
     int32_t Index() const { return _index; }
     const std::optional<std::string>& TitleLocalizationKey() const { return _titleLocalizationKey; }
@@ -43,7 +46,10 @@ public:
     }
 
 private:
+    void RemoveBuiltInLocalizer();
     void ApplyTitle();
+    void ApplyFont(const std::shared_ptr<Engine::FontAsset>& font);
+    void Unsubscribe();
     void ApplyTextVisibility(bool selected, ETabButtonTextVisibility visibility);
     void ApplySprite(bool selected);
 
@@ -57,6 +63,9 @@ private:
     int32_t _index = 0;
     std::string _fallbackTitle;
     std::optional<std::string> _titleLocalizationKey;
+    bool _localizationSubscribed = false;
+    Engine::Subscription _languageChanged;
+    Engine::Subscription _fontChanged;
 };
 
 }  // namespace ZAV::Runtime::Services

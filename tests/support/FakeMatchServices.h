@@ -24,6 +24,30 @@ public:
                          int32_t) override {
         events.push_back(eventName);
     }
+    void SendEventWithParams(const std::string& eventName, const ZAV::ThirdParty::AnalyticsParams&) override {
+        events.push_back(eventName);
+    }
+    // Nothing the In-Game state calls.
+    void LogScreenViewCustom(const std::string&) override {}
+    void LogButtonClick(const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogPopupSeen(const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogPopupClosed(const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogGameStart(const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogGameOutcome(ZAV::ThirdParty::GameOutcome, const std::string&,
+                        const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogTutorialStart(const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogTutorialComplete(const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogIapEvent(const std::string&, const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void LogIapSuccess(const std::string&, const std::string&, const ZAV::ThirdParty::AnalyticsParams&) override {}
+    void SendLevelUpEvent(int32_t, const std::string&, int32_t) override {}
+    void SendTutorialStartEvent() override {}
+    void SendTutorialEndEvent() override {}
+    void SendLevelStartEvent(int32_t, const std::string&) override {}
+    void SendLevelEndEvent(int32_t, const std::string&, const std::string&) override {}
+    void SendMoneyEarnEvent(int32_t, ZAV::ThirdParty::ItemTypes, ZAV::ThirdParty::CurrencyUsed, double) override {}
+    void SendMoneySpendEvent(int32_t, ZAV::ThirdParty::ItemTypes, ZAV::ThirdParty::CurrencyUsed, double) override {}
+    void SendAdImpressionEvent(int32_t, const std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&, double) override {}
     std::vector<std::string> events;
 };
 

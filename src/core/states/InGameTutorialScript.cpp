@@ -83,9 +83,11 @@ Task<bool> InGameTutorialScript::HideCoachAsync() {
 }
 
 void InGameTutorialScript::StartFreePlayRoll() {
-    const auto [dice1, dice2] = GetTutorialFreePlayRoll();
-    _match.StartRoutine(
-        [this, dice1, dice2](CancellationToken) { return PlayTutorialForcedRollAsync(dice1, dice2, false); });
+    // Plain copies: clang 14 cannot capture structured bindings in a lambda.
+    const auto roll = GetTutorialFreePlayRoll();
+    _match.StartRoutine([this, dice1 = roll.first, dice2 = roll.second](CancellationToken) {
+        return PlayTutorialForcedRollAsync(dice1, dice2, false);
+    });
 }
 
 void InGameTutorialScript::StartForcedReroll() {

@@ -284,7 +284,10 @@ void Animator::Write() {
     // Grouped per object: a transform's position, rotation and scale are each written once.
     std::map<std::string, std::map<int, float>> byObject;
     for (auto& [key, value] : values) byObject[key.first][key.second] = value;
-    for (auto& [path, props] : byObject) {
+    for (auto& entry : byObject) {
+        // Named references rather than a structured binding: clang 14 cannot capture bindings in lambdas.
+        const std::string& path = entry.first;
+        std::map<int, float>& props = entry.second;
         GameObject* object = Resolve(path);
         if (!object) continue;
         Target& target = _targets[path];

@@ -1,0 +1,120 @@
+#include "engine/core/Application.h"
+#include "engine/device/FileSystem.h"
+#include "engine/outside/CappedLineFile.h"
+#include "engine/outside/LocalAnalyticsBackend.h"
+#include "engine/outside/LocalCrashReporter.h"
+#include "engine/outside/LocalOutsideSettings.h"
+#include "support/TestApp.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+using Engine::AnalyticsParameter;
+using Engine::DependencyStatus;
+using testing::ElementsAre;
+
+namespace {
+
+TEST(CappedLineFile, AFullFileDropsItsOldestLinesAndKeepsTheNewestHalf) {
+    TestSupport::TempFolder folder;
+    Engine::CappedLineFile file(folder.Path() / "lines", 40);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(file.Append("line" + std::to_string(i)));  // 6 bytes each
+    // 6 lines fill 36 bytes; the 7th would pass 40, so only what fits in 20 bytes with it stays.
+    EXPECT_THAT(file.ReadLines(), ElementsAre("line4", "line5", "line6", "line7"));
+    EXPECT_LE(std::filesystem::file_size(file.Path()), 40u);
+    EXPECT_FALSE(file.Append(std::string(40, 'x'))) << "a line longer than the cap is refused";
+    EXPECT_THAT(file.ReadLines(), ElementsAre("line4", "line5", "line6", "line7"));
+}
+
+TEST(LocalAnalyticsBackend, EventsAreJsonLinesWithOrderedParametersOfTheirKind) {
+    TestSupport::TempFolder folder;
+    Engine::LocalAnalyticsBackend backend(folder.Path());
+    backend.LogEvent("game_start", "event_pseudo_id", 0);
+    backend.LogEvent(
+        "settings_changed",
+        std::vector<AnalyticsParameter>{
+            {"value", std::string("True")}, {"value", int64_t{7}}, {"ratio", 0.5}, {"event_pseudo_id", int64_t{1}}});
+    auto lines = backend.EventsFile().ReadLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0]),
+              nlohmann::json::parse(R"({"name":"game_start","parameters":[["event_pseudo_id",0]]})"));
+    auto second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second["name"], "settings_changed");
+    EXPECT_EQ(second["parameters"], nlohmann::json::parse(R"([["value","True"],["value",7],["ratio",0.5],
+                                                               ["event_pseudo_id",1]])"));
+    EXPECT_EQ(backend.EventsFile().Path(), folder.Path() / "analytics_events.jsonl");
+}
+
+TEST(LocalAnalyticsBackend, TheInstanceIdIsStoredOnceAndABrokenOneIsReplaced) {
+    TestSupport::TempFolder folder;
+    std::string first = Engine::LocalAnalyticsBackend(folder.Path()).GetAnalyticsInstanceIdAsync().GetResult();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(Engine::LocalAnalyticsBackend(folder.Path()).GetAnalyticsInstanceIdAsync().GetResult(), first);
+
+    ASSERT_TRUE(Engine::WriteFileAtomically(folder.Path() / "analytics_instance_id", std::string_view("garbage")));
+    std::string replaced = Engine::LocalAnalyticsBackend(folder.Path()).GetAnalyticsInstanceIdAsync().GetResult();
+    EXPECT_EQ(replaced.size(), 32u);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(Engine::ReadFileText(folder.Path() / "analytics_instance_id"), replaced);
+}
+
+TEST(LocalAnalyticsBackend, TheDependencyCheckAnswersTheSetStatusAfterTheSetDelay) {
+    TestSupport::TempFolder folder;
+    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    app.StepFrames(1);
+    Engine::LocalOutsideSettings settings;
+    settings.DependencyCheckSeconds = 0.5;
+    settings.DependencyAnswer = DependencyStatus::UnavailableMissing;
+    Engine::LocalAnalyticsBackend backend(folder.Path(), settings);
+
+    auto check = backend.CheckAndFixDependenciesAsync();
+    app.StepSeconds(0.4);
+    EXPECT_FALSE(check.IsCompleted());
+    app.StepSeconds(0.2);
+    ASSERT_TRUE(check.IsCompleted());
+    EXPECT_EQ(check.GetResult(), DependencyStatus::UnavailableMissing);
+
+    backend.SetDependencyStatus(DependencyStatus::Available);
+    backend.SetDependencyCheckSeconds(0);
+    auto again = backend.CheckAndFixDependenciesAsync();
+    app.StepFrames(1);
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_EQ(again.GetResult(), DependencyStatus::Available);
+}
+
+TEST(LocalCrashReporter, ExceptionsLogsAndKeysAreAppendedInOrder) {
+    TestSupport::TempFolder folder;
+    Engine::LocalCrashReporter reporter(folder.Path());
+    reporter.LogException(std::runtime_error("boom"));
+    reporter.Log("entered main menu");
+    reporter.SetCustomKey("user_pseudo_id", "abc");
+    auto lines = reporter.ReportFile().ReadLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0]), (nlohmann::json{{"kind", "exception"}, {"text", "boom"}}));
+    EXPECT_EQ(nlohmann::json::parse(lines[1]), (nlohmann::json{{"kind", "log"}, {"text", "entered main menu"}}));
+    EXPECT_EQ(nlohmann::json::parse(lines[2]),
+              (nlohmann::json{{"kind", "key"}, {"key", "user_pseudo_id"}, {"value", "abc"}}));
+}
+
+TEST(LocalOutsideSettings, TheShippedFileLoadsAndBadFieldsAreNamed) {
+    auto shipped = Engine::LocalOutsideSettings::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets" /
+                                                      Engine::LocalOutsideSettings::ASSET_PATH);
+    EXPECT_EQ(shipped.DependencyAnswer, DependencyStatus::Available);
+    EXPECT_GT(shipped.EventsFileMaxBytes, 0u);
+
+    auto parsed = Engine::LocalOutsideSettings::Parse(R"({"DependencyStatus":"UnavailableUpdating"})", "s.json");
+    EXPECT_EQ(parsed.DependencyAnswer, DependencyStatus::UnavailableUpdating);
+    EXPECT_EQ(parsed.DependencyCheckSeconds, Engine::LocalOutsideSettings{}.DependencyCheckSeconds);
+
+    for (const char* bad : {R"({"DependencyStatus":"Maybe"})", R"({"DependencyCheckSeconds":-1})",
+                            R"({"EventsFileMaxBytes":10})", R"([1])"}) {
+        EXPECT_THROW(Engine::LocalOutsideSettings::Parse(bad, "s.json"), std::runtime_error) << bad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "localization/LocalizationTestHost.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/FontAsset.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "localization/Example/LanguageButton.h"
+#include "localization/LocalizedImage.h"
+#include "localization/LocalizedRichTextUI.h"
+#include "support/SceneHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ZAV::Localization;
+using Language = LocalizationManager::Language;
+using TextType = LocalizationManager::TextType;
+
+constexpr const char* SVG = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+
+class LocalizedComponentTest : public ::testing::Test {
+protected:
+    LocalizedComponentTest() {
+        host.Table("en-US", R"({"missingTextString": "", "play": "Play", "shop": "shop offers"})");
+        host.Table("de-DE", R"({"missingTextString": "", "play": "Spielen", "shop": "Angebote im Shop"})");
+        host.Table("tr-TR", R"({"missingTextString": "", "play": "Oyna", "shop": "mağaza fırsatları"})");
+        std::filesystem::create_directories(host.Root() / "fonts");
+        std::filesystem::copy_file(TestSupport::DEJAVU, host.Root() / "fonts/DejaVuSans.ttf");
+        host.Entry(R"({"key": "fonts/main", "type": "font", "path": "fonts/DejaVuSans.ttf"})");
+        host.Write("localization/fonts.json",
+                   R"({"m_fontEntries": [{"languageCode": "de-DE", "font": "fonts/main"}]})");
+        host.Entry(
+            R"({"key": "Localization/LocalizationFontSettings.asset", "type": "json", "path": "localization/fonts.json"})");
+        host.Write("art/flag-en.svg", SVG);
+        host.Write("art/flag-de.svg", SVG);
+        host.Entry(R"({"key": "art/flag-en", "type": "sprite", "path": "art/flag-en.svg"})");
+        host.Entry(R"({"key": "art/flag-de", "type": "sprite", "path": "art/flag-de.svg"})");
+        host.Write(
+            "localization/sprites.json",
+            R"({"m_spriteEntries": [{"spriteKey": "flag", "englishSprite": "art/flag-en", "germanSprite": "art/flag-de"}]})");
+        host.Entry(
+            R"({"key": "Localization/LocalizationSpriteSettings.asset", "type": "json", "path": "localization/sprites.json"})");
+        host.Start("en_US");
+    }
+
+    Engine::Text* Label(const char* name, bool active = true) {
+        auto* object = Engine::GameObject::Create(name);
+        object->SetActive(active);
+        object->AddComponent<Engine::RectTransform>();
+        auto* text = object->AddComponent<Engine::Text>();
+        text->SetFont(templateFont);
+        return text;
+    }
+
+    TestSupport::SceneHost scenes;
+    TestSupport::LocalizationHost host;
+    std::shared_ptr<Engine::FontAsset> templateFont = Engine::FontAsset::Load("template", TestSupport::DEJAVU);
+};
+
+TEST_F(LocalizedComponentTest, TextsAndFontsFollowTheLanguageAndSleepersCatchUpOnce) {
+    auto* visible = Label("Visible");
+    auto* shown = visible->GetGameObject().AddComponent<LocalizedRichTextUI>("shop", TextType::TITLE);
+    auto* sleeping = Label("Sleeping", false);
+    auto* asleep = sleeping->GetGameObject().AddComponent<LocalizedRichTextUI>("play");
+    auto* plain = Label("Plain");
+    plain->GetGameObject().AddComponent<LocalizedTextGUI>("play", TextType::UPPER);
+    EXPECT_EQ(visible->GetText(), "Shop Offers");
+    EXPECT_EQ(plain->GetText(), "PLAY");
+    EXPECT_EQ(visible->Font(), templateFont);  // English has no font: the label's own stays
+    EXPECT_EQ(sleeping->GetText(), "");
+
+    LocalizationManager::ChangeLanguage(Language::German);
+    EXPECT_EQ(visible->GetText(), "Angebote Im Shop");
+    EXPECT_EQ(plain->GetText(), "SPIELEN");
+    const auto germanFont = LocalizationManager::CurrentFont();
+    ASSERT_NE(germanFont, nullptr);
+    EXPECT_EQ(visible->Font(), germanFont);
+    EXPECT_EQ(plain->Font(), templateFont);  // the plain label never takes the language's font
+    EXPECT_EQ(sleeping->GetText(), "");
+    EXPECT_EQ(shown->LastLanguageVersion(), 1);
+
+    LocalizationManager::ChangeLanguage(Language::Turkish);  // no font for Turkish: no font event
+    EXPECT_EQ(visible->GetText(), "Mağaza Fırsatları");
+    EXPECT_EQ(plain->GetText(), "OYNA");
+    EXPECT_EQ(visible->Font(), germanFont);  // kept until the label refreshes itself
+
+    sleeping->GetGameObject().SetActive(true);  // slept through two changes: loads once, now
+    EXPECT_EQ(sleeping->GetText(), "Oyna");
+    EXPECT_EQ(asleep->LastLanguageVersion(), 2);
+    EXPECT_EQ(sleeping->Font(), templateFont);  // no language font: its remembered one
+
+    Engine::GameObject::DestroyImmediate(&visible->GetGameObject());
+    LocalizationManager::ChangeLanguage(Language::English);  // a destroyed component is no longer called
+    EXPECT_EQ(sleeping->GetText(), "Play");
+}
+
+TEST_F(LocalizedComponentTest, AnEmptyKeyChangesNothingAndRetriesAtEveryEnable) {
+    auto* label = Label("Label");
+    label->SetText("authored");
+    auto* component = label->GetGameObject().AddComponent<LocalizedRichTextUI>();
+    EXPECT_EQ(label->GetText(), "authored");
+    EXPECT_EQ(component->LastLanguageVersion(), -1);
+    component->SetKey("play");
+    EXPECT_EQ(label->GetText(), "Play");
+    EXPECT_EQ(component->LastLanguageVersion(), 0);
+}
+
+TEST_F(LocalizedComponentTest, ImagesFollowTheLanguageOrKeepTheirOriginal) {
+    auto original = Engine::Sprite::FromSvgText(SVG, "original");
+    auto makeImage = [&](bool keepOriginal) {
+        auto* object = Engine::GameObject::Create("Flag");
+        object->AddComponent<Engine::RectTransform>();
+        auto* image = object->AddComponent<Engine::Image>();
+        image->SetSprite(original);
+        object->SetActive(false);
+        auto* localized = object->AddComponent<LocalizedImage>("flag");
+        localized->m_keepOriginalIfNotFound = keepOriginal;
+        object->SetActive(true);
+        return image;
+    };
+    auto* keeping = makeImage(true);
+    auto* leaving = makeImage(false);
+    EXPECT_EQ(keeping->GetSprite()->Name(), "art/flag-en");
+
+    LocalizationManager::ChangeLanguage(Language::German);
+    EXPECT_EQ(keeping->GetSprite()->Name(), "art/flag-de");
+    LocalizationManager::ChangeLanguage(Language::Turkish);  // no Turkish column
+    EXPECT_EQ(keeping->GetSprite(), original);
+    EXPECT_EQ(leaving->GetSprite()->Name(), "art/flag-de");
+}
+
+TEST_F(LocalizedComponentTest, ALanguageButtonSwitchesOnTap) {
+    auto* object = Engine::GameObject::Create("German");
+    object->AddComponent<Engine::RectTransform>();
+    auto* button = object->AddComponent<Engine::Button>();
+    object->AddComponent<Example::LanguageButton>(Language::German);
+    Engine::PointerEventData tap;
+    button->OnPointerClick(tap);
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "de-DE");
+}
+
+}  // namespace
