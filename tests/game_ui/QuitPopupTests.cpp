@@ -4,7 +4,7 @@
 #include "events/EventBus.h"
 #include "game_ui/QuitGameConfirmationPopup.h"
 #include "game_ui/TableTemplates.h"
-#include "services/IAnalyticsService.h"
+#include "support/FakeMatchServices.h"
 #include "support/UIFrameworkHost.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +13,7 @@ namespace {
 
 using namespace ZAV::Runtime::Core;
 
-class RecordingAnalytics : public ZAV::ThirdParty::IAnalyticsService {
-public:
-    void SendCustomEvent(const std::string& eventName, const std::string& eventParam, const std::string&, double,
-                         int32_t) override {
-        events.push_back(eventName + (eventParam.empty() ? "" : " " + eventParam));
-    }
-    std::vector<std::string> events;
-};
+using RecordingAnalytics = TestSupport::FakeAnalytics;
 
 class QuitPopup : public ::testing::Test {
 protected:
