@@ -155,7 +155,12 @@ Engine::Task<> InGameProfileWidget::AnimateTileScoresAsync(std::vector<Engine::V
                 },
                 [countdown] { countdown->Land(); });
         }
-        if (countdown->pending > 0) co_await countdown->landed.Task();
+        if (countdown->pending > 0) {
+            // The labels also land when the panel is torn down with them; then there is nothing to count.
+            Engine::Ref<InGameProfileWidget> self = this;
+            co_await countdown->landed.Task();
+            if (!self || self->IsDestroying()) co_return;
+        }
     }
     UpdateRoundScore(newRoundScore);
 }

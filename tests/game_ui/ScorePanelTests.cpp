@@ -248,4 +248,13 @@ TEST_F(ScorePanel, AStoppedCountReleasesItsAwaiter) {
     EXPECT_TRUE(again.IsCompleted());
 }
 
+TEST_F(ScorePanel, APanelDestroyedDuringTheFlightsReleasesItsAwaiter) {
+    AddPool(2);
+    auto task = panel->AnimateTileScoresAsync({{0, 0, 0}, {1, 0, 0}}, {1, 2}, 3);
+    host.StepSeconds(0.2);
+    Engine::GameObject::Destroy(&panel->GetGameObject());
+    host.Step(2);
+    EXPECT_TRUE(task.IsCompleted());
+}
+
 }  // namespace
