@@ -97,6 +97,13 @@ public:
     void PlaySFX(const std::string& clip) override {
         if (!clip.empty()) played.push_back(clip);
     }
+    // Only effects matter here; music, ambient and the switches are not exercised.
+    void PlayMusic(const std::string&) override {}
+    void PlayAmbient(const std::string&) override {}
+    void ToggleMusic(bool) override {}
+    void ToggleSFX(bool) override {}
+    void PlayStoppableSFX(const std::string&, bool) override {}
+    void StopStoppableSFX() override {}
     std::vector<std::string> played;
 };
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -27,12 +27,34 @@ Data Load(const std::string& code) {
     return LocalizationManager::ParseTable(ZAV::Runtime::Utils::ConfigReader::ReadFile(file), file.string());
 }
 
-// "{0}", "{1:00}" and tags such as "<sprite=0 tint=1>", each with its count.
+// "{0}", "{1:00}", tags such as "<sprite=0 tint=1>" and written line breaks, each with its count. A plain
+// scan rather than <regex>, which g++ 12 under the sanitizers reports false warnings in.
 std::multiset<std::string> Markers(const std::string& text) {
-    static const std::regex marker(R"(\{[0-9]+(:[^}]*)?\}|<[^>]+>|\\n|\\r\\n)");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it) {
-        found.insert(it->str());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = std::string::npos;
+        if (text[i] == '{') {
+            size_t j = i + 1;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            if (j > i + 1 && j < text.size() && text[j] == ':') {
+                while (j < text.size() && text[j] != '}') ++j;
+            }
+            if (j > i + 1 && j < text.size() && text[j] == '}') end = j + 1;
+        } else if (text[i] == '<') {
+            const size_t close = text.find('>', i + 1);
+            if (close != std::string::npos && close > i + 1) end = close + 1;
+        } else if (text.compare(i, 2, "\\n") == 0) {
+            end = i + 2;
+        } else if (text.compare(i, 4, "\\r\\n") == 0) {
+            end = i + 4;
+        }
+        if (end == std::string::npos) {
+            ++i;
+            continue;
+        }
+        found.insert(text.substr(i, end - i));
+        i = end;
     }
     return found;
 }

@@ -17,6 +17,13 @@ using TestSupport::UIFrameworkHost;
 class FakeAudio : public IAudioManager {
 public:
     void PlaySFX(const std::string& clip) override { played.push_back(clip); }
+    // Only effects matter here; music, ambient and the switches are not exercised.
+    void PlayMusic(const std::string&) override {}
+    void PlayAmbient(const std::string&) override {}
+    void ToggleMusic(bool) override {}
+    void ToggleSFX(bool) override {}
+    void PlayStoppableSFX(const std::string&, bool) override {}
+    void StopStoppableSFX() override {}
     std::vector<std::string> played;
 };
 

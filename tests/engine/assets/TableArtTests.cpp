@@ -56,7 +56,9 @@ protected:
     template <typename T>
     std::shared_ptr<T> Load(const std::string& key) {
         auto handle = loader->LoadAssetAsync<T>(key);
-        for (int i = 0; i < 2000 && !handle.IsDone(); ++i) {
+        // Bounded in wall time: loads run on the pool, slowly under the sanitizers.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!handle.IsDone() && std::chrono::steady_clock::now() < deadline) {
             app->StepFrames(1);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -107,7 +109,8 @@ protected:
 TEST_F(TableArt, EveryCatalogueKeyLoadsAndEveryDiceStyleIsAFaceTexture) {
     auto init = loader->InitializeAsync();
     // The catalogue is read on the pool: give it wall time, not only frames, on a loaded machine.
-    for (int i = 0; i < 5000 && !init.IsDone(); ++i) {
+    const auto initDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!init.IsDone() && std::chrono::steady_clock::now() < initDeadline) {
         app->StepFrames(1);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

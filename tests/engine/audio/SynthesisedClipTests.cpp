@@ -118,7 +118,8 @@ TEST(SynthesisedClips, EveryAudioKeyOfTheCatalogueAndTheAudioConfigLoadsAndPlays
     Engine::TemplateRegistry templates;
     Engine::AssetLoader loader(*host.app, templates);
     auto init = loader.InitializeAsync();
-    for (int i = 0; i < 500 && !init.IsDone(); ++i) {
+    const auto initDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!init.IsDone() && std::chrono::steady_clock::now() < initDeadline) {
         host.app->StepFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -147,7 +148,9 @@ TEST(SynthesisedClips, EveryAudioKeyOfTheCatalogueAndTheAudioConfigLoadsAndPlays
     auto* source = Engine::GameObject::Create("Sfx")->AddComponent<Engine::AudioSource>();
     for (const std::string& key : keys) {
         auto handle = loader.LoadAssetAsync<Engine::AudioClip>(key);
-        for (int i = 0; i < 500 && !handle.IsDone(); ++i) {
+        // A wall-clock bound: the minute-long music loops decode slowly under the sanitizers.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!handle.IsDone() && std::chrono::steady_clock::now() < deadline) {
             host.app->StepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
