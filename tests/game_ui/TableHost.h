@@ -26,6 +26,13 @@ inline constexpr double DT = 0.01;
 class RecordingAudio : public ZAV::Runtime::Services::IAudioManager {
 public:
     void PlaySFX(const std::string& clip) override { played.push_back(clip); }
+    // The table's pieces only play one-shot sounds.
+    void PlayMusic(const std::string&) override {}
+    void PlayAmbient(const std::string&) override {}
+    void ToggleMusic(bool) override {}
+    void ToggleSFX(bool) override {}
+    void PlayStoppableSFX(const std::string&, bool) override {}
+    void StopStoppableSFX() override {}
     std::vector<std::string> played;
 };
 
