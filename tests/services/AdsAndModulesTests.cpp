@@ -1,9 +1,11 @@
+#include "services/ads/AdEventBus.h"
 #include "services/ads/NullAdEventBus.h"
 #include "services/ads/NullAdsManager.h"
 #include "services/modules/ThirdPartyModuleConfig.h"
 #include "services/modules/ThirdPartyModules.h"
 
 #include "engine/core/Log.h"
+#include "support/FakeMatchServices.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,29 @@ TEST(NullAdEventBus, IgnoresEveryNotification) {
     bus.NotifyAdInterstitialOpened();
     bus.NotifyAdImpression("p", "f", "u", "n", "EUR", 0.5);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// Records the parameter form too, which the match's fake leaves out.
+struct ParamsAnalytics : TestSupport::FakeAnalytics {
+    void SendEventWithParams(const std::string& eventName, const AnalyticsParams& params) override {
+        sent.emplace_back(eventName, params);
+    }
+    std::vector<std::pair<std::string, AnalyticsParams>> sent;
+};
+
+TEST(AdEventBus, AnImpressionIsOneEventWithItsSixParametersInOrderAndNothingElseIsSent) {
+    auto analytics = std::make_shared<ParamsAnalytics>();
+    AdEventBus bus(analytics);
+    bus.NotifyAdInterstitialOpened();
+    bus.NotifyAdInterstitialClosed();
+    bus.NotifyAdRewardedOpened();
+    bus.NotifyAdRewardedClosed();
+    bus.NotifyAdImpression("local", "banner", "", "house", "EUR", 0.25);
+    ASSERT_EQ(analytics->sent.size(), 1u);
+    EXPECT_EQ(analytics->sent[0].first, "ad_impression");
+    const AnalyticsParams expected{{"ad_platform", "local"}, {"ad_format", "banner"}, {"ad_unit_name", ""},
+                                   {"ad_network", "house"},  {"ad_currency", "EUR"},  {"ad_value", 0.25}};
+    EXPECT_EQ(analytics->sent[0].second, expected);
 }
 
 TEST(ThirdPartyModuleConfig, SetAddsOnceThenChangesTheFlag) {
