@@ -1,0 +1,266 @@
+#include "game_ui/TableTemplates.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game_ui/InGameProfileWidget.h"
+#include "game_ui/MOXBustedAnimation.h"
+#include "game_ui/MOXFlyingScore.h"
+#include "game_ui/MOXScoreCommitAnimation.h"
+#include "game_ui/MOXTile.h"
+#include "game_ui/MOXTileText.h"
+#include "game_ui/QuitGameConfirmationPopup.h"
+
+namespace ZAV::Runtime::Core {
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::TextAlignH;
+using Engine::TextAlignV;
+using Engine::Vector2;
+
+// Colours of the art direction.
+constexpr Color NUMERAL = Color::Hex(0x3B2414);
+constexpr Color NUMERAL_SHUT = Color::Hex(0x6E5A43);
+constexpr Color PLAYER_ACCENT = Color::Hex(0x3D8BFF);
+constexpr Color OPPONENT_ACCENT = Color::Hex(0xF05A4F);
+constexpr Color GOLD = Color::Hex(0xF5B800);
+constexpr Color TEXT_ON_FELT = Color::Hex(0xFFFFFF);
+constexpr Color PANEL_TEXT = Color::Hex(0x2B2118);
+constexpr Color BACKDROP = Color{0, 0, 0, 148};  // black at 58 %
+
+RectTransform* Rect(GameObject& parent, const std::string& name, Vector2 size, Vector2 position = {0, 0},
+                    Vector2 anchor = {0.5f, 0.5f}) {
+    auto* rect = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform* Stretch(GameObject& parent, const std::string& name) {
+    auto* rect = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    return rect;
+}
+
+Engine::Text* Label(RectTransform* rect, const std::string& text, float size, Color color, bool bold = true,
+                    TextAlignH align = TextAlignH::Center) {
+    auto* label = rect->GetGameObject().AddComponent<Engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetBold(bold);
+    label->SetColor(color);
+    label->SetAlignment(align, TextAlignV::Middle);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Engine::Image* Picture(RectTransform* rect, std::shared_ptr<Engine::Sprite> sprite, bool preserveAspect = true) {
+    auto* image = rect->GetGameObject().AddComponent<Engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetPreserveAspect(preserveAspect);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A soft round gold glow, drawn once and shared by every flying label.
+std::shared_ptr<Engine::Sprite> GlowSprite() {
+    static const std::shared_ptr<Engine::Sprite> glow = Engine::Sprite::FromSvgText(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><defs><radialGradient id="g">
+<stop offset="0" stop-color="#FFE58A" stop-opacity="0.85"/><stop offset="0.45" stop-color="#F5B800" stop-opacity="0.45"/>
+<stop offset="1" stop-color="#F5B800" stop-opacity="0"/></radialGradient></defs>
+<circle cx="32" cy="32" r="32" fill="url(#g)"/></svg>)svg",
+        "flying_score_glow");
+    return glow;
+}
+
+// A tile: the button on the root, the face (what folds) and the numeral inside it, so both tip together
+// and the numeral follows the face's rotation as its own target too.
+void BuildTile(GameObject& root, const SpriteLookup& sprites, Vector2 size, float numeralSize) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta(size);
+    auto* button = root.AddComponent<Engine::Button>();
+    auto* faceRect = Stretch(root, "Face");
+    auto* face = Picture(faceRect, sprites("art/table/tile_open"), false);
+    face->SetRaycastTarget(true);
+    button->SetTargetGraphic(face);
+    auto* numeralRect = Stretch(root, "Numeral");
+    auto* numeral = Label(numeralRect, "1", numeralSize, NUMERAL);
+    auto* tile = root.AddComponent<MOXTile>();
+    tile->SetButton(button);
+    tile->SetBackground(face);
+    tile->SetAnimationTarget(faceRect);
+    tile->SetSprites(sprites("art/table/tile_open"), sprites("art/table/tile_shut"));
+    // The shut face is already the darker wood-cream; the fold only shades it a little more.
+    tile->Tuning().closeTintColor = {0.94f, 0.94f, 0.94f, 1.f};
+    tile->Tuning().closeFoldTintColor = {0.9f, 0.9f, 0.9f, 1.f};
+    auto* text = root.AddComponent<MOXTileText>();
+    text->SetLabel(numeral);
+    text->SetAnimationTarget(numeralRect);
+    const Rgba base = Rgba::From(NUMERAL);
+    const Rgba shut = Rgba::From(NUMERAL_SHUT);
+    text->Tuning().closeTintColor = Rgba::Lerp(base, shut, 0.5f);
+    text->Tuning().closeFoldTintColor = shut;
+}
+
+void BuildFlyingScore(GameObject& root) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({120, 90});
+    auto* score = root.AddComponent<MOXFlyingScore>();
+    auto* body = Stretch(root, "Body");
+    auto* shadowRect = Stretch(body->GetGameObject(), "Shadow");
+    shadowRect->SetAnchoredPosition({0, -5});
+    auto* shadow = Label(shadowRect, "0", 72, Color{0, 0, 0, 110});
+    auto* label = Label(Stretch(body->GetGameObject(), "Value"), "0", 72, GOLD);
+    score->SetLabels(label, shadow);
+    score->SetScaleTarget(body);
+    // The trail: a soft gold glow behind the number, shown only in flight.
+    auto* trail = Rect(root, "Trail", {150, 150});
+    trail->SetAsFirstSibling();
+    Picture(trail, GlowSprite());
+    trail->GetGameObject().SetActive(false);
+    score->SetParticleObject(&trail->GetGameObject());
+}
+
+// The card: avatar in its frame, the name beside it. Used alone (menus) and inside the panels.
+ProfileWidget* BuildCard(GameObject& root, ProfileWidget* card, const SpriteLookup& sprites, Color nameColor) {
+    auto* frameRect = Rect(root, "Frame", {150, 150}, {90, 0}, {0, 0.5f});
+    auto* avatarRect = Rect(frameRect->GetGameObject(), "Avatar", {124, 124});
+    auto* avatar = Picture(avatarRect, sprites("art/avatars/avatar_01"));
+    auto* frame = Picture(Stretch(frameRect->GetGameObject(), "Ring"), sprites("art/avatars/avatar_frame"));
+    auto* nameRect = Rect(root, "Name", {330, 60}, {350, 28}, {0, 0.5f});
+    auto* name = Label(nameRect, "Player", 44, nameColor, true, TextAlignH::Left);
+    auto* button = root.AddComponent<Engine::Button>();
+    card->SetProfileImage(avatar);
+    card->SetFrameImage(frame);
+    card->SetNameText(name);
+    card->SetButton(button);
+    card->SetFallbackSprite(sprites("art/avatars/avatar_01"));
+    return card;
+}
+
+void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, bool withPool) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({1000, 190});
+    root.AddComponent<Engine::CanvasGroup>();
+    auto* back = Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false);
+    back->SetColor(Color{255, 255, 255, 235});
+    auto* stripe = Rect(root, "Accent", {14, 150}, {22, 0}, {0, 0.5f});
+    stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
+    auto* panel = root.AddComponent<InGameProfileWidget>();
+    BuildCard(root, panel, sprites, PANEL_TEXT);
+    Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55));
+    auto* total = Label(Rect(root, "Total", {200, 90}, {-300, -12}, {1, 0.5f}), "0", 76, PANEL_TEXT);
+    Label(Rect(root, "RoundCaption", {200, 40}, {-100, 48}, {1, 0.5f}), "ROUND", 30, Color::Hex(0x7A6A55));
+    auto* round = Label(Rect(root, "Round", {200, 90}, {-100, -12}, {1, 0.5f}), "0", 76, accent);
+    panel->SetScoreTexts(total, round);
+    if (!withPool) return;
+    // Four: the most tiles one roll can shut.
+    for (int i = 0; i < 4; ++i) {
+        auto* label = GameObject::Create("Flying" + std::to_string(i + 1), &root);
+        BuildFlyingScore(*label);
+        label->SetActive(false);
+        panel->AddFlyingScore(label->GetComponent<MOXFlyingScore>());
+    }
+}
+
+template <typename T>
+T* OverlayRoot(GameObject& root) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    auto* element = root.AddComponent<T>();
+    element->SetCanvasGroup(group);
+    return element;
+}
+
+void BuildTurnEffect(GameObject& root, TurnEffectOverlay* overlay, std::shared_ptr<Engine::Sprite> sign, Vector2 size) {
+    overlay->SetTransparentColor(Color{0, 0, 0, 0});
+    auto* content = Stretch(root, "Sign");
+    auto* group = content->GetGameObject().AddComponent<Engine::CanvasGroup>();
+    group->SetAlpha(0);
+    auto* dim = Stretch(content->GetGameObject(), "Dim");
+    dim->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 90});
+    auto* stamp = Rect(content->GetGameObject(), "Stamp", size);
+    Picture(stamp, std::move(sign));
+    overlay->SetTarget(stamp);
+    overlay->SetCanvasGroupChild(group);
+}
+
+}  // namespace
+
+const std::vector<std::string>& TableTemplateArtKeys() {
+    static const std::vector<std::string> keys = {
+        "art/table/tile_open", "art/table/tile_shut", "art/table/busted_stamp", "art/table/score_commit",
+        "art/ui/panel",        "art/ui/button",       "art/avatars/avatar_01",  "art/avatars/avatar_frame"};
+    return keys;
+}
+
+void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites) {
+    auto lookup = [sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
+    registry.Register(TableTemplateKeys::Tile, "MOXTile", [lookup](GameObject& root) {
+        BuildTile(root, lookup, {150, 180}, 100);
+    });
+    registry.Register(TableTemplateKeys::OpponentTile, "MOXTile", [lookup](GameObject& root) {
+        BuildTile(root, lookup, {76, 92}, 52);
+    });
+    registry.Register(TableTemplateKeys::FlyingScore, "MOXFlyingScore",
+                      [](GameObject& root) { BuildFlyingScore(root); });
+    registry.Register(TableTemplateKeys::PlayerCard, "ProfileWidget", [lookup](GameObject& root) {
+        auto* rect = root.AddComponent<RectTransform>();
+        rect->SetSizeDelta({560, 170});
+        root.AddComponent<Engine::CanvasGroup>();
+        BuildCard(root, root.AddComponent<ProfileWidget>(), lookup, TEXT_ON_FELT);
+    });
+    registry.Register(TableTemplateKeys::PlayerPanel, "PlayerPanel",
+                      [lookup](GameObject& root) { BuildPanel(root, lookup, PLAYER_ACCENT, true); });
+    registry.Register(TableTemplateKeys::OpponentPanel, "OpponentPanel",
+                      [lookup](GameObject& root) { BuildPanel(root, lookup, OPPONENT_ACCENT, true); });
+    registry.Register(TableTemplateKeys::BustedOverlay, "MOXBustedAnimation", [lookup](GameObject& root) {
+        auto* overlay = OverlayRoot<MOXBustedAnimation>(root);
+        BuildTurnEffect(root, overlay, lookup("art/table/busted_stamp"), {760, 380});
+    });
+    registry.Register(TableTemplateKeys::ScoreCommitOverlay, "MOXScoreCommitAnimation", [lookup](GameObject& root) {
+        auto* overlay = OverlayRoot<MOXScoreCommitAnimation>(root);
+        // A commit is a moment, not a question: a tap does not cut it short.
+        overlay->SetCloseOnTap(false);
+        BuildTurnEffect(root, overlay, lookup("art/table/score_commit"), {700, 350});
+    });
+    registry.Register(TableTemplateKeys::QuitPopup, "QuitGameConfirmationPopup", [lookup](GameObject& root) {
+        auto* popup = OverlayRoot<QuitGameConfirmationPopup>(root);
+        popup->SetTransparentColor(BACKDROP);
+        auto* window = Rect(root, "Window", {860, 560});
+        Picture(Stretch(window->GetGameObject(), "Back"), lookup("art/ui/panel"), false)->SetRaycastTarget(true);
+        popup->SetPunchPanel(window);
+        Label(Rect(window->GetGameObject(), "Title", {760, 90}, {0, 170}), "Leave the match?", 60, PANEL_TEXT);
+        Label(Rect(window->GetGameObject(), "Body", {760, 120}, {0, 50}), "Your progress in this match will be lost.",
+              38, Color::Hex(0x5A4C3E), false);
+        auto button = [&](const std::string& name, const std::string& caption, Vector2 position, Color tint) {
+            auto* rect = Rect(window->GetGameObject(), name, {340, 130}, position);
+            auto* image = Picture(rect, lookup("art/ui/button"), false);
+            image->SetColor(tint);
+            image->SetRaycastTarget(true);
+            auto* b = rect->GetGameObject().AddComponent<Engine::Button>();
+            b->SetTargetGraphic(image);
+            Label(Stretch(rect->GetGameObject(), "Caption"), caption, 48, PANEL_TEXT);
+            return b;
+        };
+        auto* cancel = button("CancelButton", "Stay", {-190, -160}, Color{255, 255, 255, 255});
+        auto* ok = button("OkButton", "Leave", {190, -160}, Color{255, 200, 190, 255});
+        popup->SetButtons(ok, cancel);
+    });
+}
+
+}  // namespace ZAV::Runtime::Core
