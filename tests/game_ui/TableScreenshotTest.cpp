@@ -19,6 +19,7 @@
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
 #include "game_ui/TableTemplates.h"
+#include "menus/MenuTemplates.h"
 #include "support/TestApp.h"
 #include "ui/ProfileAvatarService.h"
 
@@ -70,6 +71,8 @@ protected:
             auto it = sprites.find(key);
             return it == sprites.end() ? nullptr : it->second;
         });
+        // The menus' templates share the catalogue's ui/ keys, so every entry there has its builder.
+        ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app->AssetFolder());
     }
 
     TestSupport::TempFolder folder;
