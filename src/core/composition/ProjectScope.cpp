@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventBus.h"
+#include "feedback/camera/CameraShakeService.h"
 #include "save/records/MOXAppSettingsData.h"
 #include "save/records/MOXInGameStateData.h"
 #include "save/records/MOXPlayerDataData.h"
@@ -40,6 +41,7 @@
 #include "scenes/SceneResolverProvider.h"
 #include "scenes/SceneResourceProfile.h"
 #include "scenes/SceneTransitionService.h"
+#include "services/ads/NullAdsManager.h"
 #include "services/analytics/AnalyticsRegistration.h"
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/ProfileAvatarService.h"
@@ -98,7 +100,19 @@ void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {
                                                       resolver.TryResolve<SceneResolverProvider>());
         })
         .As<IUIElementFactory>();
-    // The camera shake service is registered here once it exists.
+    // The main camera and the UI layer roots it moves exist only once the UI set-up has run, so both are
+    // looked up when the service is first asked for rather than now.
+    builder
+        .Register<Services::Animation::CameraShakeService>([](Engine::Resolver& resolver) {
+            auto camera = resolver.TryResolve<Engine::Camera>();
+            std::weak_ptr<IUISystem> ui = resolver.TryResolve<IUISystem>();
+            return std::make_shared<Services::Animation::CameraShakeService>(
+                camera ? camera.get() : Engine::Camera::Main(), [ui] {
+                    auto system = ui.lock();
+                    return system ? system->ShakeTargets() : std::vector<Engine::Transform*>{};
+                });
+        })
+        .As<Services::Animation::ICameraShakeService>();
     builder.RegisterComponentOnNewGameObject<ApplicationPauseHandler>("ApplicationPauseHandler")
         .As<IApplicationPauseHandler>()
         .AsSelf();
@@ -130,7 +144,7 @@ void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {
             }
         });
     }
-    // The ads manager (inactive) is registered here once it exists.
+    builder.Register<ZAV::ThirdParty::NullAdsManager>().As<ZAV::ThirdParty::IAdsManager>();
 
     if (!ValidateResourceSetup()) return;
     builder.RegisterInstance(_refs.resourceRegistry).AsSelf();

@@ -17,6 +17,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "feedback/IAudioManager.h"
+#include "feedback/camera/ICameraShakeService.h"
 #include "save/records/IMOXAppSettingsData.h"
 #include "save/records/IMOXInGameStateData.h"
 #include "save/records/IMOXPlayerDataData.h"
@@ -32,6 +33,7 @@
 #include "scenes/ResourceRegistry.h"
 #include "scenes/SceneResourceProfile.h"
 #include "services/IAnalyticsService.h"
+#include "services/ads/IAdsManager.h"
 #include "services/analytics/AnalyticsEventMappingConfig.h"
 #include "support/SaveServiceHost.h"
 #include "support/SceneHost.h"
@@ -126,6 +128,9 @@ TEST(ProjectScope, WithEverythingAssignedResolvesTheAppServicesAndLogsAnalyticsO
     EXPECT_NE(resolver.TryResolve<IResourceManager>(), nullptr);
     EXPECT_NE(resolver.TryResolve<ResourceLifecycleService>(), nullptr);
     EXPECT_NE(resolver.TryResolve<ZAV::ThirdParty::IAnalyticsService>(), nullptr);
+    EXPECT_NE(resolver.TryResolve<ZAV::ThirdParty::IAdsManager>(), nullptr);
+    auto shake = resolver.TryResolve<ZAV::Runtime::Services::Animation::ICameraShakeService>();
+    ASSERT_NE(shake, nullptr);
 
     auto* camera = resolver.Resolve<Engine::Camera>().get();
     EXPECT_EQ(camera->GetGameObject().Name(), "Main Camera");
