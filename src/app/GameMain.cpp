@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/GameComposition.h"
+#include "core/composition/ProjectScope.h"
 #include "devtools/debug/DebugPanelHost.h"
 #include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "localization/LocalizationManager.h"
+#include "ui/IUISystem.h"
 
 #include <exception>
 
@@ -41,7 +43,11 @@ int RunGame(const CommandLineOptions& options) {
         } forgetLanguage;
         GameComposition game(app, runtime.Scenes());
         // After the scene's canvases, so that the panel draws over them; nothing outside a development build.
-        ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app);
+        std::shared_ptr<ZAV::Runtime::Services::IUISystem> uiSystem;
+        if (auto* root = game.Root(); root != nullptr && root->IsBuilt()) {
+            uiSystem = root->GetResolver().TryResolve<ZAV::Runtime::Services::IUISystem>();
+        }
+        ZAV::Runtime::Services::Debugging::DebugPanelHost debugPanel(app, uiSystem);
         int code = app.Run(options.frames, options.seconds);
         if (!options.screenshot.empty() && !app.GetRenderer().SaveScreenshot(options.screenshot)) {
             Engine::Log::Error("cannot write the screenshot " + options.screenshot.string());
