@@ -43,35 +43,11 @@ Engine::Task<> MOXBustedAnimation::ShowAsync(bool /*playAnimation*/) {
     const Settings s = _settings;
     Engine::Sequence sequence = tweens->NewSequence();
     if (s.stampDuration > 0.f) {
-        sequence.Append(tweens
-                            ->Value(0.f, 1.f, s.stampDuration,
-                                    [this, s](float p) { SetScale(s.startScale + (s.endScale - s.startScale) * p); })
-                            .SetEase(s.stampEase));
+        sequence.Append(ScaleStep(s.startScale, s.endScale, s.stampDuration, s.stampEase));
     } else {
         SetScale(s.endScale);
     }
-    if (s.vanishDuration > 0.f) {
-        sequence.Append(tweens
-                            ->Value(0.f, 1.f, s.vanishDuration,
-                                    [this, s](float p) { SetScale(s.endScale + (s.vanishScale - s.endScale) * p); })
-                            .SetEase(s.vanishScaleEase));
-        if (_canvasGroupChild) {
-            Engine::Ref<Engine::CanvasGroup> group = _canvasGroupChild;
-            const float from = _visibleAlpha, to = _hiddenAlpha;
-            sequence.Join(tweens
-                              ->Value(0.f, 1.f, s.vanishDuration,
-                                      [group, from, to](float p) {
-                                          if (auto* g = group.Get()) g->SetAlpha(from + (to - from) * p);
-                                      })
-                              .SetEase(s.vanishAlphaEase));
-        }
-    } else {
-        // At the stamp's end, not while building: set at once the sign would never be seen.
-        sequence.AppendCallback([this, s] {
-            SetScale(s.vanishScale);
-            if (auto* group = _canvasGroupChild.Get()) group->SetAlpha(_hiddenAlpha);
-        });
-    }
+    AppendVanish(sequence, s.endScale, s.vanishScale, s.vanishDuration, s.vanishScaleEase, s.vanishAlphaEase);
     sequence.OnComplete([this, s] {
         _activeSequence = {};
         SetScale(s.vanishScale);

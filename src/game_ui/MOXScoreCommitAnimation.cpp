@@ -38,41 +38,20 @@ Engine::Task<> MOXScoreCommitAnimation::ShowAsync(bool /*playAnimation*/) {
     Engine::Task<> shown = _showCompletionSource->Task();
 
     const Settings s = _settings;
-    auto scaleStep = [this, tweens](Engine::Vector3 from, Engine::Vector3 to, float duration, Engine::Ease ease) {
-        return tweens->Value(0.f, 1.f, duration, [this, from, to](float p) { SetScale(from + (to - from) * p); })
-            .SetEase(ease);
-    };
     Engine::Sequence sequence = tweens->NewSequence();
     const Engine::Vector3 growTarget = s.bounceDuration > 0.f ? s.overshootScale : s.endScale;
     if (s.growDuration > 0.f) {
-        sequence.Append(scaleStep(s.startScale, growTarget, s.growDuration, s.growEase));
+        sequence.Append(ScaleStep(s.startScale, growTarget, s.growDuration, s.growEase));
     } else {
         sequence.AppendCallback([this, growTarget] { SetScale(growTarget); });
     }
     if (s.bounceDuration > 0.f) {
-        sequence.Append(scaleStep(s.overshootScale, s.endScale, s.bounceDuration, s.bounceEase));
+        sequence.Append(ScaleStep(s.overshootScale, s.endScale, s.bounceDuration, s.bounceEase));
     } else {
         sequence.AppendCallback([this, s] { SetScale(s.endScale); });
     }
     if (s.holdDuration > 0.f) sequence.AppendInterval(s.holdDuration);
-    if (s.vanishDuration > 0.f) {
-        sequence.Append(scaleStep(s.endScale, s.vanishScale, s.vanishDuration, s.vanishScaleEase));
-        if (_canvasGroupChild) {
-            Engine::Ref<Engine::CanvasGroup> group = _canvasGroupChild;
-            const float from = _visibleAlpha, to = _hiddenAlpha;
-            sequence.Join(tweens
-                              ->Value(0.f, 1.f, s.vanishDuration,
-                                      [group, from, to](float p) {
-                                          if (auto* g = group.Get()) g->SetAlpha(from + (to - from) * p);
-                                      })
-                              .SetEase(s.vanishAlphaEase));
-        }
-    } else {
-        sequence.AppendCallback([this, s] {
-            SetScale(s.vanishScale);
-            if (auto* group = _canvasGroupChild.Get()) group->SetAlpha(_hiddenAlpha);
-        });
-    }
+    AppendVanish(sequence, s.endScale, s.vanishScale, s.vanishDuration, s.vanishScaleEase, s.vanishAlphaEase);
     sequence.OnComplete([this, s] {
         _activeSequence = {};
         SetScale(s.vanishScale);

@@ -4,6 +4,7 @@
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "feedback/IAudioManager.h"
 
@@ -25,6 +26,34 @@ bool TurnEffectOverlay::CacheScale() {
 
 void TurnEffectOverlay::SetScale(Engine::Vector3 scale) {
     if (auto* target = _resolvedTarget.Get()) target->SetLocalScale(scale);
+}
+
+Engine::Tween TurnEffectOverlay::ScaleStep(Engine::Vector3 from, Engine::Vector3 to, float duration,
+                                           Engine::Ease ease) {
+    return Engine::TweenManager::Current()
+        ->Value(0.f, 1.f, duration, [this, from, to](float p) { SetScale(from + (to - from) * p); })
+        .SetEase(ease);
+}
+
+void TurnEffectOverlay::AppendVanish(Engine::Sequence& sequence, Engine::Vector3 from, Engine::Vector3 to,
+                                     float duration, Engine::Ease scaleEase, Engine::Ease alphaEase) {
+    if (duration <= 0.f) {
+        sequence.AppendCallback([this, to] {
+            SetScale(to);
+            if (auto* group = _canvasGroupChild.Get()) group->SetAlpha(_hiddenAlpha);
+        });
+        return;
+    }
+    sequence.Append(ScaleStep(from, to, duration, scaleEase));
+    if (!_canvasGroupChild) return;
+    Engine::Ref<Engine::CanvasGroup> group = _canvasGroupChild;
+    const float visible = _visibleAlpha, hidden = _hiddenAlpha;
+    sequence.Join(Engine::TweenManager::Current()
+                      ->Value(0.f, 1.f, duration,
+                              [group, visible, hidden](float p) {
+                                  if (auto* g = group.Get()) g->SetAlpha(visible + (hidden - visible) * p);
+                              })
+                      .SetEase(alphaEase));
 }
 
 void TurnEffectOverlay::SetOverlayVisible(bool visible) {

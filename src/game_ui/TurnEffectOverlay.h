@@ -6,6 +6,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/BaseOverlay.h"
@@ -59,6 +61,12 @@ protected:
         _activeSequence = {};
     }
     void CompleteShow();
+    // A scale tween of the target from `from` to `to`.
+    Engine::Tween ScaleStep(Engine::Vector3 from, Engine::Vector3 to, float duration, Engine::Ease ease);
+    // The shrink and fade that end both effects. Of no duration, it is applied when the sequence gets
+    // there, not while it is built: applied at once the effect would never be seen.
+    void AppendVanish(Engine::Sequence& sequence, Engine::Vector3 from, Engine::Vector3 to, float duration,
+                      Engine::Ease scaleEase, Engine::Ease alphaEase);
     Engine::Task<> BaseShowAsync() { return BaseOverlay::ShowAsync(false); }
 
     Engine::Vector3 _baseScale = Engine::Vector3::One();
