@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Vector3.h"
 #include "engine/tween/Tween.h"
-#include "game_ui/ProfileWidget.h"
+#include "widgets/ProfileWidget.h"
 
 #include <vector>
 

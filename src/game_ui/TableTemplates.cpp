@@ -13,6 +13,8 @@
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
 #include "game_ui/QuitGameConfirmationPopup.h"
+#include "widgets/PlayerCardTemplate.h"
+#include "widgets/TemplateKit.h"
 
 namespace ZAV::Runtime::Core {
 
@@ -28,50 +30,17 @@ using Engine::Vector2;
 // Colours of the art direction.
 constexpr Color NUMERAL = Color::Hex(0x3B2414);
 constexpr Color NUMERAL_SHUT = Color::Hex(0x6E5A43);
-constexpr Color PLAYER_ACCENT = Color::Hex(0x3D8BFF);
-constexpr Color OPPONENT_ACCENT = Color::Hex(0xF05A4F);
-constexpr Color GOLD = Color::Hex(0xF5B800);
-constexpr Color TEXT_ON_FELT = Color::Hex(0xFFFFFF);
-constexpr Color PANEL_TEXT = Color::Hex(0x2B2118);
-constexpr Color BACKDROP = Color{0, 0, 0, 148};  // black at 58 %
+constexpr Color PLAYER_ACCENT = Kit::Palette::PlayerAccent;
+constexpr Color OPPONENT_ACCENT = Kit::Palette::OpponentAccent;
+constexpr Color GOLD = Kit::Palette::Gold;
+constexpr Color TEXT_ON_FELT = Kit::Palette::TextOnFelt;
+constexpr Color PANEL_TEXT = Kit::Palette::PanelText;
+constexpr Color BACKDROP = Kit::Palette::Backdrop;
 
-RectTransform* Rect(GameObject& parent, const std::string& name, Vector2 size, Vector2 position = {0, 0},
-                    Vector2 anchor = {0.5f, 0.5f}) {
-    auto* rect = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-RectTransform* Stretch(GameObject& parent, const std::string& name) {
-    auto* rect = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    return rect;
-}
-
-Engine::Text* Label(RectTransform* rect, const std::string& text, float size, Color color, bool bold = true,
-                    TextAlignH align = TextAlignH::Center) {
-    auto* label = rect->GetGameObject().AddComponent<Engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetBold(bold);
-    label->SetColor(color);
-    label->SetAlignment(align, TextAlignV::Middle);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-Engine::Image* Picture(RectTransform* rect, std::shared_ptr<Engine::Sprite> sprite, bool preserveAspect = true) {
-    auto* image = rect->GetGameObject().AddComponent<Engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetPreserveAspect(preserveAspect);
-    image->SetRaycastTarget(false);
-    return image;
-}
+using Kit::Label;
+using Kit::Picture;
+using Kit::Rect;
+using Kit::Stretch;
 
 // A soft round gold glow, drawn once and shared by every flying label.
 std::shared_ptr<Engine::Sprite> GlowSprite() {
@@ -132,23 +101,6 @@ void BuildFlyingScore(GameObject& root) {
     score->SetParticleObject(&trail->GetGameObject());
 }
 
-// The card: avatar in its frame, the name beside it. Used alone (menus) and inside the panels.
-ProfileWidget* BuildCard(GameObject& root, ProfileWidget* card, const SpriteLookup& sprites, Color nameColor) {
-    auto* frameRect = Rect(root, "Frame", {150, 150}, {90, 0}, {0, 0.5f});
-    auto* avatarRect = Rect(frameRect->GetGameObject(), "Avatar", {124, 124});
-    auto* avatar = Picture(avatarRect, sprites("art/avatars/avatar_01"));
-    auto* frame = Picture(Stretch(frameRect->GetGameObject(), "Ring"), sprites("art/avatars/avatar_frame"));
-    auto* nameRect = Rect(root, "Name", {330, 60}, {350, 28}, {0, 0.5f});
-    auto* name = Label(nameRect, "Player", 44, nameColor, true, TextAlignH::Left);
-    auto* button = root.AddComponent<Engine::Button>();
-    card->SetProfileImage(avatar);
-    card->SetFrameImage(frame);
-    card->SetNameText(name);
-    card->SetButton(button);
-    card->SetFallbackSprite(sprites("art/avatars/avatar_01"));
-    return card;
-}
-
 void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, bool withPool) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({1000, 190});
@@ -158,7 +110,7 @@ void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, boo
     auto* stripe = Rect(root, "Accent", {14, 150}, {22, 0}, {0, 0.5f});
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
     auto* panel = root.AddComponent<InGameProfileWidget>();
-    BuildCard(root, panel, sprites, PANEL_TEXT);
+    BuildPlayerCard(root, panel, sprites, PANEL_TEXT);
     Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55));
     auto* total = Label(Rect(root, "Total", {200, 90}, {-300, -12}, {1, 0.5f}), "0", 76, PANEL_TEXT);
     Label(Rect(root, "RoundCaption", {200, 40}, {-100, 48}, {1, 0.5f}), "ROUND", 30, Color::Hex(0x7A6A55));
@@ -222,7 +174,7 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
         auto* rect = root.AddComponent<RectTransform>();
         rect->SetSizeDelta({560, 170});
         root.AddComponent<Engine::CanvasGroup>();
-        BuildCard(root, root.AddComponent<ProfileWidget>(), lookup, TEXT_ON_FELT);
+        BuildPlayerCard(root, root.AddComponent<ProfileWidget>(), lookup, TEXT_ON_FELT);
     });
     registry.Register(TableTemplateKeys::PlayerPanel, "PlayerPanel",
                       [lookup](GameObject& root) { BuildPanel(root, lookup, PLAYER_ACCENT, true); });

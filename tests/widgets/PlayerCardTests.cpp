@@ -2,7 +2,7 @@
 // broadcasts between current-player cards without an echo, the frame and the tap.
 
 #include "engine/ui/Button.h"
-#include "game_ui/ProfileWidget.h"
+#include "widgets/ProfileWidget.h"
 #include "game_ui/TableHost.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "ui/ProfileAvatarService.h"

@@ -1,4 +1,4 @@
-#include "game_ui/ProfileWidget.h"
+#include "widgets/ProfileWidget.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
