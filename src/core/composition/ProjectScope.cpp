@@ -58,6 +58,26 @@ using namespace ZAV::Runtime::Services;
 using SaveSystem::SaveSystemService;
 }  // namespace
 
+namespace {
+// The callbacks run while the save records are still loading; marking the free faces owned before that
+// would read an empty list and be overwritten by the load, so the library waits for the records.
+Engine::Task<> HandDiceLibraryOverAsync(std::shared_ptr<DiceService> dice, std::shared_ptr<const DiceLibrarySO> library,
+                                        std::shared_ptr<SaveSystem::ISaveSystemService> save) {
+    bool loaded = true;
+    if (save && !save->IsAllDataLoaded()) {
+        try {
+            co_await save->WaitUntilAllDataLoaded();
+        } catch (const std::exception& failure) {
+            // Free faces still count as owned; only writing them into a record that never loaded is skipped.
+            loaded = false;
+            Engine::Log::Error(std::string("[ProjectScope] Save records failed to load; free dice are not recorded: ") +
+                               failure.what());
+        }
+    }
+    dice->SetLibrary(std::move(library), loaded);
+}
+}  // namespace
+
 ProjectScope* ProjectScope::Create(ProjectScopeReferences references) {
     Engine::SceneManager* manager = Engine::SceneManager::Current();
     if (manager == nullptr) throw std::logic_error("ProjectScope::Create needs a running scene manager");
@@ -140,7 +160,9 @@ void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {
         builder.RegisterInstance(_refs.diceLibrary).AsSelf();
         builder.RegisterBuildCallback([library = _refs.diceLibrary](Engine::Resolver& resolver) {
             if (auto dice = std::dynamic_pointer_cast<DiceService>(resolver.TryResolve<IDiceService>())) {
-                dice->SetLibrary(library);
+                HandDiceLibraryOverAsync(std::move(dice), library,
+                                         resolver.TryResolve<SaveSystem::ISaveSystemService>())
+                    .Forget();
             }
         });
     }

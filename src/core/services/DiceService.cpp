@@ -27,9 +27,9 @@ bool DiceService::HasPlayerData(std::string_view cannot) const {
     return false;
 }
 
-void DiceService::SetLibrary(std::shared_ptr<const Core::DiceLibrarySO> library) {
+void DiceService::SetLibrary(std::shared_ptr<const Core::DiceLibrarySO> library, bool recordFreeDice) {
     _library = std::move(library);
-    if (!_library || !HasPlayerData("cannot record the free dice as owned")) return;
+    if (!_library || !recordFreeDice || !HasPlayerData("cannot record the free dice as owned")) return;
     auto owned = _playerData->GetPurchasedDiceIndices();
     if (!owned) owned.emplace();
     bool appended = false;

@@ -29,8 +29,9 @@ public:
     DiceService(std::shared_ptr<SaveSystem::IMOXPlayerDataData> playerData,
                 std::shared_ptr<IBalanceService> balanceService, std::shared_ptr<Core::EventBus> eventBus);
 
-    // Stores the library and records every free face as owned.
-    void SetLibrary(std::shared_ptr<const Core::DiceLibrarySO> library);
+    // Stores the library and, unless told not to, records every free face as owned (which needs the player
+    // record loaded).
+    void SetLibrary(std::shared_ptr<const Core::DiceLibrarySO> library, bool recordFreeDice = true);
 
     int32_t SelectedDiceIndex() const override;
     const std::vector<Core::DiceInfo>& AllDice() const override;

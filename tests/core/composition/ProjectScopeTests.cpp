@@ -46,8 +46,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -226,3 +231,52 @@ TEST(ProjectScope, MissingReferencesAreReportedAndTheirRegistrationsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// One start of the game on `folder`: the root scope over a save service that loads at start, as the game's
+// does, with a library whose faces 0 and 2 are free. Gives the owned list once the records are in.
+std::optional<std::vector<int32_t>> OwnedDiceAfterStart(const std::filesystem::path& folder, bool saveBeforeQuit) {
+    TestSupport::SceneHost host(TestSupport::SaveHostOptions(folder));
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        for (int frame = 0; frame < 20000 && !done(); ++frame) {
+            host.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(done()) << "timed out waiting for the save service";
+    };
+    std::vector<std::string> order;
+    auto refs = EverythingAssigned(order);
+    refs.saveSystemTemplate = [] {
+        return Engine::GameObject::Create("SaveTemplate")
+            ->AddComponent<ZAV::SaveSystem::SaveSystemService>(TestSupport::SaveSettings(true));
+    };
+    refs.diceLibrary = std::make_shared<DiceLibrarySO>(
+        std::vector<DiceInfo>{{"m0", "t0", 0}, {"m1", "t1", 100}, {"m2", "t2", 0}, {"m3", "t3", 500}});
+    auto& resolver = ProjectScope::Create(std::move(refs))->GetResolver();
+    auto save = resolver.Resolve<ZAV::SaveSystem::ISaveSystemService>();
+    auto player = resolver.Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
+    pumpUntil([&] { return save->IsAllDataLoaded(); });
+    host.Step(2);
+    auto owned = player->GetPurchasedDiceIndices();
+    if (saveBeforeQuit) {
+        auto saving = save->SaveAllData(false);
+        pumpUntil([&] { return saving.IsCompleted(); });
+        EXPECT_TRUE(saving.GetResult());
+    }
+    return owned;
+}
+
+}  // namespace
+
+TEST(ProjectScope, FreeDiceAreOwnedOnceTheRecordsAreLoadedOnAFreshFolderAndAfterRestarts) {
+    TestSupport::TempFolder folder;
+    Engine::LogCapture log;
+    // A start without a save in between, then one that saves, then one that reads the saved list.
+    for (bool saveBeforeQuit : {false, true, false}) {
+        EXPECT_EQ(OwnedDiceAfterStart(folder.Path(), saveBeforeQuit), (std::vector<int32_t>{0, 2}));
+    }
+    for (const auto& line : log.Messages(LogKind::Error)) {
+        EXPECT_EQ(line.find("PurchasedDiceIndices is not loaded yet"), std::string::npos) << line;
+    }
+}
