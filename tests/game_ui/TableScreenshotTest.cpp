@@ -20,6 +20,7 @@
 #include "game_ui/MOXTileText.h"
 #include "game_ui/TableTemplates.h"
 #include "menus/MenuTemplates.h"
+#include "menus/ShopTemplates.h"
 #include "support/TestApp.h"
 #include "ui/ProfileAvatarService.h"
 
@@ -73,6 +74,10 @@ protected:
         });
         // The menus' templates share the catalogue's ui/ keys, so every entry there has its builder.
         ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app->AssetFolder());
+        ZAV::Runtime::Core::UI::RegisterShopTemplates(templates, [this](const std::string& key) {
+            auto it = sprites.find(key);
+            return it == sprites.end() ? nullptr : it->second;
+        });
     }
 
     TestSupport::TempFolder folder;

@@ -1,0 +1,25 @@
+#pragma once
+// The templates of the dice page, the shop and their popups and overlays, registered by key for the asset
+// catalogue's template entries. Sprites come through `sprites` by art key; a missing one leaves its image
+// empty rather than failing the template.
+
+#include "engine/scene/TemplateRegistry.h"
+#include "widgets/TemplateKit.h"
+
+#include <string>
+#include <vector>
+
+namespace ZAV::Runtime::Core::UI {
+
+namespace ShopTemplateKeys {
+inline constexpr const char* DicePage = "ui/menus/DicePage";
+inline constexpr const char* DiceItem = "ui/menus/DiceItem";
+inline constexpr const char* InsufficientFundsPopup = "ui/popups/InsufficientFundsPopup";
+}  // namespace ShopTemplateKeys
+
+// Art keys the templates use, for the caller to load before registering (the dice pictures come from the
+// dice library at run time and are asked for by their own keys).
+const std::vector<std::string>& ShopTemplateArtKeys();
+void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup sprites);
+
+}  // namespace ZAV::Runtime::Core::UI
