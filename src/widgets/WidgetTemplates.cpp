@@ -87,6 +87,43 @@ UI::Widgets::LevelWidget* BuildLevelWidget(GameObject& root, const Kit::SpriteLo
     return widget;
 }
 
+MoneyEarnAnimation* BuildMoneyEarnOverlay(GameObject& root, const Kit::SpriteLookup& sprites) {
+    auto sprite = [&sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
+    Kit::StretchRoot(root);
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    auto* overlay = root.AddComponent<MoneyEarnAnimation>();
+    overlay->SetCanvasGroup(group);
+    overlay->SetFillScreenWithTransparentColor(false);
+    overlay->SetCloseOnTap(false);
+    overlay->SetBackgroundBlocksRaycasts(false);
+    auto pool = [&](const char* name, bool gold) {
+        auto* parent = Rect(root, name, {0, 0});
+        for (int i = 0; i < 12; ++i) {
+            auto* iconRect =
+                Rect(parent->GetGameObject(), std::string(gold ? "Coin" : "Icon") + std::to_string(i + 1), {76, 76});
+            auto* image = Picture(iconRect, gold ? sprite("art/ui/coin") : nullptr);
+            auto* icon = iconRect->GetGameObject().AddComponent<MoneyEarnAnimationObject>();
+            icon->SetImageComponent(image);
+            iconRect->GetGameObject().SetActive(false);
+            if (gold) {
+                overlay->AddMoneyObject(icon);
+            } else {
+                overlay->AddProductObject(icon);
+            }
+        }
+        // Shown only by a flight, so the pool a flight does not use never appears.
+        parent->GetGameObject().SetActive(false);
+        return parent;
+    };
+    overlay->SetGoldParent(pool("Gold", true));
+    overlay->SetProductParent(pool("Products", false));
+    auto* amount = Label(Rect(root, "Amount", {400, 80}), "+0", 40, Kit::Palette::Gold);
+    amount->SetRichText(true);
+    amount->GetGameObject().SetActive(false);
+    overlay->SetMoneyIncreaseText(amount);
+    return overlay;
+}
+
 const std::vector<std::string>& WidgetTemplateArtKeys() {
     static const std::vector<std::string> keys = {"art/ui/coin", "art/icons/star"};
     return keys;
@@ -101,6 +138,8 @@ void RegisterWidgetTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLook
         root.AddComponent<Engine::RectTransform>()->SetSizeDelta({420, 96});
         BuildLevelWidget(root, sprites);
     });
+    registry.Register(WidgetTemplateKeys::MoneyEarnOverlay, "MoneyEarnAnimation",
+                      [sprites](GameObject& root) { BuildMoneyEarnOverlay(root, sprites); });
 }
 
 }  // namespace ZAV::Runtime::Core
