@@ -33,14 +33,16 @@
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/UIConfig.h"
 #include "ui/UIConfigIds.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <chrono>
+#include <exception>
 #include <fstream>
-#include <thread>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace DiceGame {
 
@@ -87,6 +89,8 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
+    // Coins fly over every other overlay, into widgets on screens and overlays alike.
+    config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
     config->OnEnable();
     return config;
 }
@@ -105,6 +109,16 @@ void AddSplash(const std::filesystem::path& assetFolder, Core::LoadingSceneBoots
     image->SetSprite(Engine::Sprite::FromSvgFile(assetFolder / "art" / "ui" / "felt.svg"));
     if (!image->GetSprite()) image->SetColor(kFelt);
     bootstrapper.SetSplashScreen(splash);
+}
+
+// Art by catalogue key ("art/ui/coin" is art/ui/coin.svg), read once per key for the templates.
+Core::Kit::SpriteLookup ArtFromFiles(const std::filesystem::path& assetFolder) {
+    auto cache = std::make_shared<std::map<std::string, std::shared_ptr<Engine::Sprite>>>();
+    return [assetFolder, cache](const std::string& key) {
+        auto [it, added] = cache->try_emplace(key);
+        if (added) it->second = Engine::Sprite::FromSvgFile(assetFolder / (key + ".svg"));
+        return it->second;
+    };
 }
 
 // The scope goes last: it finds its scene's components when it wakes.
@@ -161,6 +175,7 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
 GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager& scenes) {
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
+    Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
     // catalogue is read first; it is one small file.

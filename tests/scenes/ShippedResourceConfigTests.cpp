@@ -11,6 +11,7 @@
 #include "scenes/ResourceManager.h"
 #include "support/FakeNavigator.h"
 #include "support/TestApp.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,7 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     Engine::TemplateRegistry templates;
     // The shipped catalogue names the menus' screen templates, which the game registers at start.
     ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app.AssetFolder());
+    ZAV::Runtime::Core::RegisterWidgetTemplates(templates, nullptr);
     Engine::AssetLoader loader(app, templates, &scenes);
     Engine::LogCapture log;
 
