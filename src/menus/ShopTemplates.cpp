@@ -16,6 +16,11 @@
 #include "menus/dice/DiceContentViewScreen.h"
 #include "menus/dice/DiceItemWidget.h"
 #include "menus/dice/InsufficientFundsPopup.h"
+#include "menus/shop/ShopInfoOverlay.h"
+#include "menus/shop/ShopOverlay.h"
+#include "menus/shop/ShopPromoItemWidget.h"
+#include "menus/shop/TabbedShopContentScreen.h"
+#include "widgets/WidgetTemplates.h"
 
 namespace ZAV::Runtime::Core::UI {
 
@@ -141,14 +146,153 @@ void BuildInsufficientFunds(GameObject& root, const Kit::SpriteLookup& sprites) 
     popup->SetButtons(ok, shop);
 }
 
+// A column that stacks its children top down and grows to hold them.
+Engine::LayoutGroup* Column(RectTransform* rect, float spacing) {
+    rect->SetPivot({0.5f, 1});
+    auto* layout = rect->GetGameObject().AddComponent<Engine::LayoutGroup>();
+    layout->SetAxis(Engine::LayoutGroup::Axis::Vertical);
+    layout->SetSpacing(spacing);
+    layout->SetChildAlignment({0.5f, 0});
+    layout->SetFitContent(true);
+    return layout;
+}
+
+Engine::Text* SectionTitle(GameObject& parent, const std::string& name, const char* key) {
+    auto* label = LocalizedLabel(Rect(parent, name, {960, 90}), key, 50, Palette::TextOnFelt);
+    label->SetAlignment(Engine::TextAlignH::Left, Engine::TextAlignV::Middle);
+    return label;
+}
+
+void BuildPromoItem(GameObject& root, const Kit::SpriteLookup& sprites) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({960, 200});
+    root.AddComponent<Engine::CanvasGroup>();
+    auto* cell = root.AddComponent<Widgets::ShopPromoItemWidget>();
+    cell->SetSprites(sprites);
+    Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false)->SetColor(Color{255, 255, 255, 240});
+    auto* icon = Picture(Rect(root, "Icon", {150, 150}, {115, 0}, {0, 0.5f}), nullptr);
+    auto* title = Label(Rect(root, "Title", {420, 70}, {420, 30}, {0, 0.5f}), "", 46, Palette::PanelText, true,
+                        Engine::TextAlignH::Left);
+    auto* countdown = Label(Rect(root, "Countdown", {420, 60}, {420, -38}, {0, 0.5f}), "", 38, Palette::PanelCaption,
+                            true, Engine::TextAlignH::Left);
+    auto* button = GameButton(root, "ClaimButton", {260, 120}, {-165, 0}, PRIMARY, sprites, {1, 0.5f});
+    LocalizedLabel(Stretch(button->GetGameObject(), "Caption"), "ui_shop_claim", 44, Palette::PanelText);
+    cell->SetParts(button, icon, title, countdown);
+}
+
+void BuildSpecialItem(GameObject& root, const Kit::SpriteLookup& sprites) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({960, 240});
+    root.AddComponent<Engine::CanvasGroup>();
+    auto* cell = root.AddComponent<Widgets::ShopPromoItemWidget>();
+    // The whole banner is the tap target.
+    auto* back = Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false);
+    back->SetColor(Color::Hex(0xFFE9A8));
+    back->SetRaycastTarget(true);
+    auto* button = root.AddComponent<Engine::Button>();
+    button->SetTargetGraphic(back);
+    auto* icon = Picture(Rect(root, "Icon", {180, 180}, {130, 0}, {0, 0.5f}), nullptr);
+    auto* title = Label(Rect(root, "Title", {640, 120}, {560, 0}, {0, 0.5f}), "", 54, Palette::PanelText, true,
+                        Engine::TextAlignH::Left);
+    auto* countdown = Label(Rect(root, "Countdown", {400, 50}, {0, -80}), "", 34, Palette::PanelCaption);
+    cell->SetParts(button, icon, title, countdown);
+}
+
+// The page's look, shared by the tab page and the page inside the shop overlay. `top` leaves room above the
+// title (the main menu's top bar on the tab, the overlay's frame in the overlay).
+Screens::TabbedShopContentScreen* BuildShopPage(GameObject& root, const Kit::SpriteLookup& sprites,
+                                                const ShopTemplateData& data, const Engine::TemplateRegistry& registry,
+                                                float top, float bottom) {
+    auto* page = ElementRoot<Screens::TabbedShopContentScreen>(root);
+    page->SetCatalog(data.catalog);
+    page->SetSprites(sprites);
+    LocalizedLabel(Rect(root, "Title", {600, 110}, {0, -top - 55}, {0.5f, 1}), "ui_shop_title", 76,
+                   Palette::TextOnFelt);
+    auto* balanceRect = Rect(root, "Balance", {300, 96}, {-200, -top - 55}, {1, 1});
+    page->SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
+
+    auto* viewport = Stretch(root, "Viewport");
+    viewport->SetOffsetMin({0, bottom});
+    viewport->SetOffsetMax({0, -top - 130});
+    viewport->GetGameObject().AddComponent<Engine::RectMask>();
+    viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
+    auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
+    Column(content, 28)->SetPadding({60, 60, 10, 60});
+    auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    page->SetScrollRect(scroll);
+
+    auto section = [&](const char* name) {
+        auto* rect = Rect(content->GetGameObject(), name, {960, 0});
+        Column(rect, 24);
+        return rect;
+    };
+    SectionTitle(content->GetGameObject(), "SpecialTitle", "ui_shop_special_offers");
+    page->SetSpecialItems(section("SpecialItems"), registry.Find(ShopTemplateKeys::ShopSpecialItem));
+    SectionTitle(content->GetGameObject(), "PromoTitle", "ui_shop_free_gold");
+    page->SetPromoItems(section("PromoItems"), registry.Find(ShopTemplateKeys::ShopPromoItem));
+
+    // Over everything while a purchase runs: it takes the taps so that nothing is bought twice.
+    auto* loading = Stretch(root, "Loading");
+    auto* dim = loading->GetGameObject().AddComponent<Engine::Image>();
+    dim->SetColor(Palette::Backdrop);
+    dim->SetRaycastTarget(true);
+    LocalizedLabel(Rect(loading->GetGameObject(), "Label", {800, 100}), "ui_loading", 56, Palette::TextOnFelt);
+    loading->GetGameObject().SetActive(false);
+    page->SetLoadingPanel(&loading->GetGameObject());
+    return page;
+}
+
+void BuildShopOverlay(GameObject& root, const Kit::SpriteLookup& sprites, const ShopTemplateData& data,
+                      const Engine::TemplateRegistry& registry) {
+    auto* overlay = ElementRoot<Overlays::ShopOverlay>(root);
+    overlay->SetTransparentColor(Palette::Backdrop);
+    auto* frame = Stretch(root, "Frame");
+    frame->SetOffsetMin({30, 90});
+    frame->SetOffsetMax({-30, -90});
+    auto* felt = Picture(Stretch(frame->GetGameObject(), "Felt"), sprites("art/ui/felt"), false);
+    felt->SetRaycastTarget(true);
+    overlay->SetPunchPanel(frame);
+    auto* pageObject = Engine::GameObject::Create("ShopPage", &frame->GetGameObject());
+    BuildShopPage(*pageObject, sprites, data, registry, 0, 40);
+    auto* close = Rect(frame->GetGameObject(), "CloseButton", {110, 110}, {-70, -70}, {1, 1});
+    auto* closeImage = Picture(close, sprites("art/icons/close"));
+    closeImage->SetRaycastTarget(true);
+    auto* closeButton = close->GetGameObject().AddComponent<Engine::Button>();
+    closeButton->SetTargetGraphic(closeImage);
+    overlay->SetCloseButton(closeButton);
+}
+
+void BuildShopInfoOverlay(GameObject& root, const Kit::SpriteLookup& sprites) {
+    auto* overlay = ElementRoot<Displays::Overlays::ShopInfoOverlay>(root);
+    overlay->SetTransparentColor(Palette::Backdrop);
+    auto* window = Rect(root, "Window", {860, 480});
+    Picture(Stretch(window->GetGameObject(), "Back"), sprites("art/ui/panel"), false)->SetRaycastTarget(true);
+    overlay->SetPunchPanel(window);
+    Picture(Rect(window->GetGameObject(), "Icon", {120, 120}, {0, 140}), sprites("art/icons/shop_bag"));
+    auto* text = Label(Rect(window->GetGameObject(), "Description", {740, 220}, {0, -60}), "", 42, Palette::PanelText);
+    text->SetWrapping(true);
+    overlay->SetDescriptionText(text);
+    auto* close = Rect(window->GetGameObject(), "CloseButton", {100, 100}, {-20, -20}, {1, 1});
+    auto* closeImage = Picture(close, sprites("art/icons/close"));
+    closeImage->SetRaycastTarget(true);
+    auto* closeButton = close->GetGameObject().AddComponent<Engine::Button>();
+    closeButton->SetTargetGraphic(closeImage);
+    overlay->SetCloseButton(closeButton);
+}
+
 }  // namespace
 
 const std::vector<std::string>& ShopTemplateArtKeys() {
-    static const std::vector<std::string> keys = {"art/ui/panel", "art/ui/button", "art/ui/coin"};
+    static const std::vector<std::string> keys = {"art/ui/panel",        "art/ui/button",        "art/ui/coin",
+                                                  "art/ui/felt",         "art/icons/close",      "art/icons/shop_bag",
+                                                  "art/shop/gold_small", "art/shop/gold_medium", "art/shop/gold_large",
+                                                  "art/shop/gold_chest", "art/shop/gift",        "art/shop/badge"};
     return keys;
 }
 
-void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup sprites) {
+void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup sprites, ShopTemplateData data) {
     auto lookup = [sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
     auto cell = registry.Register(ShopTemplateKeys::DiceItem, "DiceItemWidget",
                                   [lookup](GameObject& root) { BuildDiceItem(root, lookup); });
@@ -156,6 +300,18 @@ void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup
                       [lookup, cell](GameObject& root) { BuildDicePage(root, lookup, cell); });
     registry.Register(ShopTemplateKeys::InsufficientFundsPopup, "InsufficientFundsPopup",
                       [lookup](GameObject& root) { BuildInsufficientFunds(root, lookup); });
+    registry.Register(ShopTemplateKeys::ShopPromoItem, "ShopPromoItemWidget",
+                      [lookup](GameObject& root) { BuildPromoItem(root, lookup); });
+    registry.Register(ShopTemplateKeys::ShopSpecialItem, "ShopPromoItemWidget",
+                      [lookup](GameObject& root) { BuildSpecialItem(root, lookup); });
+    // The cells are found when the page is built, so a registry that replaces them is followed.
+    const Engine::TemplateRegistry* cells = &registry;
+    registry.Register(ShopTemplateKeys::ShopPage, "TabbedShopContentScreen",
+                      [lookup, data, cells](GameObject& root) { BuildShopPage(root, lookup, data, *cells, 330, 260); });
+    registry.Register(ShopTemplateKeys::ShopOverlay, "ShopOverlay",
+                      [lookup, data, cells](GameObject& root) { BuildShopOverlay(root, lookup, data, *cells); });
+    registry.Register(ShopTemplateKeys::ShopInfoOverlay, "ShopInfoOverlay",
+                      [lookup](GameObject& root) { BuildShopInfoOverlay(root, lookup); });
 }
 
 }  // namespace ZAV::Runtime::Core::UI

@@ -4,8 +4,10 @@
 // empty rather than failing the template.
 
 #include "engine/scene/TemplateRegistry.h"
+#include "menus/shop/ShopConfigSO.h"
 #include "widgets/TemplateKit.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,22 @@ namespace ShopTemplateKeys {
 inline constexpr const char* DicePage = "ui/menus/DicePage";
 inline constexpr const char* DiceItem = "ui/menus/DiceItem";
 inline constexpr const char* InsufficientFundsPopup = "ui/popups/InsufficientFundsPopup";
+inline constexpr const char* ShopPage = "ui/menus/ShopPage";
+inline constexpr const char* ShopPromoItem = "ui/menus/ShopPromoItem";
+inline constexpr const char* ShopSpecialItem = "ui/menus/ShopSpecialItem";
+inline constexpr const char* ShopGoldItem = "ui/menus/ShopGoldItem";
+inline constexpr const char* ShopOverlay = "ui/overlays/ShopOverlay";
+inline constexpr const char* ShopInfoOverlay = "ui/overlays/ShopInfoOverlay";
 }  // namespace ShopTemplateKeys
+
+// What the shop page's template carries besides its looks.
+struct ShopTemplateData {
+    std::shared_ptr<const Shop::ShopConfigSO> catalog;
+};
 
 // Art keys the templates use, for the caller to load before registering (the dice pictures come from the
 // dice library at run time and are asked for by their own keys).
 const std::vector<std::string>& ShopTemplateArtKeys();
-void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup sprites);
+void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup sprites, ShopTemplateData data = {});
 
 }  // namespace ZAV::Runtime::Core::UI
