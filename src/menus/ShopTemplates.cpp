@@ -16,8 +16,10 @@
 #include "menus/dice/DiceContentViewScreen.h"
 #include "menus/dice/DiceItemWidget.h"
 #include "menus/dice/InsufficientFundsPopup.h"
+#include "menus/shop/ShopGoldItemWidget.h"
 #include "menus/shop/ShopInfoOverlay.h"
 #include "menus/shop/ShopOverlay.h"
+#include "menus/shop/ShopPanel.h"
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/TabbedShopContentScreen.h"
 #include "widgets/WidgetTemplates.h"
@@ -180,6 +182,32 @@ void BuildPromoItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     cell->SetParts(button, icon, title, countdown);
 }
 
+void BuildGoldItem(GameObject& root, const Kit::SpriteLookup& sprites) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({960, 230});
+    root.AddComponent<Engine::CanvasGroup>();
+    auto* cell = root.AddComponent<Widgets::ShopGoldItemWidget>();
+    cell->SetSprites(sprites);
+    Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false)->SetColor(Color{255, 255, 255, 240});
+    Widgets::ShopGoldItemWidget::Parts parts;
+    parts.iconTransform = Rect(root, "Icon", {180, 180}, {130, 0}, {0, 0.5f});
+    parts.icon = Picture(parts.iconTransform, nullptr);
+    auto* coin = Rect(root, "Coin", {64, 64}, {290, 10}, {0, 0.5f});
+    Picture(coin, sprites("art/ui/coin"));
+    parts.amount = Label(Rect(root, "Amount", {300, 80}, {490, 10}, {0, 0.5f}), "0", 60, Palette::PanelText, true,
+                         Engine::TextAlignH::Left);
+    // The ribbon under the amount names the pack's place in the range.
+    auto* ribbon = Rect(root, "Ribbon", {300, 50}, {410, -60}, {0, 0.5f});
+    parts.ribbon = Label(Stretch(ribbon->GetGameObject(), "Text"), "", 32, Palette::OpponentAccent, true,
+                         Engine::TextAlignH::Left);
+    auto* badge = Rect(root, "Badge", {120, 120}, {-30, 30}, {1, 1});
+    Picture(Stretch(badge->GetGameObject(), "Star"), sprites("art/shop/badge"));
+    parts.badge = Label(Stretch(badge->GetGameObject(), "Text"), "", 32, Palette::TextOnFelt);
+    parts.button = GameButton(root, "BuyButton", {260, 120}, {-165, -10}, PRIMARY, sprites, {1, 0.5f});
+    parts.price = Label(Stretch(parts.button->GetGameObject(), "Price"), "", 44, Palette::PanelText);
+    cell->SetParts(parts);
+}
+
 void BuildSpecialItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({960, 240});
@@ -232,6 +260,12 @@ Screens::TabbedShopContentScreen* BuildShopPage(GameObject& root, const Kit::Spr
     page->SetSpecialItems(section("SpecialItems"), registry.Find(ShopTemplateKeys::ShopSpecialItem));
     SectionTitle(content->GetGameObject(), "PromoTitle", "ui_shop_free_gold");
     page->SetPromoItems(section("PromoItems"), registry.Find(ShopTemplateKeys::ShopPromoItem));
+    SectionTitle(content->GetGameObject(), "GoldTitle", "ui_shop_gold_packs");
+    auto* goldRect = section("GoldItems");
+    auto* panel = goldRect->GetGameObject().AddComponent<ShopPanel>();
+    panel->SetParts(goldRect, goldRect, registry.Find(ShopTemplateKeys::ShopGoldItem));
+    page->SetGoldPanel(panel);
+    page->SetIapConfig(data.iapConfig);
 
     // Over everything while a purchase runs: it takes the taps so that nothing is bought twice.
     auto* loading = Stretch(root, "Loading");
@@ -302,6 +336,8 @@ void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup
                       [lookup](GameObject& root) { BuildInsufficientFunds(root, lookup); });
     registry.Register(ShopTemplateKeys::ShopPromoItem, "ShopPromoItemWidget",
                       [lookup](GameObject& root) { BuildPromoItem(root, lookup); });
+    registry.Register(ShopTemplateKeys::ShopGoldItem, "ShopGoldItemWidget",
+                      [lookup](GameObject& root) { BuildGoldItem(root, lookup); });
     registry.Register(ShopTemplateKeys::ShopSpecialItem, "ShopPromoItemWidget",
                       [lookup](GameObject& root) { BuildSpecialItem(root, lookup); });
     // The cells are found when the page is built, so a registry that replaces them is followed.

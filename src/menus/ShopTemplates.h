@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace ZAV::ThirdParty {
+class InAppPurchaseConfig;
+}  // namespace ZAV::ThirdParty
+
 namespace ZAV::Runtime::Core::UI {
 
 namespace ShopTemplateKeys {
@@ -28,6 +32,8 @@ inline constexpr const char* ShopInfoOverlay = "ui/overlays/ShopInfoOverlay";
 // What the shop page's template carries besides its looks.
 struct ShopTemplateData {
     std::shared_ptr<const Shop::ShopConfigSO> catalog;
+    // The store products that become gold packs.
+    std::shared_ptr<const ThirdParty::InAppPurchaseConfig> iapConfig;
 };
 
 // Art keys the templates use, for the caller to load before registering (the dice pictures come from the

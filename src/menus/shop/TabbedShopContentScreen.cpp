@@ -4,14 +4,19 @@
 #include "core/services/IBalanceService.h"
 #include "engine/async/Delay.h"
 #include "engine/core/Log.h"
+#include "engine/device/NetworkReachability.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
 #include "events/EventBus.h"
 #include "feedback/IAudioManager.h"
 #include "feedback/haptics/HapticService.h"
+#include "localization/LocalizationManager.h"
+#include "menus/shop/PriceLabel.h"
 #include "menus/shop/ShopInfoOverlay.h"
 #include "save/records/IShopData.h"
+#include "services/purchasing/InAppPurchaseConfig.h"
+#include "services/purchasing/Purchaser.h"
 #include "ui/IUISystem.h"
 #include "ui/UIConfigIds.h"
 #include "widgets/MoneyEarnAnimation.h"
@@ -26,6 +31,12 @@ using Widgets::ShopPromoItemWidget;
 namespace {
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The shop's messages come from the string tables, with the English words when a table lacks them.
+std::string Message(const char* key, const char* english) {
+    std::string text = Localization::LocalizationManager::GetLocalizedText(key);
+    return IsBlank(text) ? english : text;
 }
 
 // Positions in the list sorted by the key, ties kept in list order.
@@ -56,7 +67,8 @@ void TabbedShopContentScreen::Construct(Engine::Resolver& resolver) {
     TabContentViewScreen::Construct(resolver);
     SetServices({resolver.TryResolve<EventBus>(), resolver.TryResolve<SaveSystem::IShopData>(),
                  resolver.TryResolve<Services::IBalanceService>(), resolver.TryResolve<Services::IUISystem>(),
-                 resolver.TryResolve<Services::IAudioManager>(), resolver.TryResolve<AudioConfigSO>()});
+                 resolver.TryResolve<Services::IAudioManager>(), resolver.TryResolve<AudioConfigSO>(),
+                 resolver.TryResolve<ThirdParty::Purchaser>()});
 }
 
 void TabbedShopContentScreen::SetServices(Dependencies services) {
@@ -66,6 +78,11 @@ void TabbedShopContentScreen::SetServices(Dependencies services) {
     _uiSystem = std::move(services.uiSystem);
     _audioManager = std::move(services.audioManager);
     _audioConfig = std::move(services.audioConfig);
+    _purchaser = std::move(services.purchaser);
+}
+
+void TabbedShopContentScreen::SetGoldPanel(ShopPanel* panel) {
+    _goldPanel = panel;
 }
 
 Engine::Task<> TabbedShopContentScreen::ShowAsync(bool playAnimation) {
@@ -88,6 +105,7 @@ void TabbedShopContentScreen::Start() {
 
 void TabbedShopContentScreen::OnDestroy() {
     *_alive = false;
+    UnsubscribePurchaserEvents();
     ClearWidgets();
     TabContentViewScreen::OnDestroy();
 }
@@ -104,6 +122,9 @@ void TabbedShopContentScreen::EnsureInitialized() {
     }
     ConfigureSpecialItems();
     ConfigurePromoItems();
+    EnsurePurchaserInitialized();
+    SubscribePurchaserEvents();
+    ConfigureGoldItems();
     ConfigureBalanceWidget();
     ScrollToTop();
     _isInitialized = true;
@@ -220,6 +241,103 @@ Engine::Task<> TabbedShopContentScreen::ScrollToTopLaterAsync() {
 void TabbedShopContentScreen::ClearWidgets() {
     ClearSpecialWidgets();
     ClearPromoWidgets();
+    _goldSubscriptions.clear();
+    if (auto* panel = _goldPanel.Get()) panel->ClearItems();
+}
+
+void TabbedShopContentScreen::EnsurePurchaserInitialized() {
+    if (_purchaser && !_purchaser->IsInitialized()) _purchaser->Initialize();
+}
+
+void TabbedShopContentScreen::SubscribePurchaserEvents() {
+    UnsubscribePurchaserEvents();
+    if (_purchaser) {
+        _purchaserSubscriptions.push_back(
+            _purchaser->PurchaseSuccess.Subscribe([this](const std::string& id) { HandlePurchaseSuccess(id); }));
+        _purchaserSubscriptions.push_back(_purchaser->PurchaseFailed.Subscribe([this] { HandlePurchaseFailure(); }));
+    }
+}
+
+void TabbedShopContentScreen::UnsubscribePurchaserEvents() {
+    _purchaserSubscriptions.clear();
+}
+
+void TabbedShopContentScreen::ConfigureGoldItems() {
+    auto* panel = _goldPanel.Get();
+    if (panel == nullptr) {
+        Engine::Log::Warning("[TabbedShopContentScreen] Gold panel is not assigned.");
+        return;
+    }
+    _goldSubscriptions.clear();
+    if (!_iapConfig || _iapConfig->Items().empty()) {
+        Engine::Log::Warning("[TabbedShopContentScreen] IAP config is missing or empty; gold items will not be shown.");
+        panel->ClearItems();
+        return;
+    }
+    const auto& products = _iapConfig->Items();
+    // The cells follow the store configuration's order, not the catalogue's.
+    const auto& cells = panel->CreateItems(static_cast<int>(products.size()));
+    const auto& gold = _catalog->GoldItems();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto* cell = cells[i].Get();
+        if (cell == nullptr) continue;
+        const std::string& productId = i < products.size() ? products[i].ProductId() : std::string();
+        auto item = std::find_if(gold.begin(), gold.end(), [&](const auto& g) { return g.ProductId == productId; });
+        if (i >= products.size() || item == gold.end()) {
+            cell->GetGameObject().SetActive(false);
+            continue;
+        }
+        const std::string price = FormatPriceLabel(TryGetProductPriceSafe(productId));
+        cell->GetGameObject().SetActive(true);
+        cell->Configure(&*item, price);
+        cell->ItemId = item->ProductId;
+        _goldSubscriptions.push_back(
+            cell->Clicked().Subscribe([this](Widgets::ShopGoldItemWidget* tapped) { HandleGoldItemClicked(tapped); }));
+    }
+}
+
+std::string TabbedShopContentScreen::TryGetProductPriceSafe(const std::string& productId) {
+    if (!_purchaser || IsBlank(productId)) return {};
+    try {
+        if (_purchaser->IsInitialized()) return _purchaser->GetProductPrice(productId).value_or("");
+        _purchaser->Initialize();
+    } catch (const std::exception& failure) {
+        Engine::Log::Warning("[TabbedShopContentScreen] Failed to resolve IAP price for product '" + productId +
+                             "': " + failure.what());
+    }
+    return {};
+}
+
+std::string TabbedShopContentScreen::FormatPriceLabel(const std::string& rawPrice) {
+    return Shop::FormatPriceLabel(rawPrice, Localization::LocalizationManager::CurrentTextInfo());
+}
+
+void TabbedShopContentScreen::HandleGoldItemClicked(Widgets::ShopGoldItemWidget* cell) {
+    if (cell == nullptr) return;
+    PlayClickFeedback();
+    const std::string label = IsBlank(cell->ItemId) ? "gold_item" : cell->ItemId;
+    if (_purchaser && !IsBlank(cell->ItemId)) {
+        if (Engine::InternetReachability() == Engine::NetworkReachability::NotReachable) {
+            ShowShopInfoOverlay(
+                Message("ui_shop_no_internet", "No internet connection. Please check your connection and try again."));
+            return;
+        }
+        _purchaseErrorShown = false;
+        SetLoading(true);
+        _purchaser->Buy("shop_gold_" + cell->ItemId, cell->ItemId);
+        return;
+    }
+    if (_eventBus) _eventBus->NotifyButtonClicked("shop_gold_" + label, Id());
+}
+
+void TabbedShopContentScreen::HandlePurchaseSuccess(const std::string&) {
+    // The gold itself was granted, and its coins flown, when the grant was made.
+    SetLoading(false);
+}
+
+void TabbedShopContentScreen::HandlePurchaseFailure() {
+    SetLoading(false);
+    ShowShopInfoOverlay(Message("ui_shop_purchase_failed", "Purchase failed. Please try again."));
 }
 
 void TabbedShopContentScreen::PlayClickFeedback() {

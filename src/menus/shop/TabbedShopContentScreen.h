@@ -9,6 +9,8 @@
 #include "engine/scene/Vector3.h"
 #include "engine/ui/ScrollRect.h"
 #include "menus/shop/ShopConfigSO.h"
+#include "menus/shop/ShopGoldItemWidget.h"
+#include "menus/shop/ShopPanel.h"
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/UtcTime.h"
 #include "save/records/PromoItemData.h"
@@ -36,6 +38,11 @@ class IBalanceService;
 class IUISystem;
 }  // namespace ZAV::Runtime::Services
 
+namespace ZAV::ThirdParty {
+class InAppPurchaseConfig;
+class Purchaser;
+}  // namespace ZAV::ThirdParty
+
 namespace ZAV::Runtime::Core::UI::Screens {
 
 // What nothing in the game calls but the page offers its callers.
@@ -55,6 +62,8 @@ public:
         std::shared_ptr<Services::IUISystem> uiSystem;
         std::shared_ptr<Services::IAudioManager> audioManager;
         std::shared_ptr<AudioConfigSO> audioConfig;
+        // Without it the gold packs are shown without prices and a tap only reports.
+        std::shared_ptr<ThirdParty::Purchaser> purchaser;
     };
 
     void Construct(Engine::Resolver& resolver) override;
@@ -70,6 +79,8 @@ public:
         _promoItemsRoot = root;
         _promoItemPrefab = std::move(cell);
     }
+    void SetGoldPanel(ShopPanel* panel);
+    void SetIapConfig(std::shared_ptr<const ThirdParty::InAppPurchaseConfig> config) { _iapConfig = std::move(config); }
     void SetScrollRect(Engine::ScrollRect* scroll) { _scrollRect = scroll; }
     void SetLoadingPanel(Engine::GameObject* panel) { _loadingPanel = panel; }
     void SetBalanceWidget(Widgets::BalanceWidget* widget) { _balanceWidget = widget; }
@@ -87,6 +98,9 @@ public:
         return _spawnedSpecialWidgets;
     }
     const std::vector<Engine::Ref<Widgets::ShopPromoItemWidget>>& PromoCells() const { return _spawnedPromoWidgets; }
+    ShopPanel* GoldPanel() const { return _goldPanel.Get(); }
+    // What stands in the store's price for a raw price text, in the current culture.
+    static std::string FormatPriceLabel(const std::string& rawPrice);
 
 protected:
     void Start() override;
@@ -100,6 +114,14 @@ private:
     void ClearPromoWidgets();
     std::map<std::string, SaveSystem::PromoItemData> BuildPromoSaveLookup() const;
     void ConfigureBalanceWidget();
+    void EnsurePurchaserInitialized();
+    void SubscribePurchaserEvents();
+    void UnsubscribePurchaserEvents();
+    void ConfigureGoldItems();
+    std::string TryGetProductPriceSafe(const std::string& productId);
+    void HandleGoldItemClicked(Widgets::ShopGoldItemWidget* cell);
+    void HandlePurchaseSuccess(const std::string& productId);
+    void HandlePurchaseFailure();
     void ScrollToTop();
     Engine::Task<> ScrollToTopLaterAsync();
     void ClearWidgets();
@@ -117,6 +139,9 @@ private:
     std::shared_ptr<Services::IUISystem> _uiSystem;
     std::shared_ptr<Services::IAudioManager> _audioManager;
     std::shared_ptr<AudioConfigSO> _audioConfig;
+    std::shared_ptr<ThirdParty::Purchaser> _purchaser;
+    std::shared_ptr<const ThirdParty::InAppPurchaseConfig> _iapConfig;
+    Engine::Ref<ShopPanel> _goldPanel;
 
     std::shared_ptr<const Shop::ShopConfigSO> _catalog;
     Engine::Ref<Engine::Transform> _specialItemsRoot;
@@ -133,6 +158,8 @@ private:
     std::vector<Engine::Ref<Widgets::ShopPromoItemWidget>> _spawnedPromoWidgets;
     std::vector<Engine::Subscription> _specialSubscriptions;
     std::vector<Engine::Subscription> _promoSubscriptions;
+    std::vector<Engine::Subscription> _goldSubscriptions;
+    std::vector<Engine::Subscription> _purchaserSubscriptions;
     bool _isInitialized = false;
     bool _purchaseErrorShown = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
