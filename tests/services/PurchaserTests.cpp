@@ -49,10 +49,12 @@ public:
         asked.push_back(orderId + ":" + productId);
         co_return answer;
     }
-    void OnOrderConfirmed(const std::string& orderId) override { confirmed.push_back(orderId); }
+    void OnPendingOrdersFetched(const std::vector<std::string>& pendingOrderIds) override {
+        fetched.insert(fetched.end(), pendingOrderIds.begin(), pendingOrderIds.end());
+    }
     EPurchaseFulfilment answer = EPurchaseFulfilment::Granted;
     std::vector<std::string> asked;
-    std::vector<std::string> confirmed;
+    std::vector<std::string> fetched;
 };
 
 Engine::LocalStoreSettings Store() {
@@ -197,10 +199,10 @@ TEST_F(PurchaserTest, TheRewardOwnerDecidesWhetherAnOrderIsReportedAndConfirmed)
         fulfiller->answer = c.answer;
         purchaser->SetFulfiller(fulfiller);
         Ready();
+        EXPECT_THAT(fulfiller->fetched, ElementsAre("local-a"));
         EXPECT_THAT(fulfiller->asked, ElementsAre("local-a:gold_small"));
         EXPECT_EQ(sequence, c.events);
         EXPECT_EQ(store->PendingOrders().empty(), c.confirmed);
-        EXPECT_EQ(fulfiller->confirmed, c.confirmed ? std::vector<std::string>{"local-a"} : std::vector<std::string>{});
         purchaser.reset();
         store.reset();
     }

@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 
 #include <string>
+#include <vector>
 
 namespace ZAV::ThirdParty {
 
@@ -21,8 +22,10 @@ class IPurchaseFulfiller {
 public:
     virtual ~IPurchaseFulfiller() = default;
     virtual Engine::Task<EPurchaseFulfilment> FulfilAsync(const std::string& orderId, const std::string& productId) = 0;
-    // The store has forgotten the order; it will not be delivered again.
-    virtual void OnOrderConfirmed(const std::string& orderId) = 0;
+    // The orders the store still holds, fetched at start. A granted order not among them has been
+    // forgotten by the store for good and will never be delivered again. (A confirmation is no proof of
+    // that: it may not have reached the store's disk when the game ended.)
+    virtual void OnPendingOrdersFetched(const std::vector<std::string>& pendingOrderIds) = 0;
 };
 
 }  // namespace ZAV::ThirdParty

@@ -10,6 +10,13 @@
 
 namespace ZAV::ThirdParty {
 
+namespace {
+// A later item of one order is a grant of its own.
+std::string GrantId(const std::string& orderId, size_t item) {
+    return item == 0 ? orderId : orderId + "/" + std::to_string(item);
+}
+}  // namespace
+
 Purchaser::Purchaser(std::shared_ptr<InAppPurchaseConfig> config, std::shared_ptr<IPurchaseEventBus> eventBus,
                      std::shared_ptr<Engine::IStoreLink> storeLink)
     : _config(std::move(config)), _eventBus(std::move(eventBus)), _linkSource(std::move(storeLink)) {}
@@ -71,6 +78,13 @@ void Purchaser::OnPurchasePending(const Engine::StoreOrder& order) {
 
 void Purchaser::OnPurchasesFetched(const Engine::StoreOrders& orders) {
     Engine::Log::Info(fmt::format("Fetched {0} pending purchases", orders.Pending.size()));
+    if (_fulfiller != nullptr) {
+        std::vector<std::string> ids;
+        for (const auto& order : orders.Pending) {
+            for (size_t i = 0; i < order.Cart.size(); ++i) ids.push_back(GrantId(order.OrderId, i));
+        }
+        _fulfiller->OnPendingOrdersFetched(ids);
+    }
     for (const auto& order : orders.Pending) ProcessOrderAsync(order).Forget();
 }
 
@@ -82,8 +96,7 @@ Engine::Task<> Purchaser::ProcessOrderAsync(Engine::StoreOrder order) {
         Engine::Log::Info("Processing purchase reward: " + productId);
         EPurchaseFulfilment outcome = EPurchaseFulfilment::Granted;
         if (const std::shared_ptr<IPurchaseFulfiller> fulfiller = _fulfiller) {
-            // A later item of one order is a grant of its own.
-            const std::string grantId = i == 0 ? order.OrderId : order.OrderId + "/" + std::to_string(i);
+            const std::string grantId = GrantId(order.OrderId, i);
             try {
                 outcome = co_await fulfiller->FulfilAsync(grantId, productId);
             } catch (const std::exception& e) {
@@ -105,7 +118,6 @@ Engine::Task<> Purchaser::ProcessOrderAsync(Engine::StoreOrder order) {
         co_return;
     }
     _storeLink->ConfirmOrder(order);
-    if (_fulfiller != nullptr) _fulfiller->OnOrderConfirmed(order.OrderId);
 }
 
 void Purchaser::ReportPurchase(const std::string& productId) {
