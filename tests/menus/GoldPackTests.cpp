@@ -1,6 +1,8 @@
 // The gold packs: the price text in the culture's digits, the panel that holds the packs, and the pack
 // cells built from the store configuration, with the taps of an offline player and of a failed purchase.
 
+#include "core/services/BalanceService.h"
+#include "core/services/StoreGoldGrantService.h"
 #include "engine/device/NetworkReachability.h"
 #include "engine/outside/LocalStore.h"
 #include "engine/text/CultureInfo.h"
@@ -12,8 +14,11 @@
 #include "menus/shop/ShopInfoOverlay.h"
 #include "menus/shop/ShopPanel.h"
 #include "menus/shop/TabbedShopContentScreen.h"
+#include "save/records/MOXPlayerDataData.h"
+#include "save/records/SaveRecordTools.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
 #include "services/purchasing/Purchaser.h"
+#include "support/FakeSaveSystem.h"
 #include "support/ScriptedCheckout.h"
 #include "support/TestApp.h"
 #include "support/UIFrameworkHost.h"
@@ -126,13 +131,15 @@ protected:
     }
     ~GoldPacks() override { Engine::SetNetworkInterfaceSource(nullptr); }
 
-    Screens::TabbedShopContentScreen* Open(std::shared_ptr<ZAV::ThirdParty::Purchaser> purchaser) {
+    Screens::TabbedShopContentScreen* Open(std::shared_ptr<ZAV::ThirdParty::Purchaser> purchaser,
+                                           std::shared_ptr<ZAV::Runtime::Services::IStoreGoldGrants> grants = nullptr,
+                                           std::shared_ptr<ZAV::Runtime::Services::IBalanceService> balance = nullptr) {
         auto* page = host.templates->Find(ShopTemplateKeys::ShopPage)
                          ->Instantiate(&host.system->Root()->GetGameObject())
                          ->GetComponent<Screens::TabbedShopContentScreen>();
-        page->SetServices({host.bus, nullptr, nullptr,
+        page->SetServices({host.bus, nullptr, std::move(balance),
                            std::shared_ptr<ZAV::Runtime::Services::IUISystem>(std::shared_ptr<void>(), host.system),
-                           nullptr, nullptr, std::move(purchaser)});
+                           nullptr, nullptr, std::move(purchaser), std::move(grants)});
         TestSupport::Await(host, page->InitializeAsync("shop-content"));
         TestSupport::Await(host, page->ShowAsync(false));
         host.Step();
@@ -231,6 +238,33 @@ TEST_F(GoldPacks, WithoutAPurchaserATapOnlyReportsTheButton) {
     Tap(page->GoldPanel()->Items()[2].Get());
     EXPECT_EQ(host.eventLog.lines.back(), "button-clicked shop_gold_gold_large shop-content");
     EXPECT_EQ(TextOf(page->GoldPanel()->Items()[2].Get(), "BuyButton/Price"), "");
+}
+
+TEST_F(GoldPacks, TwoPagesShowOneGrantOfTheBoughtPackAndAddNoGoldThemselves) {
+    auto player = std::make_shared<ZAV::SaveSystem::MOXPlayerDataData>();
+    ZAV::SaveSystem::CopyLoadedRecord(ZAV::SaveSystem::MOXPlayerDataData{}, *player);
+    auto save = std::make_shared<TestSupport::FakeSaveSystem>();
+    save->FinishLoad(true, true, true);
+    auto balance = std::make_shared<ZAV::Runtime::Services::BalanceService>(player, host.bus);
+    auto grants = std::make_shared<ZAV::Runtime::Services::StoreGoldGrantService>(
+        balance, save, player, [](const std::string& id) -> std::optional<int64_t> {
+            return id == "gold_large" ? std::optional<int64_t>(15000) : std::nullopt;
+        });
+    auto purchaser = ReadyPurchaser();
+    purchaser->SetFulfiller(grants);
+    auto* tab = Open(purchaser, grants, balance);
+    auto* overlay = Open(purchaser, grants, balance);
+
+    checkout->Push(Engine::CheckoutDecision::Buy);
+    Tap(tab->GoldPanel()->Items()[2].Get());
+    host.StepSeconds(3.0);
+    EXPECT_EQ(balance->GetBalance(), 15000) << "granted once by its owner, not once per page";
+    for (auto* page : {tab, overlay}) {
+        auto* widget = page->GetTransform().Find("Balance")->GetGameObject().GetComponent<Widgets::BalanceWidget>();
+        EXPECT_FALSE(widget->IsAnimating());
+        EXPECT_EQ(widget->DisplayedBalance(), 15000);
+        EXPECT_FALSE(page->GetTransform().Find("Loading")->GetGameObject().ActiveSelf());
+    }
 }
 
 }  // namespace

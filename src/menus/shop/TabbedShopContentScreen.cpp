@@ -2,6 +2,7 @@
 
 #include "config/AudioConfigSO.h"
 #include "core/services/IBalanceService.h"
+#include "core/services/IStoreGoldGrants.h"
 #include "engine/async/Delay.h"
 #include "engine/core/Log.h"
 #include "engine/device/NetworkReachability.h"
@@ -68,7 +69,7 @@ void TabbedShopContentScreen::Construct(Engine::Resolver& resolver) {
     SetServices({resolver.TryResolve<EventBus>(), resolver.TryResolve<SaveSystem::IShopData>(),
                  resolver.TryResolve<Services::IBalanceService>(), resolver.TryResolve<Services::IUISystem>(),
                  resolver.TryResolve<Services::IAudioManager>(), resolver.TryResolve<AudioConfigSO>(),
-                 resolver.TryResolve<ThirdParty::Purchaser>()});
+                 resolver.TryResolve<ThirdParty::Purchaser>(), resolver.TryResolve<Services::IStoreGoldGrants>()});
 }
 
 void TabbedShopContentScreen::SetServices(Dependencies services) {
@@ -79,6 +80,7 @@ void TabbedShopContentScreen::SetServices(Dependencies services) {
     _audioManager = std::move(services.audioManager);
     _audioConfig = std::move(services.audioConfig);
     _purchaser = std::move(services.purchaser);
+    _goldGrants = std::move(services.goldGrants);
 }
 
 void TabbedShopContentScreen::SetGoldPanel(ShopPanel* panel) {
@@ -256,6 +258,10 @@ void TabbedShopContentScreen::SubscribePurchaserEvents() {
             _purchaser->PurchaseSuccess.Subscribe([this](const std::string& id) { HandlePurchaseSuccess(id); }));
         _purchaserSubscriptions.push_back(_purchaser->PurchaseFailed.Subscribe([this] { HandlePurchaseFailure(); }));
     }
+    if (_goldGrants) {
+        _purchaserSubscriptions.push_back(_goldGrants->GoldGranting().Subscribe(
+            [this](const Services::StoreGoldGrant& grant) { HandleGoldGranting(grant); }));
+    }
 }
 
 void TabbedShopContentScreen::UnsubscribePurchaserEvents() {
@@ -333,6 +339,23 @@ void TabbedShopContentScreen::HandleGoldItemClicked(Widgets::ShopGoldItemWidget*
 void TabbedShopContentScreen::HandlePurchaseSuccess(const std::string&) {
     // The gold itself was granted, and its coins flown, when the grant was made.
     SetLoading(false);
+}
+
+void TabbedShopContentScreen::HandleGoldGranting(const Services::StoreGoldGrant& grant) {
+    if (grant.Amount <= 0) return;
+    auto* widget = _balanceWidget.Get();
+    if (widget != nullptr) widget->BeginBalanceAnimation(static_cast<int>(grant.Amount));
+    // From the first pack whichever was bought: the coins leave from the top of the list.
+    auto* panel = _goldPanel.Get();
+    Widgets::ShopGoldItemWidget* first = nullptr;
+    if (panel != nullptr && !panel->Items().empty()) first = panel->Items().front().Get();
+    if (first == nullptr) {
+        if (widget != nullptr) widget->CompleteBalanceAnimation();
+        return;
+    }
+    const Engine::Vector3 start = first->IconWorldCenter();
+    const Engine::Vector3 end = widget != nullptr ? widget->IconWorldCenter() : first->GetTransform().Position();
+    PlayMoneyEarnAnimation(start, end, grant.Amount);
 }
 
 void TabbedShopContentScreen::HandlePurchaseFailure() {

@@ -35,6 +35,8 @@ class AudioConfigSO;
 namespace ZAV::Runtime::Services {
 class IAudioManager;
 class IBalanceService;
+class IStoreGoldGrants;
+struct StoreGoldGrant;
 class IUISystem;
 }  // namespace ZAV::Runtime::Services
 
@@ -64,6 +66,8 @@ public:
         std::shared_ptr<AudioConfigSO> audioConfig;
         // Without it the gold packs are shown without prices and a tap only reports.
         std::shared_ptr<ThirdParty::Purchaser> purchaser;
+        // The one owner of store gold, whose grants the page flies into its balance.
+        std::shared_ptr<Services::IStoreGoldGrants> goldGrants;
     };
 
     void Construct(Engine::Resolver& resolver) override;
@@ -122,6 +126,7 @@ private:
     void HandleGoldItemClicked(Widgets::ShopGoldItemWidget* cell);
     void HandlePurchaseSuccess(const std::string& productId);
     void HandlePurchaseFailure();
+    void HandleGoldGranting(const Services::StoreGoldGrant& grant);
     void ScrollToTop();
     Engine::Task<> ScrollToTopLaterAsync();
     void ClearWidgets();
@@ -140,6 +145,7 @@ private:
     std::shared_ptr<Services::IAudioManager> _audioManager;
     std::shared_ptr<AudioConfigSO> _audioConfig;
     std::shared_ptr<ThirdParty::Purchaser> _purchaser;
+    std::shared_ptr<Services::IStoreGoldGrants> _goldGrants;
     std::shared_ptr<const ThirdParty::InAppPurchaseConfig> _iapConfig;
     Engine::Ref<ShopPanel> _goldPanel;
 
