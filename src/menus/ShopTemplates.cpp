@@ -16,6 +16,7 @@
 #include "menus/dice/DiceContentViewScreen.h"
 #include "menus/dice/DiceItemWidget.h"
 #include "menus/dice/InsufficientFundsPopup.h"
+#include "menus/shop/CheckoutDialog.h"
 #include "menus/shop/ShopGoldItemWidget.h"
 #include "menus/shop/ShopInfoOverlay.h"
 #include "menus/shop/ShopOverlay.h"
@@ -316,6 +317,29 @@ void BuildShopInfoOverlay(GameObject& root, const Kit::SpriteLookup& sprites) {
     overlay->SetCloseButton(closeButton);
 }
 
+void BuildCheckoutPopup(GameObject& root, const Kit::SpriteLookup& sprites) {
+    auto* popup = ElementRoot<Displays::Popups::CheckoutPopup>(root);
+    popup->SetTransparentColor(Palette::Backdrop);
+    auto* window = Rect(root, "Window", {900, 720});
+    Picture(Stretch(window->GetGameObject(), "Back"), sprites("art/ui/panel"), false)->SetRaycastTarget(true);
+    popup->SetPunchPanel(window);
+    auto& w = window->GetGameObject();
+    LocalizedLabel(Rect(w, "Title", {800, 90}, {0, 270}), "ui_checkout_title", 58, Palette::PanelText);
+    Picture(Rect(w, "Icon", {120, 120}, {0, 155}), sprites("art/icons/shop_bag"));
+    Displays::Popups::CheckoutPopup::Parts parts;
+    parts.item = Label(Rect(w, "Item", {800, 80}, {0, 55}), "", 48, Palette::PanelText);
+    parts.price = Label(Rect(w, "Price", {800, 80}, {0, -25}), "", 56, Color::Hex(0xB27F00));
+    auto* note = LocalizedLabel(Rect(w, "Note", {800, 60}, {0, -95}), "ui_checkout_note", 30, BODY_TEXT, false);
+    note->SetWrapping(true);
+    parts.cancel = GameButton(w, "CancelButton", {250, 120}, {-280, -250}, SECONDARY, sprites);
+    LocalizedLabel(Stretch(parts.cancel->GetGameObject(), "Caption"), "ui_checkout_cancel", 40, Palette::PanelText);
+    parts.decline = GameButton(w, "DeclineButton", {250, 120}, {0, -250}, Color::Hex(0xFF9C94), sprites);
+    LocalizedLabel(Stretch(parts.decline->GetGameObject(), "Caption"), "ui_checkout_decline", 40, Palette::PanelText);
+    parts.buy = GameButton(w, "BuyButton", {250, 120}, {280, -250}, PRIMARY, sprites);
+    LocalizedLabel(Stretch(parts.buy->GetGameObject(), "Caption"), "ui_checkout_buy", 44, Palette::PanelText);
+    popup->SetParts(parts);
+}
+
 }  // namespace
 
 const std::vector<std::string>& ShopTemplateArtKeys() {
@@ -348,6 +372,8 @@ void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup
                       [lookup, data, cells](GameObject& root) { BuildShopOverlay(root, lookup, data, *cells); });
     registry.Register(ShopTemplateKeys::ShopInfoOverlay, "ShopInfoOverlay",
                       [lookup](GameObject& root) { BuildShopInfoOverlay(root, lookup); });
+    registry.Register(ShopTemplateKeys::CheckoutPopup, "CheckoutPopup",
+                      [lookup](GameObject& root) { BuildCheckoutPopup(root, lookup); });
 }
 
 }  // namespace ZAV::Runtime::Core::UI

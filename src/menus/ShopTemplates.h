@@ -27,6 +27,7 @@ inline constexpr const char* ShopSpecialItem = "ui/menus/ShopSpecialItem";
 inline constexpr const char* ShopGoldItem = "ui/menus/ShopGoldItem";
 inline constexpr const char* ShopOverlay = "ui/overlays/ShopOverlay";
 inline constexpr const char* ShopInfoOverlay = "ui/overlays/ShopInfoOverlay";
+inline constexpr const char* CheckoutPopup = "ui/popups/CheckoutPopup";
 }  // namespace ShopTemplateKeys
 
 // What the shop page's template carries besides its looks.

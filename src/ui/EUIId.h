@@ -21,6 +21,7 @@ enum class EUIId : int32_t {
     QUIT = 12,
     SETTINGS = 13,
     INSUFFICIENT_FUNDS = 14,
+    CHECKOUT = 15,
 };
 
 }  // namespace ZAV::Runtime::Services

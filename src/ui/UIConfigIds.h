@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view Quit = "quit";
     static constexpr std::string_view Settings = "settings";
     static constexpr std::string_view InsufficientFunds = "insufficient-funds";
+    static constexpr std::string_view Checkout = "checkout";
 
     // A switch rather than a table in step with the enumeration: the build's -Werror=switch names any
     // EUIId left without an id here. Empty for a value outside the enumeration.
@@ -64,6 +65,8 @@ public:
                 return Settings;
             case EUIId::INSUFFICIENT_FUNDS:
                 return InsufficientFunds;
+            case EUIId::CHECKOUT:
+                return Checkout;
         }
         return {};
     }

@@ -73,7 +73,7 @@ TEST(UIOrderTracker, MovesAnIdToTheTopAndRemovesOnlyKnownIds) {
 
 TEST(UIConfigIds, EveryElementHasItsOwnIdAndValuesOutsideTheEnumerationThrow) {
     std::set<std::string_view> seen;
-    const auto last = static_cast<int32_t>(EUIId::INSUFFICIENT_FUNDS);
+    const auto last = static_cast<int32_t>(EUIId::CHECKOUT);
     for (int32_t value = 0; value <= last; ++value) {
         const auto id = static_cast<EUIId>(value);
         const std::string_view text = UIConfigIds::GetId(id);
