@@ -43,6 +43,8 @@ constexpr Color BODY_TEXT = Color::Hex(0x5A4C3E);
 // The button art is gold already: no tint is the primary button, the panel border's cream the secondary.
 constexpr Color PRIMARY = Color::Hex(0xFFFFFF);
 constexpr Color SECONDARY = Color::Hex(0xE7D8BD);
+// White icons take the gold's dark edge on the cream panels.
+constexpr Color ICON_ON_PANEL = Color::Hex(0xB27F00);
 
 template <typename T>
 T* ElementRoot(GameObject& root) {
@@ -201,7 +203,7 @@ void BuildGoldItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* ribbon = Rect(root, "Ribbon", {300, 50}, {410, -60}, {0, 0.5f});
     parts.ribbon = Label(Stretch(ribbon->GetGameObject(), "Text"), "", 32, Palette::OpponentAccent, true,
                          Engine::TextAlignH::Left);
-    auto* badge = Rect(root, "Badge", {120, 120}, {-30, 30}, {1, 1});
+    auto* badge = Rect(root, "Badge", {110, 110}, {55, -45}, {0, 1});
     Picture(Stretch(badge->GetGameObject(), "Star"), sprites("art/shop/badge"));
     parts.badge = Label(Stretch(badge->GetGameObject(), "Text"), "", 32, Palette::TextOnFelt);
     parts.button = GameButton(root, "BuyButton", {260, 120}, {-165, -10}, PRIMARY, sprites, {1, 0.5f});
@@ -231,13 +233,14 @@ void BuildSpecialItem(GameObject& root, const Kit::SpriteLookup& sprites) {
 // title (the main menu's top bar on the tab, the overlay's frame in the overlay).
 Screens::TabbedShopContentScreen* BuildShopPage(GameObject& root, const Kit::SpriteLookup& sprites,
                                                 const ShopTemplateData& data, const Engine::TemplateRegistry& registry,
-                                                float top, float bottom) {
+                                                float top, float bottom, float balanceRight) {
     auto* page = ElementRoot<Screens::TabbedShopContentScreen>(root);
     page->SetCatalog(data.catalog);
     page->SetSprites(sprites);
-    LocalizedLabel(Rect(root, "Title", {600, 110}, {0, -top - 55}, {0.5f, 1}), "ui_shop_title", 76,
-                   Palette::TextOnFelt);
-    auto* balanceRect = Rect(root, "Balance", {300, 96}, {-200, -top - 55}, {1, 1});
+    // The title stands left, level with the section titles, and leaves the right for the balance.
+    LocalizedLabel(Rect(root, "Title", {500, 110}, {310, -top - 55}, {0, 1}), "ui_shop_title", 76, Palette::TextOnFelt)
+        ->SetAlignment(Engine::TextAlignH::Left, Engine::TextAlignV::Middle);
+    auto* balanceRect = Rect(root, "Balance", {300, 96}, {-balanceRight, -top - 55}, {1, 1});
     page->SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
 
     auto* viewport = Stretch(root, "Viewport");
@@ -290,7 +293,8 @@ void BuildShopOverlay(GameObject& root, const Kit::SpriteLookup& sprites, const 
     felt->SetRaycastTarget(true);
     overlay->SetPunchPanel(frame);
     auto* pageObject = Engine::GameObject::Create("ShopPage", &frame->GetGameObject());
-    BuildShopPage(*pageObject, sprites, data, registry, 0, 40);
+    // The frame's close button takes the top right corner, so the balance stands left of it.
+    BuildShopPage(*pageObject, sprites, data, registry, 0, 40, 320);
     auto* close = Rect(frame->GetGameObject(), "CloseButton", {110, 110}, {-70, -70}, {1, 1});
     auto* closeImage = Picture(close, sprites("art/icons/close"));
     closeImage->SetRaycastTarget(true);
@@ -305,7 +309,8 @@ void BuildShopInfoOverlay(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* window = Rect(root, "Window", {860, 480});
     Picture(Stretch(window->GetGameObject(), "Back"), sprites("art/ui/panel"), false)->SetRaycastTarget(true);
     overlay->SetPunchPanel(window);
-    Picture(Rect(window->GetGameObject(), "Icon", {120, 120}, {0, 140}), sprites("art/icons/shop_bag"));
+    Picture(Rect(window->GetGameObject(), "Icon", {120, 120}, {0, 140}), sprites("art/icons/shop_bag"))
+        ->SetColor(ICON_ON_PANEL);
     auto* text = Label(Rect(window->GetGameObject(), "Description", {740, 220}, {0, -60}), "", 42, Palette::PanelText);
     text->SetWrapping(true);
     overlay->SetDescriptionText(text);
@@ -320,22 +325,22 @@ void BuildShopInfoOverlay(GameObject& root, const Kit::SpriteLookup& sprites) {
 void BuildCheckoutPopup(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* popup = ElementRoot<Displays::Popups::CheckoutPopup>(root);
     popup->SetTransparentColor(Palette::Backdrop);
-    auto* window = Rect(root, "Window", {900, 720});
+    auto* window = Rect(root, "Window", {940, 720});
     Picture(Stretch(window->GetGameObject(), "Back"), sprites("art/ui/panel"), false)->SetRaycastTarget(true);
     popup->SetPunchPanel(window);
     auto& w = window->GetGameObject();
     LocalizedLabel(Rect(w, "Title", {800, 90}, {0, 270}), "ui_checkout_title", 58, Palette::PanelText);
-    Picture(Rect(w, "Icon", {120, 120}, {0, 155}), sprites("art/icons/shop_bag"));
+    Picture(Rect(w, "Icon", {120, 120}, {0, 155}), sprites("art/icons/shop_bag"))->SetColor(ICON_ON_PANEL);
     Displays::Popups::CheckoutPopup::Parts parts;
     parts.item = Label(Rect(w, "Item", {800, 80}, {0, 55}), "", 48, Palette::PanelText);
     parts.price = Label(Rect(w, "Price", {800, 80}, {0, -25}), "", 56, Color::Hex(0xB27F00));
     auto* note = LocalizedLabel(Rect(w, "Note", {800, 60}, {0, -95}), "ui_checkout_note", 30, BODY_TEXT, false);
     note->SetWrapping(true);
-    parts.cancel = GameButton(w, "CancelButton", {250, 120}, {-280, -250}, SECONDARY, sprites);
+    parts.cancel = GameButton(w, "CancelButton", {240, 120}, {-265, -240}, SECONDARY, sprites);
     LocalizedLabel(Stretch(parts.cancel->GetGameObject(), "Caption"), "ui_checkout_cancel", 40, Palette::PanelText);
-    parts.decline = GameButton(w, "DeclineButton", {250, 120}, {0, -250}, Color::Hex(0xFF9C94), sprites);
+    parts.decline = GameButton(w, "DeclineButton", {240, 120}, {0, -240}, Color::Hex(0xFF9C94), sprites);
     LocalizedLabel(Stretch(parts.decline->GetGameObject(), "Caption"), "ui_checkout_decline", 40, Palette::PanelText);
-    parts.buy = GameButton(w, "BuyButton", {250, 120}, {280, -250}, PRIMARY, sprites);
+    parts.buy = GameButton(w, "BuyButton", {240, 120}, {265, -240}, PRIMARY, sprites);
     LocalizedLabel(Stretch(parts.buy->GetGameObject(), "Caption"), "ui_checkout_buy", 44, Palette::PanelText);
     popup->SetParts(parts);
 }
@@ -366,8 +371,9 @@ void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup
                       [lookup](GameObject& root) { BuildSpecialItem(root, lookup); });
     // The cells are found when the page is built, so a registry that replaces them is followed.
     const Engine::TemplateRegistry* cells = &registry;
-    registry.Register(ShopTemplateKeys::ShopPage, "TabbedShopContentScreen",
-                      [lookup, data, cells](GameObject& root) { BuildShopPage(root, lookup, data, *cells, 330, 260); });
+    registry.Register(ShopTemplateKeys::ShopPage, "TabbedShopContentScreen", [lookup, data, cells](GameObject& root) {
+        BuildShopPage(root, lookup, data, *cells, 330, 260, 200);
+    });
     registry.Register(ShopTemplateKeys::ShopOverlay, "ShopOverlay",
                       [lookup, data, cells](GameObject& root) { BuildShopOverlay(root, lookup, data, *cells); });
     registry.Register(ShopTemplateKeys::ShopInfoOverlay, "ShopInfoOverlay",

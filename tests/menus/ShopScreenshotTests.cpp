@@ -4,8 +4,10 @@
 #include "config/DiceLibrarySO.h"
 #include "core/services/BalanceService.h"
 #include "core/services/DiceService.h"
+#include "core/services/IBalanceService.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
+#include "engine/outside/LocalStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/EngineRuntime.h"
@@ -18,8 +20,16 @@
 #include "menus/ShopTemplates.h"
 #include "menus/dice/DiceContentViewScreen.h"
 #include "menus/dice/InsufficientFundsPopup.h"
+#include "menus/shop/CheckoutDialog.h"
+#include "menus/shop/ShopInfoOverlay.h"
+#include "menus/shop/ShopOverlay.h"
+#include "menus/shop/TabbedShopContentScreen.h"
+#include "menus/shop/UtcTime.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SaveRecordTools.h"
+#include "save/records/ShopData.h"
+#include "services/purchasing/InAppPurchaseConfig.h"
+#include "services/purchasing/Purchaser.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +55,13 @@ protected:
         loader = std::make_unique<AssetLoader>(*app, templates, &runtime->Scenes());
         auto init = loader->InitializeAsync();
         Wait([&] { return init.IsDone(); });
-        UI::RegisterShopTemplates(templates, [this](const std::string& key) { return Sprite(key); });
+        const auto config = std::filesystem::path(app->AssetFolder()) / "config";
+        UI::RegisterShopTemplates(
+            templates, [this](const std::string& key) { return Sprite(key); },
+            {std::make_shared<UI::Shop::ShopConfigSO>(UI::Shop::ShopConfigSO::Load(config / "ShopCatalog.json")),
+             std::make_shared<ZAV::ThirdParty::InAppPurchaseConfig>(
+                 ZAV::ThirdParty::InAppPurchaseConfig::Load(config / "InAppPurchaseConfig.json"))});
+        for (const auto& key : UI::ShopTemplateArtKeys()) Sprite(key);
 
         root = GameObject::Create("Menu");
         root->AddComponent<RectTransform>();
@@ -84,6 +100,17 @@ protected:
     std::string Picture(const std::string& name) const {
         return name + "_" + std::to_string(static_cast<int>(GetParam().x)) + ".png";
     }
+    // The local store of the shipped settings, connected and with its products fetched.
+    std::shared_ptr<ZAV::ThirdParty::Purchaser> ReadyPurchaser() {
+        auto config = std::make_shared<ZAV::ThirdParty::InAppPurchaseConfig>(ZAV::ThirdParty::InAppPurchaseConfig::Load(
+            std::filesystem::path(app->AssetFolder()) / "config" / "InAppPurchaseConfig.json"));
+        auto purchaser = std::make_shared<ZAV::ThirdParty::Purchaser>(
+            config, nullptr, Engine::LocalStore::Open(folder.Path(), app->AssetFolder()));
+        purchaser->Initialize();
+        app->StepSeconds(2.0);
+        purchasers.push_back(purchaser);
+        return purchaser;
+    }
     template <typename T>
     T* Place(const char* key) {
         return templates.Find(key)->Instantiate(root)->GetComponent<T>();
@@ -96,6 +123,7 @@ protected:
     std::unique_ptr<AssetLoader> loader;
     std::map<std::string, std::shared_ptr<Engine::Sprite>> sprites;
     GameObject* root = nullptr;
+    std::vector<std::shared_ptr<ZAV::ThirdParty::Purchaser>> purchasers;
 };
 
 TEST_P(ShopPictures, DicePage) {
@@ -128,6 +156,79 @@ TEST_P(ShopPictures, InsufficientFundsPopup) {
     Wait([&] { return shown.IsCompleted(); });
     app->StepSeconds(0.5);
     EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("insufficient_funds")));
+}
+
+// The shop with the welcome gold claimed and the daily gift cooling down, or with both ready.
+UI::Screens::TabbedShopContentScreen* BuildShop(UI::Screens::TabbedShopContentScreen* page, bool claimed,
+                                                std::shared_ptr<ZAV::Runtime::Services::BalanceService>& balance,
+                                                std::shared_ptr<ZAV::ThirdParty::Purchaser> purchaser = nullptr) {
+    auto player = std::make_shared<ZAV::SaveSystem::MOXPlayerDataData>();
+    ZAV::SaveSystem::CopyLoadedRecord(ZAV::SaveSystem::MOXPlayerDataData{}, *player);
+    player->SetGold(2350);
+    auto shop = std::make_shared<ZAV::SaveSystem::ShopData>();
+    ZAV::SaveSystem::CopyLoadedRecord(ZAV::SaveSystem::ShopData{}, *shop);
+    const auto now = UI::Shop::UtcClock::now();
+    if (claimed) {
+        shop->SetPromoItems(std::vector<ZAV::SaveSystem::PromoItemData>{
+            {"welcome_gold", UI::Shop::FormatRoundTrip(now), 1},
+            {"daily_gift", UI::Shop::FormatRoundTrip(now - std::chrono::hours(5) - std::chrono::minutes(12)), 3}});
+    }
+    auto bus = std::make_shared<EventBus>();
+    balance = std::make_shared<ZAV::Runtime::Services::BalanceService>(player, bus);
+    page->SetServices({bus, shop, balance, nullptr, nullptr, nullptr, std::move(purchaser)});
+    page->SetClock([now] { return now; });
+    return page;
+}
+
+TEST_P(ShopPictures, ShopPage) {
+    for (bool claimed : {false, true}) {
+        auto purchaser = ReadyPurchaser();
+        auto* page = Place<UI::Screens::TabbedShopContentScreen>(UI::ShopTemplateKeys::ShopPage);
+        std::shared_ptr<ZAV::Runtime::Services::BalanceService> balance;
+        BuildShop(page, claimed, balance, purchaser);
+        auto shown = page->ShowAsync(false);
+        Wait([&] { return shown.IsCompleted(); });
+        app->StepFrames(3);
+        EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture(claimed ? "shop_page_cooldown" : "shop_page_ready")));
+        GameObject::DestroyImmediate(&page->GetGameObject());
+    }
+}
+
+TEST_P(ShopPictures, ShopOverlayAndItsMessage) {
+    auto purchaser = ReadyPurchaser();
+    auto* overlay = Place<UI::Overlays::ShopOverlay>(UI::ShopTemplateKeys::ShopOverlay);
+    std::shared_ptr<ZAV::Runtime::Services::BalanceService> balance;
+    // As the container would, before the page's first frame.
+    auto* page = overlay->GetGameObject().GetComponentsInChildren<UI::Screens::TabbedShopContentScreen>(true).at(0);
+    BuildShop(page, true, balance, purchaser);
+    auto init = overlay->InitializeAsync("shop");
+    Wait([&] { return init.IsCompleted(); });
+    ASSERT_EQ(overlay->ShopScreen(), page);
+    EXPECT_EQ(page->Id(), "shop-content");
+    auto shown = overlay->ShowAsync(false);
+    Wait([&] { return shown.IsCompleted(); });
+    app->StepSeconds(0.5);
+    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("shop_overlay")));
+
+    auto* info = Place<UI::Displays::Overlays::ShopInfoOverlay>(UI::ShopTemplateKeys::ShopInfoOverlay);
+    auto infoInit = info->InitializeAsync("shop-info-overlay");
+    Wait([&] { return infoInit.IsCompleted(); });
+    info->SetDescription("No internet connection. Please check your connection and try again.");
+    auto infoShown = info->ShowAsync(false);
+    Wait([&] { return infoShown.IsCompleted(); });
+    app->StepSeconds(0.5);
+    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("shop_message")));
+}
+
+TEST_P(ShopPictures, CheckoutDialog) {
+    auto* popup = Place<UI::Displays::Popups::CheckoutPopup>(UI::ShopTemplateKeys::CheckoutPopup);
+    auto init = popup->InitializeAsync("checkout");
+    Wait([&] { return init.IsCompleted(); });
+    popup->Ask("1,000 Gold", "$0.99", {});
+    auto shown = popup->ShowAsync(false);
+    Wait([&] { return shown.IsCompleted(); });
+    app->StepSeconds(0.5);
+    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("checkout")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopPictures, ::testing::Values(Vector2{540, 960}, Vector2{1080, 1920}));
