@@ -15,6 +15,8 @@
 #include "core/states/LoginState.h"
 #include "core/states/MainMenuState.h"
 #include "engine/core/Log.h"
+#include "engine/device/FileSystem.h"
+#include "engine/outside/LocalStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "feedback/IAudioManager.h"
@@ -50,8 +52,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -164,6 +168,33 @@ TEST(ProjectScope, WithEverythingAssignedResolvesTheAppServicesAndLogsAnalyticsO
     EXPECT_TRUE(Own(log, LogKind::Error).empty());
     EXPECT_EQ(log.Count(LogKind::Exception), 0u);
     EXPECT_TRUE(Own(log, LogKind::Warning).empty());
+}
+
+// No shop page exists at start: the root scope alone grants an order an earlier run left pending.
+TEST(ProjectScope, AnOrderLeftPendingByAnEarlierRunIsGrantedAtStartWithoutAnyPage) {
+    TestSupport::SceneHost host;
+    const auto folder = host.App().DataFolder();
+    ASSERT_TRUE(Engine::WriteFileAtomically(
+        folder / Engine::LocalStore::PENDING_ORDERS_FILE,
+        std::string_view(R"({"version":1,"orders":[{"id":"local-1","cart":[{"product":"gold_pack_small"}]}]})")));
+    std::vector<std::string> order;
+    auto refs = EverythingAssigned(order);
+    refs.saveSystemTemplate = [] {
+        return Engine::GameObject::Create("SaveTemplate")
+            ->AddComponent<ZAV::SaveSystem::SaveSystemService>(TestSupport::SaveSettings(true));
+    };
+    Engine::LocalStoreSettings store;
+    store.Products = {{"gold_pack_small", Engine::StoreProductKind::Consumable, "$0.99", "USD", 0.99, true}};
+    refs.storeLink = std::make_shared<Engine::LocalStore>(folder, store);
+    auto& resolver = ProjectScope::Create(std::move(refs))->GetResolver();
+    auto balance = resolver.Resolve<IBalanceService>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Engine::LocalStore(folder).PendingOrders().size() == 1 && std::chrono::steady_clock::now() < deadline) {
+        host.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(balance->GetBalance(), 100);
+    EXPECT_TRUE(Engine::LocalStore(folder).PendingOrders().empty());
 }
 
 TEST(ProjectScope, TheGameStatesResolveInTheMachinesOrder) {
