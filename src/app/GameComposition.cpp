@@ -22,7 +22,12 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "localization/LocalizationManager.h"
 #include "menus/MenuTemplates.h"
+#include "menus/ShopTemplates.h"
+#include "menus/shop/CheckoutDialog.h"
+#include "menus/shop/PriceLabel.h"
+#include "menus/shop/ShopConfigSO.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
 #include "scenes/GlobalResourceProfile.h"
@@ -32,6 +37,7 @@
 #include "scenes/SceneResourceProfile.h"
 #include "services/analytics/AnalyticsEventMappingConfig.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
+#include "ui/IUISystem.h"
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/UIConfig.h"
 #include "ui/UIConfigIds.h"
@@ -43,6 +49,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -93,6 +100,11 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
     // Coins fly over every other overlay, into widgets on screens and overlays alike.
     config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::Shop), "ShopOverlay", 10});
+    // The shop's messages and its checkout stand over the shop overlay.
+    config->Overlays.push_back({std::string(Services::UIConfigIds::ShopInfoOverlay), "ShopInfoOverlay", 20});
+    config->Popups.push_back({std::string(Services::UIConfigIds::InsufficientFunds), "InsufficientFundsPopup", 10});
+    config->Popups.push_back({std::string(Services::UIConfigIds::Checkout), "CheckoutPopup", 30});
     config->OnEnable();
     return config;
 }
@@ -172,6 +184,15 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
     }
     refs.profileAvatarLibrary = avatars;
     refs.iapConfig = LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(config / "InAppPurchaseConfig.json");
+    // The gold of a store pack is the shop catalogue's.
+    if (auto catalog = LoadConfig<Core::UI::Shop::ShopConfigSO>(config / "ShopCatalog.json")) {
+        refs.storeGoldAmount = [catalog](const std::string& productId) -> std::optional<int64_t> {
+            for (const auto& item : catalog->GoldItems()) {
+                if (item.ProductId == productId) return item.GoldAmount;
+            }
+            return std::nullopt;
+        };
+    }
     return refs;
 }
 
@@ -179,6 +200,15 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
     Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
+    auto shopCatalog = LoadConfig<Core::UI::Shop::ShopConfigSO>(app.AssetFolder() / "config" / "ShopCatalog.json");
+    {
+        // The dice library names its menu pictures by catalogue key, under art/.
+        auto files = ArtFromFiles(app.AssetFolder());
+        auto art = [files](const std::string& key) { return files(key.rfind("dice/", 0) == 0 ? "art/" + key : key); };
+        Core::UI::RegisterShopTemplates(_templates, art,
+                                        {shopCatalog, LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(
+                                                          app.AssetFolder() / "config" / "InAppPurchaseConfig.json")});
+    }
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
     // catalogue is read first; it is one small file.
@@ -206,10 +236,24 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
     auto refs = LoadProjectReferences(assets);
-    // The store's checkout answers through a decider; until the game's dialog is given, purchases fail
-    // as unavailable.
-    refs.storeLink = Engine::LocalStore::Open(app.DataFolder(), assets);
+    auto store = Engine::LocalStore::Open(app.DataFolder(), assets);
+    refs.storeLink = store;
     _root = Core::ProjectScope::Create(std::move(refs));
+    // The store's checkout is the game's own dialog, shown by the root scope's UI system.
+    store->SetCheckoutDecider(std::make_shared<Core::UI::Displays::Popups::CheckoutDialogDecider>(
+        _root->GetResolver().TryResolve<Services::IUISystem>(), [shopCatalog](const std::string& productId) {
+            if (shopCatalog) {
+                for (const auto& item : shopCatalog->GoldItems()) {
+                    if (item.ProductId != productId) continue;
+                    const std::string amount = Core::UI::Shop::FormatAmount(
+                        item.GoldAmount, ZAV::Localization::LocalizationManager::CurrentTextInfo());
+                    std::string text = ZAV::Localization::LocalizationManager::GetLocalizedText("ui_checkout_gold");
+                    const size_t slot = text.find("{0}");
+                    return slot == std::string::npos ? amount : text.replace(slot, 3, amount);
+                }
+            }
+            return productId;
+        }));
     scenes.LoadSceneImmediate(0);
 }
 
