@@ -61,6 +61,17 @@ Engine::Text* LocalizedLabel(RectTransform* rect, const char* key, float size, C
     return label;
 }
 
+// A column that stacks its children top down and grows to hold them.
+Engine::LayoutGroup* Column(RectTransform* rect, float spacing) {
+    rect->SetPivot({0.5f, 1});
+    auto* layout = rect->GetGameObject().AddComponent<Engine::LayoutGroup>();
+    layout->SetAxis(Engine::LayoutGroup::Axis::Vertical);
+    layout->SetSpacing(spacing);
+    layout->SetChildAlignment({0.5f, 0});
+    layout->SetFitContent(true);
+    return layout;
+}
+
 // A 9-sliced game button tinted `tint`, with its caption as a child label named "Caption".
 Engine::Button* GameButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 position, Color tint,
                            const Kit::SpriteLookup& sprites, Vector2 anchor = {0.5f, 0.5f}) {
@@ -105,32 +116,35 @@ void BuildDiceItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     cell->SetParts(picture, buy, label, select);
 }
 
-void BuildDicePage(GameObject& root, const Kit::SpriteLookup& sprites,
-                   std::shared_ptr<const Engine::Template> cellTemplate) {
-    auto* page = ElementRoot<Screens::DiceContentViewScreen>(root);
-    page->SetDiceItemTemplate(std::move(cellTemplate));
-    page->SetSprites(sprites);
-    LocalizedLabel(Rect(root, "Title", {900, 110}, {0, -330}, {0.5f, 1}), "ui_dice_title", 76, Palette::TextOnFelt);
+}  // namespace
 
-    // The list scrolls between the title and the tab bar.
+void BuildDicePageContents(Screens::DiceContentViewScreen& page, GameObject& root, const Kit::SpriteLookup& sprites,
+                           const Engine::TemplateRegistry& registry, PageLayout layout) {
+    page.SetDiceItemTemplate(registry.Find(ShopTemplateKeys::DiceItem));
+    page.SetSprites(sprites);
+    LocalizedLabel(Rect(root, "Title", {500, 110}, {310, -layout.top - 55}, {0, 1}), "ui_dice_title", 76,
+                   Palette::TextOnFelt)
+        ->SetAlignment(Engine::TextAlignH::Left, Engine::TextAlignV::Middle);
+    if (layout.ownBalance) {
+        auto* balanceRect = Rect(root, "Balance", {300, 96}, {-200, -layout.top - 55}, {1, 1});
+        page.SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
+    }
+
+    // The list scrolls between the title and the bottom.
     auto* viewport = Stretch(root, "Viewport");
-    viewport->SetOffsetMin({0, 260});
-    viewport->SetOffsetMax({0, -400});
+    viewport->SetOffsetMin({0, layout.bottom});
+    viewport->SetOffsetMax({0, -layout.top - 130});
     viewport->GetGameObject().AddComponent<Engine::RectMask>();
     viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
-    content->SetPivot({0.5f, 1});
-    auto* layout = content->GetGameObject().AddComponent<Engine::LayoutGroup>();
-    layout->SetAxis(Engine::LayoutGroup::Axis::Vertical);
-    layout->SetSpacing(24);
-    layout->SetPadding({60, 60, 10, 40});
-    layout->SetChildAlignment({0.5f, 0});
-    layout->SetFitContent(true);
+    Column(content, 24)->SetPadding({60, 60, 10, 40});
     auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
-    page->SetDiceListRoot(content);
+    page.SetDiceListRoot(content);
 }
+
+namespace {
 
 void BuildInsufficientFunds(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* popup = ElementRoot<Displays::Popups::InsufficientFundsPopup>(root);
@@ -149,17 +163,6 @@ void BuildInsufficientFunds(GameObject& root, const Kit::SpriteLookup& sprites) 
     auto* shop = GameButton(window->GetGameObject(), "ShopButton", {340, 130}, {190, -205}, PRIMARY, sprites);
     LocalizedLabel(Stretch(shop->GetGameObject(), "Caption"), "ui_go_to_shop", 44, Palette::PanelText);
     popup->SetButtons(ok, shop);
-}
-
-// A column that stacks its children top down and grows to hold them.
-Engine::LayoutGroup* Column(RectTransform* rect, float spacing) {
-    rect->SetPivot({0.5f, 1});
-    auto* layout = rect->GetGameObject().AddComponent<Engine::LayoutGroup>();
-    layout->SetAxis(Engine::LayoutGroup::Axis::Vertical);
-    layout->SetSpacing(spacing);
-    layout->SetChildAlignment({0.5f, 0});
-    layout->SetFitContent(true);
-    return layout;
 }
 
 Engine::Text* SectionTitle(GameObject& parent, const std::string& name, const char* key) {
@@ -229,23 +232,26 @@ void BuildSpecialItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     cell->SetParts(button, icon, title, countdown);
 }
 
-// The page's look, shared by the tab page and the page inside the shop overlay. `top` leaves room above the
-// title (the main menu's top bar on the tab, the overlay's frame in the overlay).
-Screens::TabbedShopContentScreen* BuildShopPage(GameObject& root, const Kit::SpriteLookup& sprites,
-                                                const ShopTemplateData& data, const Engine::TemplateRegistry& registry,
-                                                float top, float bottom, float balanceRight) {
-    auto* page = ElementRoot<Screens::TabbedShopContentScreen>(root);
+}  // namespace
+
+void BuildShopPageContents(Screens::TabbedShopContentScreen& shopPage, GameObject& root,
+                           const Kit::SpriteLookup& sprites, const ShopTemplateData& data,
+                           const Engine::TemplateRegistry& registry, PageLayout layout) {
+    auto* page = &shopPage;
     page->SetCatalog(data.catalog);
     page->SetSprites(sprites);
     // The title stands left, level with the section titles, and leaves the right for the balance.
-    LocalizedLabel(Rect(root, "Title", {500, 110}, {310, -top - 55}, {0, 1}), "ui_shop_title", 76, Palette::TextOnFelt)
+    LocalizedLabel(Rect(root, "Title", {500, 110}, {310, -layout.top - 55}, {0, 1}), "ui_shop_title", 76,
+                   Palette::TextOnFelt)
         ->SetAlignment(Engine::TextAlignH::Left, Engine::TextAlignV::Middle);
-    auto* balanceRect = Rect(root, "Balance", {300, 96}, {-balanceRight, -top - 55}, {1, 1});
-    page->SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
+    if (layout.ownBalance) {
+        auto* balanceRect = Rect(root, "Balance", {300, 96}, {-layout.balanceRight, -layout.top - 55}, {1, 1});
+        page->SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
+    }
 
     auto* viewport = Stretch(root, "Viewport");
-    viewport->SetOffsetMin({0, bottom});
-    viewport->SetOffsetMax({0, -top - 130});
+    viewport->SetOffsetMin({0, layout.bottom});
+    viewport->SetOffsetMax({0, -layout.top - 130});
     viewport->GetGameObject().AddComponent<Engine::RectMask>();
     viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
@@ -279,8 +285,9 @@ Screens::TabbedShopContentScreen* BuildShopPage(GameObject& root, const Kit::Spr
     LocalizedLabel(Rect(loading->GetGameObject(), "Label", {800, 100}), "ui_loading", 56, Palette::TextOnFelt);
     loading->GetGameObject().SetActive(false);
     page->SetLoadingPanel(&loading->GetGameObject());
-    return page;
 }
+
+namespace {
 
 void BuildShopOverlay(GameObject& root, const Kit::SpriteLookup& sprites, const ShopTemplateData& data,
                       const Engine::TemplateRegistry& registry) {
@@ -294,7 +301,8 @@ void BuildShopOverlay(GameObject& root, const Kit::SpriteLookup& sprites, const 
     overlay->SetPunchPanel(frame);
     auto* pageObject = Engine::GameObject::Create("ShopPage", &frame->GetGameObject());
     // The frame's close button takes the top right corner, so the balance stands left of it.
-    BuildShopPage(*pageObject, sprites, data, registry, 0, 40, 320);
+    BuildShopPageContents(*ElementRoot<Screens::TabbedShopContentScreen>(*pageObject), *pageObject, sprites, data,
+                          registry, {0, 40, true, 320});
     auto* close = Rect(frame->GetGameObject(), "CloseButton", {110, 110}, {-70, -70}, {1, 1});
     auto* closeImage = Picture(close, sprites("art/icons/close"));
     closeImage->SetRaycastTarget(true);
@@ -357,10 +365,13 @@ const std::vector<std::string>& ShopTemplateArtKeys() {
 
 void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup sprites, ShopTemplateData data) {
     auto lookup = [sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
-    auto cell = registry.Register(ShopTemplateKeys::DiceItem, "DiceItemWidget",
-                                  [lookup](GameObject& root) { BuildDiceItem(root, lookup); });
-    registry.Register(ShopTemplateKeys::DicePage, "DiceContentViewScreen",
-                      [lookup, cell](GameObject& root) { BuildDicePage(root, lookup, cell); });
+    // The cells are found when a page is built, so a registry that replaces them is followed.
+    const Engine::TemplateRegistry* cells = &registry;
+    registry.Register(ShopTemplateKeys::DiceItem, "DiceItemWidget",
+                      [lookup](GameObject& root) { BuildDiceItem(root, lookup); });
+    registry.Register(ShopTemplateKeys::DicePage, "DiceContentViewScreen", [lookup, cells](GameObject& root) {
+        BuildDicePageContents(*ElementRoot<Screens::DiceContentViewScreen>(root), root, lookup, *cells, {});
+    });
     registry.Register(ShopTemplateKeys::InsufficientFundsPopup, "InsufficientFundsPopup",
                       [lookup](GameObject& root) { BuildInsufficientFunds(root, lookup); });
     registry.Register(ShopTemplateKeys::ShopPromoItem, "ShopPromoItemWidget",
@@ -369,10 +380,8 @@ void RegisterShopTemplates(Engine::TemplateRegistry& registry, Kit::SpriteLookup
                       [lookup](GameObject& root) { BuildGoldItem(root, lookup); });
     registry.Register(ShopTemplateKeys::ShopSpecialItem, "ShopPromoItemWidget",
                       [lookup](GameObject& root) { BuildSpecialItem(root, lookup); });
-    // The cells are found when the page is built, so a registry that replaces them is followed.
-    const Engine::TemplateRegistry* cells = &registry;
     registry.Register(ShopTemplateKeys::ShopPage, "TabbedShopContentScreen", [lookup, data, cells](GameObject& root) {
-        BuildShopPage(root, lookup, data, *cells, 330, 260, 200);
+        BuildShopPageContents(*ElementRoot<Screens::TabbedShopContentScreen>(root), root, lookup, data, *cells, {});
     });
     registry.Register(ShopTemplateKeys::ShopOverlay, "ShopOverlay",
                       [lookup, data, cells](GameObject& root) { BuildShopOverlay(root, lookup, data, *cells); });

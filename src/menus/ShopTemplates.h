@@ -17,6 +17,11 @@ class InAppPurchaseConfig;
 
 namespace ZAV::Runtime::Core::UI {
 
+namespace Screens {
+class DiceContentViewScreen;
+class TabbedShopContentScreen;
+}  // namespace Screens
+
 namespace ShopTemplateKeys {
 inline constexpr const char* DicePage = "ui/menus/DicePage";
 inline constexpr const char* DiceItem = "ui/menus/DiceItem";
@@ -36,6 +41,25 @@ struct ShopTemplateData {
     // The store products that become gold packs.
     std::shared_ptr<const ThirdParty::InAppPurchaseConfig> iapConfig;
 };
+
+// Where a page's pieces stand in its rect: room above the title (the main menu's top bar, or none in an
+// overlay's frame) and below the list, and whether the page shows its own balance (the main menu's tabs
+// hand theirs the top bar's instead, with SetBalanceWidget).
+struct PageLayout {
+    float top = 330;
+    float bottom = 260;
+    bool ownBalance = true;
+    float balanceRight = 200;
+};
+
+// The pages' contents built into a page object the caller made (the main menu's tab pages); the page
+// templates above are these on a full-screen root.
+void BuildDicePageContents(Screens::DiceContentViewScreen& page, Engine::GameObject& root,
+                           const Kit::SpriteLookup& sprites, const Engine::TemplateRegistry& registry,
+                           PageLayout layout = {});
+void BuildShopPageContents(Screens::TabbedShopContentScreen& page, Engine::GameObject& root,
+                           const Kit::SpriteLookup& sprites, const ShopTemplateData& data,
+                           const Engine::TemplateRegistry& registry, PageLayout layout = {});
 
 // Art keys the templates use, for the caller to load before registering (the dice pictures come from the
 // dice library at run time and are asked for by their own keys).

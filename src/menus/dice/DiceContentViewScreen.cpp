@@ -66,7 +66,12 @@ void DiceContentViewScreen::OnBalanceUpdated(int64_t) {
     RefreshDiceStates();
 }
 
-void DiceContentViewScreen::ConfigureBalanceWidget() {}
+void DiceContentViewScreen::ConfigureBalanceWidget() {
+    auto* widget = _balanceWidget.Get();
+    if (widget == nullptr || !_balanceService || !_eventBus) return;
+    widget->Configure(_balanceService, _eventBus);
+    widget->GetGameObject().SetActive(true);
+}
 
 void DiceContentViewScreen::Subscribe() {
     if (_isSubscribed || !_eventBus) return;

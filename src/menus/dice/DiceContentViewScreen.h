@@ -11,6 +11,7 @@
 #include "events/handlers/IDiceSelectionChangedHandler.h"
 #include "ui/TabContentViewScreen.h"
 #include "ui/TabNavigationController.h"
+#include "widgets/BalanceWidget.h"
 #include "widgets/TemplateKit.h"
 
 #include <memory>
@@ -47,6 +48,7 @@ public:
         _tabNavigationController = controller;
         _shopTabIndex = shopTabIndex;
     }
+    void SetBalanceWidget(Widgets::BalanceWidget* widget) { _balanceWidget = widget; }
     // The library names its pictures by asset key.
     void SetSprites(Kit::SpriteLookup sprites) { _sprites = std::move(sprites); }
 
@@ -81,6 +83,7 @@ private:
 
     std::shared_ptr<const Engine::Template> _diceItemPrefab;
     Engine::Ref<Engine::Transform> _diceListRoot;
+    Engine::Ref<Widgets::BalanceWidget> _balanceWidget;
     Engine::Ref<Services::TabNavigationController> _tabNavigationController;
     int _shopTabIndex = 0;
     Kit::SpriteLookup _sprites;
