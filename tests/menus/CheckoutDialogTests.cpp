@@ -79,16 +79,16 @@ TEST_F(Checkout, TheBackActionAnswersCancel) {
     EXPECT_EQ(answer.GetResult(), CheckoutDecision::Cancel);
 }
 
-TEST_F(Checkout, WithoutTheDialogOrTheUISystemTheAnswerIsCancel) {
-    host.config->Popups.clear();
-    CheckoutDialogDecider unconfigured{ui};
-    auto none = unconfigured.DecideAsync({"x", "1", "USD"});
-    host.StepSeconds(0.5);
+TEST_F(Checkout, ADestroyedDialogOrNoUISystemAnswersCancel) {
+    auto answer = Ask();
+    Engine::GameObject::DestroyImmediate(&Popup()->GetGameObject());
+    ASSERT_TRUE(answer.IsCompleted());
+    EXPECT_EQ(answer.GetResult(), CheckoutDecision::Cancel);
+
     CheckoutDialogDecider gone{std::weak_ptr<ZAV::Runtime::Services::IUISystem>{}};
     auto noUi = gone.DecideAsync({"x", "1", "USD"});
     ASSERT_TRUE(noUi.IsCompleted());
     EXPECT_EQ(noUi.GetResult(), CheckoutDecision::Cancel);
-    (void)none;
 }
 
 }  // namespace

@@ -48,21 +48,26 @@ void CheckoutPopup::Answer(CheckoutDecision decision) {
     }
 }
 
+void CheckoutPopup::CancelPending() {
+    if (!_pending) return;
+    auto pending = std::move(*_pending);
+    _pending.reset();
+    pending.TrySetResult(CheckoutDecision::Cancel);
+}
+
 Engine::Task<> CheckoutPopup::HideAsync(bool playAnimation) {
     // The back action or a hide from outside leaves the store waiting otherwise.
-    if (_pending) {
-        auto pending = std::move(*_pending);
-        _pending.reset();
-        pending.TrySetResult(CheckoutDecision::Cancel);
-    }
+    CancelPending();
     co_await BasePopup::HideAsync(playAnimation);
 }
 
+void CheckoutPopup::OnDestroy() {
+    CancelPending();
+    BasePopup::OnDestroy();
+}
+
 Engine::Task<> CheckoutPopup::DisposeAsync() {
-    if (_pending) {
-        _pending->TrySetResult(CheckoutDecision::Cancel);
-        _pending.reset();
-    }
+    CancelPending();
     _buySubscription = {};
     _cancelSubscription = {};
     _declineSubscription = {};

@@ -41,8 +41,12 @@ public:
     Engine::Task<> HideAsync(bool playAnimation = false) override;
     Engine::Task<> DisposeAsync() override;
 
+protected:
+    void OnDestroy() override;
+
 private:
     void Answer(Engine::CheckoutDecision decision);
+    void CancelPending();
 
     std::shared_ptr<Services::IUISystem> _uiSystem;
     Engine::Ref<Engine::Text> _itemText;
