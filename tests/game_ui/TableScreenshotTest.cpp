@@ -22,6 +22,7 @@
 #include "menus/MenuTemplates.h"
 #include "support/TestApp.h"
 #include "ui/ProfileAvatarService.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,11 @@ protected:
     void RegisterWithArt() {
         for (const auto& key : TableTemplateArtKeys()) sprites[key] = Load<Sprite>(key);
         RegisterTableTemplates(templates, [this](const std::string& key) {
+            auto it = sprites.find(key);
+            return it == sprites.end() ? nullptr : it->second;
+        });
+        for (const auto& key : WidgetTemplateArtKeys()) sprites[key] = Load<Sprite>(key);
+        RegisterWidgetTemplates(templates, [this](const std::string& key) {
             auto it = sprites.find(key);
             return it == sprites.end() ? nullptr : it->second;
         });
