@@ -12,6 +12,7 @@
 #include "ui/TabNavigationController.h"
 #include "ui/UIConfigIds.h"
 #include "widgets/PlayerCardTemplate.h"
+#include "widgets/WidgetTemplates.h"
 
 namespace ZAV::Runtime::Core::UI {
 
@@ -61,15 +62,16 @@ void BuildTabButton(MenuArt& art, GameObject& root) {
     button->SetButtonImage(face);
 }
 
-// A tab page; the dice and shop pages' contents go under their "Content" object.
+// A tab page: the pager sizes and places the page's own rect, and its contents go under it.
 template <typename Page>
 Page* BuildPage(GameObject& strip, const std::string& name) {
     auto* object = GameObject::Create(name, &strip);
-    object->AddComponent<Engine::RectTransform>();
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 1});
     auto* group = object->AddComponent<Engine::CanvasGroup>();
     auto* page = object->AddComponent<Page>();
     page->SetCanvasGroup(group);
-    page->SetContents(Stretch(*object, "Content"));
     return page;
 }
 
@@ -102,26 +104,41 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, GameObject& root) {
     auto* strip = Stretch(viewport->GetGameObject(), "Strip");
     auto* pager = strip->GetGameObject().AddComponent<Services::TabContentPager>();
     auto* home = BuildPage<Screens::HomeContentViewScreen>(strip->GetGameObject(), "HomePage");
-    BuildHomePage(art, screen, home->Contents()->GetGameObject());
-    // The dice page's contents go under DicePage/Content, the shop page's under ShopPage/Content.
+    BuildHomePage(art, screen, home->GetGameObject());
+    // The dice page's and the shop page's contents go under DicePage and ShopPage.
     auto* dice = BuildPage<Services::TabContentViewScreen>(strip->GetGameObject(), "DicePage");
-    BuildPagePlaceholder(dice->Contents()->GetGameObject(), "ui_dice_title");
+    BuildPagePlaceholder(dice->GetGameObject(), "ui_dice_title");
     auto* shop = BuildPage<Services::TabContentViewScreen>(strip->GetGameObject(), "ShopPage");
-    BuildPagePlaceholder(shop->Contents()->GetGameObject(), "ui_shop_title");
+    BuildPagePlaceholder(shop->GetGameObject(), "ui_shop_title");
 
     // The top band: the player's card, the balance, the settings gear.
     auto* top = Band(root, "TopBar", TOP_BAR, true);
     auto* topBack = top->GetGameObject().AddComponent<Engine::Image>();
     topBack->SetColor(MenuPalette::WoodShadow);
-    auto* cardRect = Rect(top->GetGameObject(), "PlayerCard", {560, 170}, {300, -4}, {0, 0.5f});
+    const Kit::SpriteLookup sprites = [&art](const std::string& key) {
+        return art.Get(key.rfind("art/", 0) == 0 ? key.substr(4) : key);
+    };
+    auto* cardRect = Rect(top->GetGameObject(), "PlayerCard", {520, 170}, {280, 30}, {0, 0.5f});
     auto* card = cardRect->GetGameObject().AddComponent<ProfileWidget>();
-    BuildPlayerCard(
-        cardRect->GetGameObject(), card,
-        [&art](const std::string& key) { return art.Get(key.rfind("art/", 0) == 0 ? key.substr(4) : key); },
-        Kit::Palette::TextOnFelt);
+    BuildPlayerCard(cardRect->GetGameObject(), card, sprites, Kit::Palette::TextOnFelt);
+    // The whole card takes the tap, not only its pictures.
+    cardRect->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
+    // Sixteen wide letters still fit on one line.
+    if (auto* name = cardRect->GetTransform().Find("Name")->GetGameObject().GetComponent<Engine::Text>()) {
+        name->SetWrapping(false);
+        name->SetAutoSize(true, 26, 44);
+    }
     card->SetUIElementIdToOpen(std::string(Services::UIConfigIds::Profile));
     screen->SetProfileWidget(card);
-    auto* gearRect = Rect(top->GetGameObject(), "Settings", {120, 120}, {-90, -4}, {1, 0.5f});
+    auto* balanceRect = Rect(top->GetGameObject(), "Balance", {300, 96}, {-290, 50}, {1, 0.5f});
+    screen->SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
+    // Its backing takes the tap that opens the shop.
+    if (auto* back = balanceRect->GetTransform().Find("Back")) {
+        back->GetGameObject().GetComponent<Engine::Image>()->SetRaycastTarget(true);
+    }
+    auto* levelRect = Rect(top->GetGameObject(), "Level", {420, 96}, {-350, -62}, {1, 0.5f});
+    screen->SetLevelWidget(BuildLevelWidget(levelRect->GetGameObject(), sprites));
+    auto* gearRect = Rect(top->GetGameObject(), "Settings", {110, 110}, {-80, 50}, {1, 0.5f});
     auto* gear = Picture(gearRect, art.Get("icons/gear"));
     gear->SetRaycastTarget(true);
     gear->SetColor(Kit::Palette::FeltSecondaryText);

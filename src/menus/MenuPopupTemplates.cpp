@@ -10,6 +10,7 @@
 #include "menus/popups/SettingsPopup.h"
 #include "menus/widgets/GridPlacement.h"
 #include "menus/widgets/ProfileAvatarGridItemWidget.h"
+#include "menus/widgets/SettingsQuitAction.h"
 
 namespace ZAV::Runtime::Core::UI {
 
@@ -61,6 +62,27 @@ std::shared_ptr<Engine::Sprite> KnobSprite(const char* fill, const char* name) {
                                        name);
 }
 
+// A switch's whole look in one picture: the pill with its knob at the side the state puts it.
+std::shared_ptr<Engine::Sprite> SwitchSprite(bool on) {
+    const std::string pill = on ? "#F5B800" : "#9AA39E";
+    const std::string edge = on ? "#B27F00" : "#6F7873";
+    const std::string knobX = on ? "152" : "48";
+    return Engine::Sprite::FromSvgText(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="96" viewBox="0 0 200 96">)"
+        R"(<rect x="2" y="6" width="196" height="88" rx="44" fill=")" +
+            edge +
+            R"("/>)"
+            R"(<rect x="2" y="2" width="196" height="86" rx="43" fill=")" +
+            pill +
+            R"("/>)"
+            R"(<circle cx=")" +
+            knobX +
+            R"(" cy="49" r="36" fill="#000000" fill-opacity="0.2"/>)"
+            R"(<circle cx=")" +
+            knobX + R"(" cy="45" r="36" fill="#FFFFFF"/></svg>)",
+        on ? "switch_on" : "switch_off");
+}
+
 struct SwitchRow {
     Engine::Toggle* toggle;
     GameObject* disabledImage;
@@ -77,16 +99,12 @@ SwitchRow BuildSwitchRow(MenuArt& art, GameObject& window, const std::string& na
                    true, Engine::TextAlignH::Left);
 
     auto* switchRect = Rect(row->GetGameObject(), "Switch", {200, 96}, {250, 0});
-    auto* track = Picture(switchRect, art.Get("ui/button"), false);
-    track->SetType(Engine::Image::Type::Sliced);
-    track->SetColor(MenuPalette::Disabled);
+    static const auto offLook = SwitchSprite(false);
+    static const auto onLook = SwitchSprite(true);
+    auto* track = Picture(switchRect, offLook, false);
     track->SetRaycastTarget(true);
-    Picture(Rect(switchRect->GetGameObject(), "OffKnob", {80, 80}, {-52, 0}), KnobSprite("#FFFFFF", "switch_knob"));
-    // Drawn over the grey track while on: the gold track with its knob on the right.
-    auto* on = Stretch(switchRect->GetGameObject(), "On");
-    auto* onTrack = Picture(on, art.Get("ui/button"), false);
-    onTrack->SetType(Engine::Image::Type::Sliced);
-    Picture(Rect(on->GetGameObject(), "Knob", {80, 80}, {52, 0}), KnobSprite("#FFFFFF", "switch_knob"));
+    // Drawn over the off look while on.
+    auto* onTrack = Picture(Stretch(switchRect->GetGameObject(), "On"), onLook, false);
     auto* toggle = switchRect->GetGameObject().AddComponent<Engine::Toggle>();
     toggle->SetTargetGraphic(track);
     toggle->SetCheckGraphic(onTrack);
@@ -110,6 +128,8 @@ void BuildSettingsPopup(MenuArt& art, GameObject& root) {
     auto* quit = MenuButton(art, w, "QuitButton", {460, 140}, {0, -330}, MenuPalette::Quit, "ui_settings_quit", 56,
                             Kit::Palette::PanelText);
     ClickBinding::Bind(quit, [popup] { popup->OnQuit(); });
+    auto* leaving = root.AddComponent<Widgets::SettingsQuitAction>();
+    popup->SetQuitAction([leaving] { leaving->Quit(); });
     ClickBinding::Bind(close, [popup] { popup->Close(); });
 }
 
@@ -138,14 +158,14 @@ void BuildAvatarCell(MenuArt& art, GameObject& root) {
 void BuildProfilePopup(MenuArt& art, GameObject& root, std::shared_ptr<const Engine::Template> cellTemplate) {
     auto* popup = ElementRoot<ProfilePopup>(root);
     popup->SetTransparentColor(Kit::Palette::Backdrop);
-    const Vector2 size{940, 1180};
+    const Vector2 size{940, 1060};
     auto* window = Window(art, root, size);
     popup->SetPunchPanel(window);
     auto& w = window->GetGameObject();
-    LocalizedLabel(Rect(w, "Title", {600, 110}, {0, 480}), "ui_profile_title", 68, Kit::Palette::PanelText);
+    LocalizedLabel(Rect(w, "Title", {600, 110}, {0, 420}), "ui_profile_title", 68, Kit::Palette::PanelText);
     auto* close = CloseButton(art, w, size);
 
-    auto* fieldRect = Rect(w, "NameField", {760, 120}, {0, 320});
+    auto* fieldRect = Rect(w, "NameField", {760, 120}, {0, 270});
     auto* fieldBack = Picture(fieldRect, art.Get("ui/panel"), false);
     fieldBack->SetType(Engine::Image::Type::Sliced);
     fieldBack->SetColor(Color::Hex(0xF3E7D3));
@@ -163,15 +183,15 @@ void BuildProfilePopup(MenuArt& art, GameObject& root, std::shared_ptr<const Eng
     field->SetCharacterLimit(ProfilePopup::NAME_CHARACTER_LIMIT);
     popup->SetUsernameInputField(field);
 
-    LocalizedLabel(Rect(w, "AvatarCaption", {760, 80}, {0, 190}), "ui_profile_choose_avatar", 44,
+    LocalizedLabel(Rect(w, "AvatarCaption", {760, 80}, {0, 150}), "ui_profile_choose_avatar", 44,
                    Kit::Palette::PanelCaption, false);
-    auto* grid = Rect(w, "AvatarGrid", {820, 330}, {-0.f, 0});
+    auto* grid = Rect(w, "AvatarGrid", {820, 340}, {0, -60});
     grid->GetGameObject().AddComponent<Widgets::GridPlacement>()->SetCells(5, {150, 150}, {14, 20});
     popup->SetAvatarGridParent(grid);
     popup->SetAvatarButtonPrefab(std::move(cellTemplate));
 
     auto* save =
-        MenuButton(art, w, "SaveButton", {460, 140}, {0, -420}, WHITE, "ui_profile_save", 56, Kit::Palette::PanelText);
+        MenuButton(art, w, "SaveButton", {460, 140}, {0, -390}, WHITE, "ui_profile_save", 56, Kit::Palette::PanelText);
     popup->SetSaveButton(save);
     ClickBinding::Bind(close, [popup] { popup->Close(); });
 }

@@ -4,6 +4,8 @@
 // recorder of the device's vibrations.
 
 #include "config/AudioConfigSO.h"
+#include "config/ProgressionConfigSO.h"
+#include "core/services/BalanceService.h"
 #include "core/services/GameStartContext.h"
 #include "engine/di/ContainerBuilder.h"
 #include "feedback/IAudioManager.h"
@@ -40,7 +42,9 @@ inline std::shared_ptr<Engine::Sprite> Avatar(const std::string& name) {
 
 class MenuHost : public TestSupport::UIFrameworkHost {
 public:
-    MenuHost() {
+    MenuHost() { Setup(); }
+    explicit MenuHost(const Engine::ApplicationOptions& options) : UIFrameworkHost(options) { Setup(); }
+    void Setup() {
         ZAV::Runtime::Core::UI::RegisterMenuTemplates(*templates, DICEGAME_DEFAULT_ASSET_DIR);
         audioConfig->ClickSound = "audio/sfx_click";
         audioConfig->MenuMusic = "audio/music_menu";
@@ -62,6 +66,8 @@ public:
         builder.RegisterInstance(player).As<ZAV::SaveSystem::IMOXPlayerDataData>();
         builder.RegisterInstance(startContext).As<ZAV::Runtime::Core::IGameStartContext>();
         builder.RegisterInstance(avatars).AsSelf();
+        builder.RegisterInstance(balance).As<ZAV::Runtime::Services::IBalanceService>();
+        builder.RegisterInstance(progression).AsSelf();
         builder.RegisterInstance(std::shared_ptr<ZAV::Runtime::Services::IUISystem>(std::shared_ptr<void>(), system))
             .As<ZAV::Runtime::Services::IUISystem>();
         _scene = std::make_unique<Engine::Scope>(Engine::Scope::Build(std::move(builder)));
@@ -90,6 +96,10 @@ public:
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =
         std::make_shared<ZAV::Runtime::Services::ProfileAvatarService>();
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarLibrary> library;
+    std::shared_ptr<ZAV::Runtime::Services::BalanceService> balance =
+        std::make_shared<ZAV::Runtime::Services::BalanceService>(player, bus);
+    std::shared_ptr<ZAV::Runtime::Core::ProgressionConfigSO> progression =
+        std::make_shared<ZAV::Runtime::Core::ProgressionConfigSO>();
     TestSupport::RecordingHaptics* haptics = nullptr;
 
 private:

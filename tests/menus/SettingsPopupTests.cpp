@@ -166,8 +166,8 @@ TEST_F(SettingsPopupTest, QuitLeavesAtOnceUnlessALifeIsCommittedThenTheQuitPopup
         int quits;
         bool settingsStayOpen;
     } cases[] = {
-        {false, nullptr, {"game ended quit"}, 1, false},
         {true, "Window/CancelButton", {}, 0, true},
+        {false, nullptr, {"game ended quit"}, 1, false},
         {true, "Window/OkButton", {"game ended quit"}, 1, false},
     };
     for (const auto& c : cases) {
@@ -188,6 +188,7 @@ TEST_F(SettingsPopupTest, QuitLeavesAtOnceUnlessALifeIsCommittedThenTheQuitPopup
         }
         EXPECT_EQ(busLog.lines, c.bus);
         EXPECT_EQ(quits, c.quits);
+        EXPECT_EQ(host.App().QuitRequested(), c.quits > 0) << "outside a match the quit leaves the game";
         EXPECT_EQ(popup->IsVisible(), c.settingsStayOpen);
         TestSupport::Await(host, host.system->HideAsync("settings", false));
     }

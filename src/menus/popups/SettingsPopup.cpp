@@ -151,6 +151,7 @@ void SettingsPopup::HandleQuitConfirmed() {
     if (_services.uiSystem) _services.uiSystem->HideAsync(Id(), true).Forget();
     if (_services.eventBus) _services.eventBus->NotifyGameEnded(true);
     _onQuit.Invoke();
+    if (_quitAction) _quitAction();
 }
 
 }  // namespace ZAV::Runtime::Services::UI::Displays::Popups

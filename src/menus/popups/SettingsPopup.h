@@ -64,6 +64,8 @@ public:
     Engine::Event<bool>& OnMusicChanged() { return _onMusicChanged; }
     Engine::Event<bool>& OnHapticsChanged() { return _onHapticsChanged; }
     Engine::Event<>& OnQuitEvent() { return _onQuit; }
+    // The template's quit: what leaving means where the popup is shown. Run after the quit event.
+    void SetQuitAction(std::function<void()> action) { _quitAction = std::move(action); }
 
 private:
     void LoadPrefs();
@@ -91,6 +93,7 @@ private:
     Engine::Event<bool> _onMusicChanged;
     Engine::Event<bool> _onHapticsChanged;
     Engine::Event<> _onQuit;
+    std::function<void()> _quitAction;
     Engine::Subscription _soundListener;
     Engine::Subscription _musicListener;
     Engine::Subscription _hapticsListener;

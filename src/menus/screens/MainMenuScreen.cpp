@@ -1,6 +1,7 @@
 #include "menus/screens/MainMenuScreen.h"
 
 #include "config/AudioConfigSO.h"
+#include "config/ProgressionConfigSO.h"
 #include "core/services/IBalanceService.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
@@ -10,6 +11,8 @@
 #include "ui/IUISystem.h"
 #include "ui/ProfileAvatarService.h"
 #include "ui/TabNavigationController.h"
+#include "widgets/BalanceWidget.h"
+#include "widgets/LevelWidget.h"
 #include "widgets/ProfileWidget.h"
 
 namespace ZAV::Runtime::Core::UI::Displays::Screens {
@@ -23,19 +26,32 @@ void MainMenuScreen::Construct(Engine::Resolver& resolver) {
     _services.uiSystem = resolver.TryResolve<Services::IUISystem>();
     _services.audioManager = resolver.TryResolve<Services::IAudioManager>();
     _services.audioConfig = resolver.TryResolve<AudioConfigSO>();
+    _services.progressionConfig = resolver.TryResolve<ProgressionConfigSO>();
 }
 
 void MainMenuScreen::Start() {
     BaseScreen::Start();
+    if (auto* balance = _balanceWidget.Get()) {
+        _balanceClicked = balance->Clicked().Subscribe([this] { HandleBalanceWidgetClicked(); });
+        balance->Configure(_services.balanceService, _services.eventBus);
+    }
     if (auto* card = _profileWidget.Get()) {
         _profileClicked = card->Clicked().Subscribe([this] { HandleProfileWidgetClicked(); });
         card->Configure(_services.uiSystem, _services.profileAvatarService, _services.playerData, true);
         if (_services.playerData) card->SetName(_services.playerData->GetPlayerName().value_or(""));
     }
+    // The level only changes at the end of a match, in another scene: once per showing of the menu is enough.
+    if (auto* level = _levelWidget.Get(); level && _services.playerData) {
+        const int current = _services.playerData->GetLevel();
+        const int needed =
+            _services.progressionConfig ? _services.progressionConfig->GetXPRequiredForLevel(current) : 0;
+        level->Configure(current, _services.playerData->GetExperience(), needed);
+    }
 }
 
 void MainMenuScreen::OnDestroy() {
     _profileClicked.Reset();
+    _balanceClicked.Reset();
     BaseScreen::OnDestroy();
 }
 

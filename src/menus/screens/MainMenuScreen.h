@@ -7,6 +7,10 @@
 #include "engine/scene/Ref.h"
 #include "ui/BaseScreen.h"
 #include "ui/TabContentViewScreen.h"
+#include "ui/TabNavigationController.h"
+#include "widgets/BalanceWidget.h"
+#include "widgets/LevelWidget.h"
+#include "widgets/ProfileWidget.h"
 
 #include <memory>
 
@@ -19,13 +23,12 @@ class IBalanceService;
 class IUISystem;
 class IAudioManager;
 class ProfileAvatarService;
-class TabNavigationController;
 }  // namespace ZAV::Runtime::Services
 
 namespace ZAV::Runtime::Core {
 class AudioConfigSO;
 class EventBus;
-class ProfileWidget;
+class ProgressionConfigSO;
 }  // namespace ZAV::Runtime::Core
 
 namespace ZAV::Runtime::Core::UI::Displays::Screens {
@@ -40,6 +43,7 @@ public:
         std::shared_ptr<Services::IUISystem> uiSystem;
         std::shared_ptr<Services::IAudioManager> audioManager;
         std::shared_ptr<AudioConfigSO> audioConfig;
+        std::shared_ptr<ProgressionConfigSO> progressionConfig;
     };
 
     void Construct(Engine::Resolver& resolver) override;
@@ -60,6 +64,8 @@ public:
         _tabNavigationController = controller;
     }
     void SetProfileWidget(ProfileWidget* widget) { _profileWidget = widget; }
+    void SetBalanceWidget(Widgets::BalanceWidget* widget) { _balanceWidget = widget; }
+    void SetLevelWidget(Widgets::LevelWidget* widget) { _levelWidget = widget; }
     // The tab the balance display opens; below 0: none.
     void SetBalanceTabIndex(int index) { _balanceTabIndex = index; }
 
@@ -74,10 +80,13 @@ private:
     ServiceSet _services;
     Engine::Ref<Services::TabNavigationController> _tabNavigationController;
     Engine::Ref<ProfileWidget> _profileWidget;
+    Engine::Ref<Widgets::BalanceWidget> _balanceWidget;
+    Engine::Ref<Widgets::LevelWidget> _levelWidget;
     int _balanceTabIndex = -1;
     Engine::Event<> _playRequested;
     Engine::Event<> _levelRequested;
     Engine::Subscription _profileClicked;
+    Engine::Subscription _balanceClicked;
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Displays::Screens
