@@ -199,8 +199,11 @@ void BuildProfilePopup(MenuArt& art, GameObject& root, std::shared_ptr<const Eng
 void BuildTitleOverlay(MenuArt& art, GameObject& root) {
     auto* overlay = ElementRoot<Displays::Overlays::TitleOverlay>(root);
     overlay->SetTransparentColor(Kit::Palette::Backdrop);
-    auto* image = Picture(Rect(root, "Title", {860, 320}, {0, 120}), art.Get("loading/title"));
+    auto* image = Picture(Rect(root, "Title", {860, 320}, {0, 60}), art.Get("loading/title"));
     overlay->SetTitleImage(image);
+    // The game's name over the emblem, as on the loading screen.
+    Label(Rect(root, "TitleShadow", {1000, 200}, {0, 84}), "Dice Game", 136, Color{0, 0, 0, 64});
+    Label(Rect(root, "Lettering", {1000, 200}, {0, 90}), "Dice Game", 136, Kit::Palette::TextOnFelt);
 }
 
 void BuildLeaderboardInfoOverlay(MenuArt& art, GameObject& root) {
