@@ -22,6 +22,7 @@ inline constexpr const char* OpponentPanel = "ui/table/OpponentPanel";
 inline constexpr const char* BustedOverlay = "ui/overlays/BustedOverlay";
 inline constexpr const char* ScoreCommitOverlay = "ui/overlays/ScoreCommitOverlay";
 inline constexpr const char* QuitPopup = "ui/popups/QuitPopup";
+inline constexpr const char* InGameScreen = "ui/table/InGameScreen";
 }  // namespace TableTemplateKeys
 
 using SpriteLookup = std::function<std::shared_ptr<Engine::Sprite>(const std::string& key)>;
