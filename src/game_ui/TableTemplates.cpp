@@ -71,6 +71,10 @@ void BuildTile(GameObject& root, const SpriteLookup& sprites, Vector2 size, floa
     auto* face = Picture(faceRect, sprites("art/table/tile_open"), false);
     face->SetRaycastTarget(true);
     button->SetTargetGraphic(face);
+    // A tile that takes no taps looks as it is, open or shut: the board waits for the roll, it is not off.
+    Engine::ColorBlock colors;
+    colors.disabled = colors.normal;
+    button->SetColors(colors);
     auto* numeralRect = Stretch(root, "Numeral");
     auto* numeral = Label(numeralRect, "1", numeralSize, NUMERAL);
     auto* tile = root.AddComponent<MOXTile>();
@@ -166,7 +170,7 @@ namespace TableLayout {
 constexpr float OpponentPanelY = -245;
 constexpr float OpponentBoardY = -485;
 constexpr float RoundY = -650;
-constexpr float DiceY = -840;
+constexpr float DiceY = DiceTrayY;
 constexpr float TurnInfoY = -1030;
 constexpr float PlayerBoardY = -1295;
 constexpr float PlayerPanelY = -1630;
