@@ -1,5 +1,6 @@
-// The main menu in the whole game, by mouse and keyboard: the player changes the name and the avatar and
-// switches sound off, and after a restart on the same data folder all of it is still there.
+// The main menu in the whole game, by mouse and keyboard: the player changes the name and the avatar,
+// switches sound off, plays a match and comes home, and after a restart on the same data folder all of it
+// is still there.
 
 #include "app/GameComposition.h"
 #include "core/composition/ProjectScope.h"
@@ -69,7 +70,7 @@ struct GameRun {
     DiceGame::GameComposition game;
 };
 
-TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptAcrossARestart) {
+TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptThroughAMatchAndARestart) {
     TestSupport::TempFolder folder;
     {
         GameRun first(folder.Path());
@@ -100,10 +101,25 @@ TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptAcrossARestart) {
         menu.host.Step(60);
         EXPECT_FALSE(menu.Ui().IsTappable(*menu.Ui().Find("SoundRow/Switch"))) << "Escape closed the settings";
         EXPECT_FALSE(menu.Root().Resolve<ZAV::SaveSystem::IMOXAppSettingsData>()->GetSound());
+
+        // A match from the Play button, a roll in it, then home through the settings' quit.
+        auto ui = menu.Root().Resolve<ZAV::Runtime::Services::IUISystem>();
+        menu.Tap("HomePage/PlayButton");
+        ASSERT_TRUE(menu.StepUntil([&] {
+            auto* roll = menu.Ui().Find("RollButton");
+            return dynamic_cast<const InGameState*>(menu.State()) && ui->CurrentScreenId() == std::string("in-game") &&
+                   roll && menu.Ui().IsTappable(*roll);
+        }));
+        menu.Tap("RollButton");
+        menu.host.Step(200);
+        menu.Tap("SettingsButton");
+        menu.Tap("Window/QuitButton");
+        ASSERT_TRUE(menu.ReachMainMenu());
+        EXPECT_EQ(menu.Ui().ReadText("TopBar/PlayerCard/Name"), "Robin");
         menu.SaveAll();
     }
     GameRun again(folder.Path());
-    ASSERT_TRUE(again.ReachMainMenu());
+    ASSERT_TRUE(again.ReachMainMenu()) << "the match that was left is not resumed";
     EXPECT_EQ(again.Ui().ReadText("TopBar/PlayerCard/Name"), "Robin");
     auto* card = again.Ui().Find("TopBar/PlayerCard")->GetComponent<ProfileWidget>();
     EXPECT_EQ(card->CurrentSpriteIndex(), 5);
