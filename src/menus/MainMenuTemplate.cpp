@@ -82,7 +82,8 @@ void BuildHomePage(MenuArt& art, MainMenuScreen* screen, GameObject& content) {
     (void)shadow;
     Kit::Label(Rect(content, "Title", {1000, 200}, {0, 360}), "Dice Game", 130, Kit::Palette::TextOnFelt);
     auto* play = MenuButton(art, content, "PlayButton", {620, 230}, {0, -120}, Color{255, 255, 255, 255},
-                            "ui_play_button", 96, Kit::Palette::PanelText);
+                            "ui_play_button", 96, Kit::Palette::PanelText,
+                            /*feedbackHooks=*/false);
     ClickBinding::Bind(play, [screen] { screen->PlayButtonPressed(); });
 }
 

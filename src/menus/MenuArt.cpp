@@ -1,9 +1,16 @@
 #include "menus/MenuArt.h"
 
 #include "engine/ui/Button.h"
+#include "feedback/audio/SoundOnButtonClick.h"
+#include "feedback/haptics/HapticHooks.h"
 #include "localization/LocalizedRichTextUI.h"
 
 namespace ZAV::Runtime::Core::UI {
+
+void AddFeedbackHooks(Engine::Button& button) {
+    button.GetGameObject().AddComponent<Services::Audio::Utils::SoundOnButtonClick>();
+    button.GetGameObject().AddComponent<Services::HapticService::Utils::HapticOnButtonClick>();
+}
 
 void ClickBinding::Bind(Engine::Button* button, std::function<void()> action) {
     auto* binding = button->GetGameObject().AddComponent<ClickBinding>();
@@ -29,7 +36,7 @@ Engine::Text* LocalizedLabel(Engine::RectTransform* rect, const std::string& key
 
 Engine::Button* MenuButton(MenuArt& art, Engine::GameObject& parent, const std::string& name, Engine::Vector2 size,
                            Engine::Vector2 position, Engine::Color tint, const std::string& captionKey,
-                           float captionSize, Engine::Color captionColor) {
+                           float captionSize, Engine::Color captionColor, bool feedbackHooks) {
     auto* rect = Kit::Rect(parent, name, size, position);
     auto* image = Kit::Picture(rect, art.Get("ui/button"), false);
     image->SetType(Engine::Image::Type::Sliced);
@@ -38,6 +45,7 @@ Engine::Button* MenuButton(MenuArt& art, Engine::GameObject& parent, const std::
     auto* button = rect->GetGameObject().AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
     LocalizedLabel(Kit::Stretch(rect->GetGameObject(), "Caption"), captionKey, captionSize, captionColor);
+    if (feedbackHooks) AddFeedbackHooks(*button);
     return button;
 }
 
@@ -48,6 +56,7 @@ Engine::Button* IconButton(MenuArt& art, Engine::GameObject& parent, const std::
     image->SetRaycastTarget(true);
     auto* button = rect->GetGameObject().AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
+    AddFeedbackHooks(*button);
     return button;
 }
 

@@ -48,13 +48,16 @@ T* ElementRoot(Engine::GameObject& root) {
     return element;
 }
 
-// A tinted button picture with a caption (string-table key) in the game's bold face.
+// A tinted button picture with a caption (string-table key) in the game's bold face. Its click sounds and
+// vibrates through the template hooks, unless the element's own code plays the click.
 Engine::Button* MenuButton(MenuArt& art, Engine::GameObject& parent, const std::string& name, Engine::Vector2 size,
                            Engine::Vector2 position, Engine::Color tint, const std::string& captionKey,
-                           float captionSize, Engine::Color captionColor);
-// A round icon button (close, gear).
+                           float captionSize, Engine::Color captionColor, bool feedbackHooks = true);
+// A round icon button (close), with the click's sound and vibration.
 Engine::Button* IconButton(MenuArt& art, Engine::GameObject& parent, const std::string& name, const std::string& icon,
                            Engine::Vector2 size, Engine::Vector2 position);
+// The click sound and light vibration of a button, as template hooks.
+void AddFeedbackHooks(Engine::Button& button);
 // A label that keeps the text of `key` in the current language.
 Engine::Text* LocalizedLabel(Engine::RectTransform* rect, const std::string& key, float size, Engine::Color color,
                              bool bold = true, Engine::TextAlignH align = Engine::TextAlignH::Center);

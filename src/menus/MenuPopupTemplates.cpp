@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "feedback/haptics/HapticHooks.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuTemplates.h"
 #include "menus/overlays/LeaderboardInfoOverlay.h"
@@ -108,6 +109,7 @@ SwitchRow BuildSwitchRow(MenuArt& art, GameObject& window, const std::string& na
     auto* toggle = switchRect->GetGameObject().AddComponent<Engine::Toggle>();
     toggle->SetTargetGraphic(track);
     toggle->SetCheckGraphic(onTrack);
+    switchRect->GetGameObject().AddComponent<Services::HapticService::Utils::HapticOnToggleChange>()->SetToggle(toggle);
     return {toggle, &off->GetGameObject()};
 }
 

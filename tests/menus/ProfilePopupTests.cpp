@@ -156,7 +156,7 @@ TEST_F(ProfilePopupTest, TypingVibratesOncePerChangeAndOpeningOrSavingDoesNot) {
     EXPECT_EQ(host.haptics->impulses, std::vector<Engine::HapticImpulse>(4, Engine::HapticImpulse::Light));
     TapSave();
     Open();
-    EXPECT_EQ(host.haptics->impulses.size(), 4u);
+    EXPECT_EQ(host.haptics->impulses.size(), 5u) << "the save button's own tap, and nothing from the redraws";
 }
 
 TEST_F(ProfilePopupTest, StoredAvatarIndexesOutsideTheGrid) {

@@ -125,6 +125,7 @@ TEST_F(SettingsPopupTest, EachSwitchShowsStoresRaisesAppliesAndReportsInThatOrde
     EXPECT_EQ(order[1], "event off image shown stored");
 
     // Haptics off: no vibration anywhere until it is switched on again.
+    host.haptics->impulses.clear();
     ZAV::Runtime::Services::HapticService::HapticService::PlayHaptic(
         ZAV::Runtime::Services::HapticService::EHapticType::LOW);
     EXPECT_TRUE(host.haptics->impulses.empty());
