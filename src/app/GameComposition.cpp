@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/EndGameTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
@@ -91,6 +92,7 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
     // Coins fly over every other overlay, into widgets on screens and overlays alike.
     config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::EndGame), "EndGameOverlay", 50});
     config->OnEnable();
     return config;
 }
@@ -176,6 +178,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
     Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
+    Core::RegisterEndGameTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
     // catalogue is read first; it is one small file.
