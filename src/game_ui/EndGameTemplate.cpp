@@ -43,11 +43,25 @@ const std::shared_ptr<Engine::Sprite>& Badge() {
     return sprite;
 }
 
-const std::shared_ptr<Engine::Sprite>& Row() {
-    static const auto sprite = Engine::Sprite::FromSvgText(
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96"><rect x="1" y="1" width="94" height="94" rx="14" fill="#F4E9D4" stroke="#E7D8BD" stroke-width="2"/></svg>)svg",
-        "end_game_row");
-    return sprite;
+// Drawn at the size they are shown, so corners stay round rather than stretching with the rect.
+std::shared_ptr<Engine::Sprite> Rounded(int width, int height, int radius, const char* fill, const char* edge,
+                                        int edgeDepth = 0) {
+    const std::string w = std::to_string(width), h = std::to_string(height), r = std::to_string(radius);
+    const std::string body = std::to_string(height - edgeDepth);
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + w + R"(" height=")" + h + R"(">)";
+    if (edgeDepth > 0) {
+        // A button: the dark edge shows below the face.
+        svg += R"(<rect x="0" y=")" + std::to_string(edgeDepth) + R"(" width=")" + w + R"(" height=")" + body +
+               R"(" rx=")" + r + R"(" fill=")" + edge + R"("/>)";
+        svg += R"(<rect x="0" y="0" width=")" + w + R"(" height=")" + body + R"(" rx=")" + r + R"(" fill=")" + fill +
+               R"("/>)";
+    } else {
+        svg += R"(<rect x="2" y="2" width=")" + std::to_string(width - 4) + R"(" height=")" +
+               std::to_string(height - 4) + R"(" rx=")" + r + R"(" fill=")" + fill + R"(" stroke=")" + edge +
+               R"(" stroke-width="3"/>)";
+    }
+    svg += "</svg>";
+    return Engine::Sprite::FromSvgText(svg, "end_game_rounded_" + w + "x" + h + "_" + fill);
 }
 
 Engine::Text* Localized(Engine::Text* label, const char* key, LocalizationManager::TextType type) {
@@ -58,8 +72,8 @@ Engine::Text* Localized(Engine::Text* label, const char* key, LocalizationManage
 EndGameProfileWidget* Card(GameObject& window, const char* name, Vector2 position, Color accent,
                            const Kit::SpriteLookup& sprites) {
     auto* rect = Rect(window, name, {860, 190}, position);
-    Picture(Stretch(rect->GetGameObject(), "Back"), Row(), false);
-    auto* stripe = Rect(rect->GetGameObject(), "Accent", {10, 150}, {12, 0}, {0, 0.5f});
+    Picture(Stretch(rect->GetGameObject(), "Back"), Rounded(860, 190, 28, "#F4E9D4", "#E7D8BD"), false);
+    auto* stripe = Rect(rect->GetGameObject(), "Accent", {10, 130}, {14, 0}, {0, 0.5f});
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
     auto* card = rect->GetGameObject().AddComponent<EndGameProfileWidget>();
     BuildPlayerCard(rect->GetGameObject(), card, sprites, Palette::PanelText);
@@ -118,18 +132,19 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
     auto* levelRect = Rect(root, "Level", {420, 96}, {-250, -110}, {1, 1});
     auto* level = BuildLevelWidget(levelRect->GetGameObject(), lookup);
 
+    auto* shadow = Rect(root, "WindowShadow", {940, 1010}, {0, -76});
+    Picture(shadow, Rounded(940, 1010, 44, "#000000", "#000000"), false)->SetColor(Color{255, 255, 255, 64});
     auto* window = Rect(root, "Window", {940, 1010}, {0, -70});
-    Picture(Stretch(window->GetGameObject(), "Back"), sprite("art/ui/panel"), false)->SetRaycastTarget(true);
+    Picture(Stretch(window->GetGameObject(), "Back"), Rounded(940, 1010, 44, "#FFF8EC", "#E7D8BD"), false)
+        ->SetRaycastTarget(true);
     overlay->SetPunchPanel(window);
     auto& panel = window->GetGameObject();
     auto* player = Card(panel, "PlayerCard", {0, 355}, Palette::PlayerAccent, lookup);
     auto* opponent = Card(panel, "OpponentCard", {0, 140}, Palette::OpponentAccent, lookup);
 
-    Localized(Label(Rect(panel, "RewardsCaption", {800, 50}, {0, 5}), "REWARDS", 34, Palette::PanelCaption),
-              "ui_end_game_rewards", LocalizationManager::TextType::UPPER);
     auto reward = [&](const char* name, float x, const char* art, Engine::Text*& amount) {
         auto* row = Rect(panel, name, {380, 130}, {x, -105});
-        Picture(Stretch(row->GetGameObject(), "Back"), Row(), false);
+        Picture(Stretch(row->GetGameObject(), "Back"), Rounded(380, 130, 26, "#F4E9D4", "#E7D8BD"), false);
         auto* icon = Rect(row->GetGameObject(), "Icon", {96, 96}, {70, 0}, {0, 0.5f});
         Picture(icon, sprite(art));
         amount =
@@ -139,21 +154,24 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
     Engine::Text* xpAmount = nullptr;
     Engine::Text* goldAmount = nullptr;
     auto [xpRow, xpIcon] = reward("XpReward", -205, "art/icons/star", xpAmount);
+    // Under a reward row, so it goes when the rewards are paid.
+    Localized(Label(Rect(*xpRow, "RewardsCaption", {800, 50}, {205, 110}), "REWARDS", 34, Palette::PanelCaption),
+              "ui_end_game_rewards", LocalizationManager::TextType::UPPER);
     auto [goldRow, goldIcon] = reward("GoldReward", 205, "art/ui/coin", goldAmount);
 
     auto* claimGroup = Stretch(panel, "ClaimGroup");
     auto* claim = ButtonAt(claimGroup->GetGameObject(), "ClaimButton", {560, 160}, {0, -340}, Color{255, 255, 255, 255},
-                           sprite("art/ui/button"));
+                           Rounded(560, 160, 30, "#F5B800", "#B27F00", 8));
     Localized(Label(Stretch(claim->GetGameObject(), "Caption"), "CLAIM", 64, Palette::PanelText), "ui_end_game_claim",
               LocalizationManager::TextType::UPPER);
 
     auto* after = Stretch(panel, "PostClaimGroup");
     auto* newGame = ButtonAt(after->GetGameObject(), "NewGameButton", {420, 160}, {-220, -340},
-                             Color{255, 255, 255, 255}, sprite("art/ui/button"));
+                             Color{255, 255, 255, 255}, Rounded(420, 160, 30, "#F5B800", "#B27F00", 8));
     Localized(Label(Stretch(newGame->GetGameObject(), "Caption"), "NEW GAME", 52, Palette::PanelText),
               "ui_end_game_new_game", LocalizationManager::TextType::UPPER);
-    auto* home = ButtonAt(after->GetGameObject(), "HomeButton", {420, 160}, {220, -340}, Color::Hex(0xFFF8EC),
-                          sprite("art/ui/panel"));
+    auto* home = ButtonAt(after->GetGameObject(), "HomeButton", {420, 160}, {220, -340}, Color{255, 255, 255, 255},
+                          Rounded(420, 160, 30, "#FFFFFF", "#C9B896", 8));
     auto* homeIcon = Rect(home->GetGameObject(), "Icon", {70, 70}, {70, 0}, {0, 0.5f});
     Picture(homeIcon, sprite("art/icons/home"))->SetColor(Palette::PanelText);
     Localized(
@@ -174,9 +192,8 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
 }  // namespace
 
 const std::vector<std::string>& EndGameTemplateArtKeys() {
-    static const std::vector<std::string> keys = {
-        "art/ui/panel",          "art/ui/button",           "art/ui/coin", "art/icons/star", "art/icons/home",
-        "art/avatars/avatar_01", "art/avatars/avatar_frame"};
+    static const std::vector<std::string> keys = {"art/ui/coin", "art/icons/star", "art/icons/home",
+                                                  "art/avatars/avatar_01", "art/avatars/avatar_frame"};
     return keys;
 }
 

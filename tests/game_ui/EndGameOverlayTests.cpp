@@ -11,6 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "game_ui/EndGameOverlay.h"
 #include "game_ui/EndGameTemplate.h"
@@ -19,13 +23,16 @@
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SessionDataData.h"
 #include "support/FakeMatchServices.h"
+#include "support/TestApp.h"
 #include "support/UIFrameworkHost.h"
+#include "ui/ProfileAvatarLibrary.h"
 #include "ui/ProfileAvatarService.h"
 #include "widgets/MoneyEarnAnimation.h"
 #include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <typeindex>
 
@@ -80,18 +87,21 @@ std::shared_ptr<T> Loaded() {
 
 class EndGame : public ::testing::Test {
 protected:
-    explicit EndGame(bool withCoinFlight = true) {
+    explicit EndGame(bool withCoinFlight = true, std::optional<Engine::ApplicationOptions> options = std::nullopt)
+        : host(options ? *options : TestSupport::HeadlessOptions(folder.Path())) {
         LocalizationManager::Configure({DICEGAME_DEFAULT_ASSET_DIR, nullptr, [](const char* name) -> const char* {
                                             return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                         }});
+        host.config->_canvasSettings.AddScaler = true;
+        host.config->_canvasSettings.ScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        host.config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
+        host.config->_canvasSettings.MatchWidthOrHeight = 0.5f;
         host.config->Overlays = {{"end-game", EndGameTemplateKeys::EndGameOverlay, 50}};
         if (withCoinFlight)
             host.config->Overlays.push_back({"money-earn-overlay", WidgetTemplateKeys::MoneyEarnOverlay, 100});
-        // Every picture present: the experience flight flies copies of its icon's picture.
+        // The shipped pictures: the experience flight flies copies of its icon's picture.
         auto art = [](const std::string& key) {
-            return Engine::Sprite::FromSvgText(
-                R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)",
-                key);
+            return Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/" + key + ".svg");
         };
         RegisterWidgetTemplates(*host.templates, art);
         RegisterEndGameTemplates(*host.templates, art);
@@ -146,6 +156,7 @@ protected:
     std::string Text(const std::string& path) { return host.Ui().ReadText(path); }
     bool Active(const std::string& path) { return host.Ui().Find(path) != nullptr; }
 
+    TestSupport::TempFolder folder;
     TestSupport::UIFrameworkHost host;
     std::shared_ptr<TestSupport::FakeAnalytics> analytics = std::make_shared<TestSupport::FakeAnalytics>();
     std::shared_ptr<RecordingStateMachine> machine = std::make_shared<RecordingStateMachine>();
@@ -338,5 +349,68 @@ TEST_F(EndGameWithoutCoinFlight, TheCountUpEndsAtOnceSoLaterBalancesStillShow) {
     balance->Add(40, "test");
     EXPECT_EQ(Text("Balance/Amount"), "640");
 }
+
+// Drawn with the software renderer at both portrait sizes the game targets, into the test's working
+// folder for a person to look at: Victory with coins and stars in flight, Victory claimed, and Defeat.
+class EndGameLook : public EndGame, public ::testing::WithParamInterface<Engine::Vector2> {
+protected:
+    EndGameLook() : EndGame(true, Options()) {}
+    static Engine::ApplicationOptions Options() {
+        static TestSupport::TempFolder data;
+        auto options = TestSupport::HeadlessOptions(data.Path(), Engine::RendererKind::Software);
+        options.width = static_cast<int>(GetParam().x);
+        options.height = static_cast<int>(GetParam().y);
+        return options;
+    }
+    void SetUp() override {
+        // The game's scaling, over a bit of table.
+        auto* table = Engine::GameObject::Create("Table");
+        table->AddComponent<Engine::RectTransform>();
+        table->AddComponent<Engine::Canvas>()->SetSortingOrder(-100);
+        auto* felt = Engine::GameObject::Create("Felt", table);
+        auto* rect = felt->AddComponent<Engine::RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        felt->AddComponent<Engine::Image>()->SetSprite(
+            Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/art/ui/felt.svg"));
+        avatars->SetLibrary(Library());
+        player->SetAvatarIndex(1);
+        player->SetWinStreak(2);
+    }
+    static std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarLibrary> Library() {
+        auto library = std::make_shared<ZAV::Runtime::Services::ProfileAvatarLibrary>();
+        for (int i = 1; i <= 10; ++i) {
+            library->_avatars.push_back(Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) +
+                                                                    "/art/avatars/avatar_" + (i < 10 ? "0" : "") +
+                                                                    std::to_string(i) + ".svg"));
+        }
+        return library;
+    }
+    std::string Name(const std::string& what) const {
+        return "end_game_" + what + "_" + std::to_string(static_cast<int>(GetParam().x)) + "x" +
+               std::to_string(static_cast<int>(GetParam().y)) + ".png";
+    }
+};
+
+TEST_P(EndGameLook, VictoryInFlightClaimedAndDefeat) {
+    player->SetExperience(60);
+    Finish(143, 97);
+    auto* overlay = Show();
+    host.Ui().StepSeconds(0.4);
+    ASSERT_TRUE(host.Ui().Tap("ClaimButton"));
+    host.Ui().StepSeconds(0.75);
+    EXPECT_TRUE(host.Ui().Screenshot(Name("victory_flight")));
+    TestSupport::Await(host, *overlay->ClaimSequence(), 10.0);
+    host.Ui().StepSeconds(0.3);
+    EXPECT_TRUE(host.Ui().Screenshot(Name("victory_claimed")));
+    TestSupport::Await(host, host.system->HideAsync("end-game", false));
+    Finish(88, 131);
+    Show();
+    host.Ui().StepSeconds(0.4);
+    EXPECT_TRUE(host.Ui().Screenshot(Name("defeat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EndGameLook, ::testing::Values(Engine::Vector2{540, 960}, Engine::Vector2{1080, 1920}));
 
 }  // namespace
