@@ -22,6 +22,9 @@
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
 #include "game_ui/EndGameTemplate.h"
+#include "game_ui/TableTemplates.h"
+#include "game_ui/dice/DiceController.h"
+#include "game_ui/dice/DiceTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
@@ -50,6 +53,7 @@ namespace DiceGame {
 namespace Core = ZAV::Runtime::Core;
 namespace Services = ZAV::Runtime::Services;
 namespace SaveSystem = ZAV::SaveSystem;
+namespace GameUI = ZAV::Runtime::GameUI;
 
 namespace {
 
@@ -90,6 +94,11 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
+    // The table's effects and popup draw above the dice (order 1), which draw above the table.
+    config->Screens.push_back({std::string(Services::UIConfigIds::InGame), "InGameScreen", 0});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::BustedAnimOverlay), "BustedOverlay", 10});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::ScoreCommitOverlay), "ScoreCommitOverlay", 10});
+    config->Popups.push_back({std::string(Services::UIConfigIds::Quit), "QuitPopup", 20});
     // Coins fly over every other overlay, into widgets on screens and overlays alike.
     config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
     config->Overlays.push_back({std::string(Services::UIConfigIds::EndGame), "EndGameOverlay", 50});
@@ -121,6 +130,38 @@ Core::Kit::SpriteLookup ArtFromFiles(const std::filesystem::path& assetFolder) {
         if (added) it->second = Engine::Sprite::FromSvgFile(assetFolder / (key + ".svg"));
         return it->second;
     };
+}
+
+// The table's two dice on a canvas of their own over the screen's tray, shared by the table and the
+// matchmaking overlay; null (logged) when the template has not finished loading.
+GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
+    auto dice = templates.Find(GameUI::DICE_TEMPLATE_KEY);
+    if (!dice) {
+        Engine::Log::Warning("[GameComposition] The dice are not loaded yet; the table has no dice.");
+        return nullptr;
+    }
+    auto* holder = Engine::GameObject::Create("DiceCanvas");
+    holder->AddComponent<Engine::RectTransform>();
+    holder->AddComponent<Engine::Canvas>()->SetSortingOrder(1);
+    auto* scaler = holder->AddComponent<Engine::CanvasScaler>();
+    scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080.f, 1920.f});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    auto* object = dice->Instantiate(holder);
+    auto* rect = object->GetComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0.5f, 1.f});
+    rect->SetAnchorMax({0.5f, 1.f});
+    rect->SetAnchoredPosition({0.f, Core::DiceTrayY});
+    return object->GetComponent<GameUI::DiceController>();
+}
+
+Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
+                              std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art) {
+    for (const auto& key : Core::TableTemplateArtKeys()) {
+        auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
+        if (sprite) (*art)[key] = sprite;
+    }
+    co_await GameUI::LoadAndRegisterDiceTemplateAsync(loader, templates);
 }
 
 // The scope goes last: it finds its scene's components when it wakes.
@@ -177,6 +218,10 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
 GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager& scenes) {
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
+    Core::RegisterTableTemplates(_templates, [art = _tableArt](const std::string& key) {
+        auto found = art->find(key);
+        return found == art->end() ? nullptr : found->second;
+    });
     Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     Core::RegisterEndGameTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
@@ -199,9 +244,20 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.RegisterScene(MAIN_MENU_SCENE, [](Engine::Scene) {
         AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>();
     });
-    // The table, its dice controller and the match overlays join this scene when they exist.
-    scenes.RegisterScene(IN_GAME_SCENE, [](Engine::Scene) {
-        AddScopeAndBootstrapper<Core::InGameSceneScope, Core::InGameSceneBootstrapper>();
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt);
+    scenes.RegisterScene(IN_GAME_SCENE, [this](Engine::Scene) {
+        auto* dice = AddDice(_templates);
+        Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
+        // Told about the dice before it wakes and builds.
+        auto* scopeObject = Engine::GameObject::Create("SceneScope");
+        scopeObject->SetActive(false);
+        auto* scope = scopeObject->AddComponent<Core::InGameSceneScope>();
+        if (dice) {
+            scope->SetDiceController([](Engine::ContainerBuilder& builder) {
+                builder.RegisterComponentInHierarchy<GameUI::DiceController>().AsSelf();
+            });
+        }
+        scopeObject->SetActive(true);
     });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
