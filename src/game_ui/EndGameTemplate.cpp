@@ -80,7 +80,8 @@ EndGameProfileWidget* Card(GameObject& window, const char* name, Vector2 positio
     card->SetInteractable(false);
     auto* streak = Label(Rect(rect->GetGameObject(), "Streak", {330, 44}, {350, -34}, {0, 0.5f}), "", 30,
                          Palette::PanelCaption, false, Engine::TextAlignH::Left);
-    auto* score = Label(Rect(rect->GetGameObject(), "Score", {220, 110}, {-130, 0}, {1, 0.5f}), "0", 84, accent);
+    auto* score = Label(Rect(rect->GetGameObject(), "Score", {240, 110}, {-150, 0}, {1, 0.5f}), "0", 84, accent, true,
+                        Engine::TextAlignH::Right);
     auto* winner = Rect(rect->GetGameObject(), "Winner", {170, 50}, {90, -78}, {0, 0.5f});
     Picture(winner, Badge(), false);
     Localized(Label(Stretch(winner->GetGameObject(), "Caption"), "WINNER", 26, Palette::PanelText),
