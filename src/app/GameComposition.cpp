@@ -8,6 +8,7 @@
 #include "core/composition/LoadingSceneScope.h"
 #include "core/composition/MainMenuSceneScope.h"
 #include "core/composition/ProjectScope.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -155,13 +156,21 @@ GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
     return object->GetComponent<GameUI::DiceController>();
 }
 
+// Stops touching the loader and the registry once the composition is gone (a quit during the loads).
 Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
-                              std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art) {
+                              std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art,
+                              std::shared_ptr<bool> alive) {
     for (const auto& key : Core::TableTemplateArtKeys()) {
         auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
+        if (!*alive) co_return;
         if (sprite) (*art)[key] = sprite;
     }
-    co_await GameUI::LoadAndRegisterDiceTemplateAsync(loader, templates);
+    GameUI::DiceTemplateAssets dice;
+    dice.animator = co_await loader.LoadAssetAsync<Engine::AnimatorController>("animation/dice/DiceAnimator");
+    if (!*alive) co_return;
+    dice.defaultTexture = co_await loader.LoadAssetAsync<Engine::Sprite>("dice/classic_texture");
+    if (!*alive) co_return;
+    GameUI::RegisterDiceTemplate(templates, std::move(dice));
 }
 
 // The scope goes last: it finds its scene's components when it wakes.
@@ -244,7 +253,14 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.RegisterScene(MAIN_MENU_SCENE, [](Engine::Scene) {
         AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>();
     });
-    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt);
+    // Waited for here, like the catalogue: the in-game scene places its dice and the table draws its art
+    // the moment they are made, which can come sooner than the loads on a fast machine.
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, _alive);
+    for (int i = 0; i < 4000 && !_tableLoading.IsCompleted(); ++i) {
+        app.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    if (!_tableLoading.IsCompleted()) Engine::Log::Error("[GameComposition] The table's art did not load in time.");
     scenes.RegisterScene(IN_GAME_SCENE, [this](Engine::Scene) {
         auto* dice = AddDice(_templates);
         Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
@@ -265,6 +281,8 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.LoadSceneImmediate(0);
 }
 
-GameComposition::~GameComposition() = default;
+GameComposition::~GameComposition() {
+    *_alive = false;
+}
 
 }  // namespace DiceGame
