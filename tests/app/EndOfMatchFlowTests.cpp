@@ -1,138 +1,130 @@
-// The whole game, headless, from a won match to the end-of-match overlay: Claim and New game tapped as a
-// player would, and the gold and experience the claim paid read back by a new run on the same data folder.
-// The match is ended the way its driver ends one (the result recorded, then the End Game state), because a
-// win by taps depends on the dice; everything after that goes through the real overlay and UI.
+// The whole game, headless, tapped as a player taps: matches played to game over until one is won, each
+// ending on the end-of-match overlay with Claim and then New game, and the gold and experience the claims
+// paid read back by a new run on the same data folder.
 
-#include "app/GameComposition.h"
+#include "app/TableFlow.h"
 #include "config/EconomyConfigSO.h"
 #include "config/ProgressionConfigSO.h"
-#include "core/composition/ProjectScope.h"
 #include "core/states/EndGameState.h"
-#include "core/states/GameStateMachineController.h"
-#include "core/states/IGameStateMachineController.h"
-#include "core/states/InGameState.h"
-#include "engine/di/LifetimeScope.h"
-#include "engine/di/Resolver.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UIAutomation.h"
-#include "save/records/IMOXInGameStateData.h"
+#include "core/states/MainMenuState.h"
+#include "engine/ui/Button.h"
+#include "game_ui/MOXInGameScreen.h"
+#include "game_ui/MOXTile.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/records/ISessionDataData.h"
-#include "save/service/ISaveSystemService.h"
-#include "support/SceneHost.h"
-#include "support/TestApp.h"
+#include "scenes/ESceneId.h"
+#include "scenes/ISceneTransitionService.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 namespace {
 
-using namespace ZAV::Runtime::Core;
-using Clock = std::chrono::steady_clock;
+using namespace TableFlow;
 
-// The whole flow must finish in this much wall time, on a loaded machine too.
-constexpr auto WALL_LIMIT = std::chrono::seconds(90);
+// A dozen matches are plenty for the player below to win one; each takes a few seconds at most.
+constexpr int MAX_MATCHES = 12;
 
-struct GameRun {
-    explicit GameRun(const std::filesystem::path& folder)
-        : host(TestSupport::HeadlessOptions(folder)), game(host.App(), host.Scenes()) {}
-
-    Engine::Resolver& Root() { return game.Root()->GetResolver(); }
-    const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }
-    Engine::UIAutomation& Ui() { return host.Runtime().Automation(); }
-    // Frames (with a little real time for the save's worker threads) until the condition holds.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames && Clock::now() < deadline; ++i) {
-            if (done()) return true;
-            host.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A player who shuts the highest tile the table accepts (the shut tiles are the round's points) and
+// commits at a bust.
+bool TapBestMove(GameRun& run) {
+    if (run.Tappable("RollButton")) return run.Ui().Tap("RollButton");
+    if (run.InPhase(ETurnPhase::WaitingForTileSelection)) {
+        auto* screen = run.Screen();
+        auto* state = run.Match();
+        if (!screen || !state) return false;
+        const auto& tiles = screen->PlayerTiles();
+        for (size_t i = tiles.size(); i-- > 0;) {
+            auto* tile = tiles[i].Get();
+            if (tile && tile->IsOpen() && state->CanHandleTileToggle(static_cast<int32_t>(i)) &&
+                run.Ui().IsTappable(tile->GetGameObject()) &&
+                tile->GetGameObject().GetComponent<Engine::Button>()->IsInteractable()) {
+                return run.Ui().Tap(tile->GetGameObject());
+            }
         }
-        return done();
+        return false;
     }
-    template <typename T>
-    bool StepUntilState() {
-        return StepUntil([&] { return dynamic_cast<const T*>(State()) != nullptr; });
-    }
-    bool Save() {
-        auto saving = Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
-        return StepUntil([&] { return saving.IsCompleted(); }) && saving.GetResult();
-    }
+    if (run.Tappable("ScoreButton")) return run.Ui().Tap("ScoreButton");
+    return false;
+}
 
-    Clock::time_point deadline = Clock::now() + WALL_LIMIT;
-    TestSupport::SceneHost host;
-    DiceGame::GameComposition game;
+struct Progress {
+    int64_t gold = 0;
+    int level = 1;
+    int experience = 0;
 };
 
-TEST(EndOfMatchFlow, AWonMatchClaimedAndANewGameKeepTheRewardsInTheSave) {
+// What a claim of `xp` makes of the player's level and experience.
+Progress AfterClaim(Progress before, int64_t gold, int xp, const ProgressionConfigSO& progression) {
+    Progress after{before.gold + gold, before.level, before.experience + xp};
+    while (after.experience >= progression.GetXPRequiredForLevel(after.level) && after.level < progression.MaxLevel) {
+        after.experience -= progression.GetXPRequiredForLevel(after.level++);
+    }
+    return after;
+}
+
+TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
     TestSupport::TempFolder folder;
-    int64_t goldAfter = 0;
-    int levelAfter = 0;
-    int experienceAfter = 0;
+    {
+        GameRun first(folder.Path());
+        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
+        first.MarkTutorialSeenAndSave();
+    }
+    Progress expected;
     {
         GameRun run(folder.Path());
-        ASSERT_TRUE(run.StepUntilState<InGameState>());
+        ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
         auto player = run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
         auto session = run.Root().Resolve<ZAV::SaveSystem::ISessionDataData>();
-        auto match = run.Root().Resolve<ZAV::SaveSystem::IMOXInGameStateData>();
         const auto economy = run.Root().Resolve<EconomyConfigSO>();
         const auto progression = run.Root().Resolve<ProgressionConfigSO>();
-        player->SetGold(40);
-        player->SetLevel(1);
-        player->SetExperience(60);
+        run.Root()
+            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
+            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
+            .Forget();
 
-        // Game over, as the match driver records it.
-        session->SetWonLastSession(true);
-        session->SetLastSessionScore(61);
-        session->SetLastSessionOpponentScore(44);
-        match->SetOpponentName(std::string("Riley"));
-        run.Root().Resolve<IGameStateMachineController>()->ChangeState<EndGameState>();
+        bool won = false;
+        for (int match = 1; match <= MAX_MATCHES && !won; ++match) {
+            const std::string which = "match " + std::to_string(match);
+            ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); })) << which;
+            ASSERT_TRUE(run.StepUntil(
+                [&] {
+                    if (run.StateAs<EndGameState>() != nullptr) return true;
+                    TapBestMove(run);
+                    return false;
+                },
+                120.0))
+                << which;
+            ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("ClaimButton"); })) << which;
+            won = session->GetWonLastSession();
+            EXPECT_EQ(run.Ui().ReadText("Title"), won ? "Victory" : "Defeat") << which;
+            EXPECT_EQ(run.Ui().ReadText("PlayerCard/Score"), std::to_string(session->GetLastSessionScore()));
+            EXPECT_EQ(run.Ui().ReadText("OpponentCard/Score"), std::to_string(session->GetLastSessionOpponentScore()));
 
-        ASSERT_TRUE(run.StepUntil([&] { return run.Ui().Find("ClaimButton") != nullptr; }));
-        ASSERT_TRUE(run.StepUntil([&] { return run.Ui().IsTappable(*run.Ui().Find("ClaimButton")); }));
-        EXPECT_EQ(run.Ui().ReadText("Title"), "Victory");
-        EXPECT_EQ(run.Ui().ReadText("OpponentCard/Name"), "Riley");
-        ASSERT_TRUE(run.Ui().Tap("ClaimButton"));
-        ASSERT_TRUE(run.StepUntil([&] {
-            auto* next = run.Ui().Find("NewGameButton");
-            return next && run.Ui().IsTappable(*next);
-        }));
-        goldAfter = 40 + economy->WinGoldReward;
-        EXPECT_EQ(player->GetGold(), goldAfter);
-        EXPECT_EQ(run.Ui().ReadText("Balance/Amount"), std::to_string(goldAfter));
-        // 60 + the win's experience, over as many levels as it reaches.
-        int level = 1;
-        int experience = 60 + progression->GetXPReward(true);
-        while (experience >= progression->GetXPRequiredForLevel(level) && level < progression->MaxLevel) {
-            experience -= progression->GetXPRequiredForLevel(level++);
+            const Progress before{player->GetGold(), player->GetLevel(), player->GetExperience()};
+            const int64_t gold = won ? economy->WinGoldReward : economy->LoseGoldReward;
+            expected = AfterClaim(before, gold, progression->GetXPReward(won), *progression);
+            ASSERT_TRUE(run.Ui().Tap("ClaimButton"));
+            EXPECT_EQ(player->GetGold(), before.gold + gold) << "the gold is paid before the coins fly";
+            ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("NewGameButton"); })) << which;
+            EXPECT_EQ(player->GetGold(), expected.gold) << which;
+            EXPECT_EQ(player->GetLevel(), expected.level) << which;
+            EXPECT_EQ(player->GetExperience(), expected.experience) << which;
+            EXPECT_EQ(run.Ui().ReadText("Balance/Amount"), std::to_string(expected.gold)) << which;
+
+            // New game: the next match starts in the same scene, and the overlay is gone.
+            ASSERT_TRUE(run.Ui().Tap("NewGameButton"));
+            ASSERT_TRUE(run.StepUntil([&] { return run.Match() != nullptr && !run.Tappable("NewGameButton"); }))
+                << which;
         }
-        levelAfter = level;
-        experienceAfter = experience;
-        EXPECT_EQ(player->GetLevel(), levelAfter);
-        EXPECT_EQ(player->GetExperience(), experienceAfter);
-
-        ASSERT_TRUE(run.Ui().Tap("NewGameButton"));
-        ASSERT_TRUE(run.StepUntilState<InGameState>());
-        // Leaving the End Game state hides the overlay; the new match runs in the same scene.
-        EXPECT_TRUE(run.StepUntil([&] {
-            auto* next = run.Ui().Find("NewGameButton");
-            return !next || !run.Ui().IsTappable(*next);
-        }));
-        EXPECT_EQ(run.host.Scenes().GetActiveScene().Name(), "InGameScene");
-        ASSERT_TRUE(run.Save());
+        ASSERT_TRUE(won) << "no match of " << MAX_MATCHES << " was won";
+        ASSERT_TRUE(run.SaveNow());
     }
     GameRun again(folder.Path());
+    ASSERT_TRUE(again.StepUntil([&] { return again.StateAs<MainMenuState>() != nullptr; }));
     auto player = again.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
-    auto save = again.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>();
-    ASSERT_TRUE(again.StepUntil([&] { return save->IsAllDataLoaded(); }));
-    // Run on into the match as a player would: a game torn down while the table's art still loads
-    // resumes those loads after their loader has gone.
-    ASSERT_TRUE(again.StepUntilState<InGameState>());
-    EXPECT_EQ(player->GetGold(), goldAfter);
-    EXPECT_EQ(player->GetLevel(), levelAfter);
-    EXPECT_EQ(player->GetExperience(), experienceAfter);
+    EXPECT_EQ(player->GetGold(), expected.gold);
+    EXPECT_EQ(player->GetLevel(), expected.level);
+    EXPECT_EQ(player->GetExperience(), expected.experience);
 }
 
 }  // namespace
