@@ -49,6 +49,7 @@ private:
     std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> _tableArt =
         std::make_shared<std::map<std::string, std::shared_ptr<Engine::Sprite>>>();
     Engine::Task<> _tableLoading;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     ZAV::Runtime::Core::ProjectScope* _root = nullptr;
 };
 

@@ -76,7 +76,10 @@ void BuildTile(GameObject& root, const SpriteLookup& sprites, Vector2 size, floa
     colors.disabled = colors.normal;
     button->SetColors(colors);
     auto* numeralRect = Stretch(root, "Numeral");
+    // Two digits shrink to keep clear of the tile's edges.
+    numeralRect->SetSizeDelta({-size.x * 0.12f, 0});
     auto* numeral = Label(numeralRect, "1", numeralSize, NUMERAL);
+    numeral->SetAutoSize(true, numeralSize * 0.6f, numeralSize);
     auto* tile = root.AddComponent<MOXTile>();
     tile->SetButton(button);
     tile->SetBackground(face);
@@ -192,14 +195,34 @@ std::shared_ptr<Engine::Sprite> DiscSprite() {
     return disc;
 }
 
-// A gold button with its caption; sliced so that the rounded corners keep their shape at any width.
+// The gold button face drawn at the button's own size, so its corners stay round at any width.
+std::shared_ptr<Engine::Sprite> ButtonFace(Vector2 size) {
+    const std::string w = std::to_string(static_cast<int>(size.x));
+    const std::string h = std::to_string(static_cast<int>(size.y));
+    const std::string body = std::to_string(static_cast<int>(size.y) - 8);
+    const std::string radius = std::to_string(static_cast<int>(size.y * 0.16f));
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                            "\"><rect x=\"0\" y=\"8\" width=\"" + w + "\" height=\"" + body + "\" rx=\"" + radius +
+                            "\" fill=\"#B27F00\"/><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + body +
+                            "\" rx=\"" + radius + "\" fill=\"#F5B800\"/></svg>";
+    return Engine::Sprite::FromSvgText(svg, "table_button_" + w + "x" + h);
+}
+
+// The coin of the reroll caption: drawn in white and greys, so that the caption's tint gives it the text's
+// colour with its rim and face still told apart.
+std::shared_ptr<Engine::Sprite> CaptionCoinSprite() {
+    static const std::shared_ptr<Engine::Sprite> coin = Engine::Sprite::FromSvgText(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="30" fill="#FFFFFF"/>
+<circle cx="32" cy="32" r="21" fill="none" stroke="#8A8A8A" stroke-width="5"/><rect x="28" y="20" width="8" height="24" rx="3" fill="#8A8A8A"/></svg>)svg",
+        "reroll_caption_coin");
+    return coin;
+}
+
+// A gold button with its caption.
 Engine::Button* TableButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 position, Vector2 anchor,
-                            const std::shared_ptr<Engine::Sprite>& face, Engine::Text** caption,
-                            const std::string& text, float textSize) {
+                            Engine::Text** caption, const std::string& text, float textSize) {
     auto* rect = Rect(parent, name, size, position, anchor);
-    auto* image = Picture(rect, face, false);
-    if (face && face->HasBorder()) image->SetType(Engine::Image::Type::Sliced);
-    if (!face) image->SetColor(GOLD);
+    auto* image = Picture(rect, ButtonFace(size), false);
     image->SetRaycastTarget(true);
     auto* button = rect->GetGameObject().AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
@@ -294,18 +317,12 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     BuildPanel(*playerPanel, sprites, PLAYER_ACCENT, true);
     Anchor(*playerPanel, {0.5f, 1.f}, {0, PlayerPanelY});
 
-    std::shared_ptr<Engine::Sprite> face;
-    if (auto plain = sprites("art/ui/button"); plain && plain->IsVector()) {
-        face = Engine::Sprite::FromSvgText(plain->SvgText(), "table_button");
-        face->SetBorder({30, 30, 30, 30});
-    }
     Engine::Text* rerollCaption = nullptr;
-    buttons.roll = TableButton(root, "RollButton", {560, 150}, {0, ButtonsY}, {0.5f, 0.f}, face, nullptr, "Roll", 64);
-    buttons.score =
-        TableButton(root, "ScoreButton", {460, 150}, {-250, ButtonsY}, {0.5f, 0.f}, face, nullptr, "Score", 60);
+    buttons.roll = TableButton(root, "RollButton", {560, 150}, {0, ButtonsY}, {0.5f, 0.f}, nullptr, "Roll", 64);
+    buttons.score = TableButton(root, "ScoreButton", {460, 150}, {-250, ButtonsY}, {0.5f, 0.f}, nullptr, "Score", 60);
     buttons.reroll =
-        TableButton(root, "RerollButton", {460, 150}, {250, ButtonsY}, {0.5f, 0.f}, face, &rerollCaption, "Reroll", 60);
-    if (auto font = CaptionFontWithCoin(sprites("art/ui/coin"))) rerollCaption->SetFont(font);
+        TableButton(root, "RerollButton", {460, 150}, {250, ButtonsY}, {0.5f, 0.f}, &rerollCaption, "Reroll", 60);
+    if (auto font = CaptionFontWithCoin(CaptionCoinSprite())) rerollCaption->SetFont(font);
     buttons.score->GetGameObject().SetActive(false);
     buttons.reroll->GetGameObject().SetActive(false);
     buttons.roll->GetGameObject().SetActive(false);
@@ -353,7 +370,6 @@ const std::vector<std::string>& TableTemplateArtKeys() {
                                                   "art/table/board_frame",
                                                   "art/table/dice_tray",
                                                   "art/ui/felt",
-                                                  "art/ui/coin",
                                                   "art/icons/back",
                                                   "art/icons/gear"};
     return keys;

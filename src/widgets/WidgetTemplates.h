@@ -6,6 +6,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "widgets/BalanceWidget.h"
 #include "widgets/LevelWidget.h"
+#include "widgets/MoneyEarnAnimation.h"
 #include "widgets/TemplateKit.h"
 
 #include <string>
@@ -16,12 +17,17 @@ namespace ZAV::Runtime::Core {
 namespace WidgetTemplateKeys {
 inline constexpr const char* BalanceWidget = "ui/widgets/BalanceWidget";
 inline constexpr const char* LevelWidget = "ui/widgets/LevelWidget";
+inline constexpr const char* MoneyEarnOverlay = "ui/overlays/MoneyEarnOverlay";
 }  // namespace WidgetTemplateKeys
 
 // A pill of 300 x 96 at reference size: coin on the left, the gold in bold white.
 UI::Widgets::BalanceWidget* BuildBalanceWidget(Engine::GameObject& root, const Kit::SpriteLookup& sprites);
 // A star holding the level number, and beside it the experience bar over its "{0} / {1}" text; 420 x 96.
 UI::Widgets::LevelWidget* BuildLevelWidget(Engine::GameObject& root, const Kit::SpriteLookup& sprites);
+
+// The coin-flight overlay: twelve coins (what every caller asks for), twelve product icons and the
+// rising "+{0}" label, over no backdrop and letting taps through to what is below.
+MoneyEarnAnimation* BuildMoneyEarnOverlay(Engine::GameObject& root, const Kit::SpriteLookup& sprites);
 
 // Art keys the widget templates use, for the caller to load before registering.
 const std::vector<std::string>& WidgetTemplateArtKeys();

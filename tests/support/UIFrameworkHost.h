@@ -74,7 +74,7 @@ public:
 class UIFrameworkHost : public SceneHost {
 public:
     UIFrameworkHost() { Build(); }
-    // A host with its own application settings (a renderer that draws, a window size).
+    // On other options, such as a software renderer and a window size for screenshots.
     explicit UIFrameworkHost(const Engine::ApplicationOptions& options) : SceneHost(options) { Build(); }
     ~UIFrameworkHost() override {
         DestroyScenes();
