@@ -9,6 +9,7 @@
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
 #include "core/table/IMOXInGameScreen.h"
+#include "engine/device/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAutomation.h"
@@ -39,9 +40,13 @@ inline Engine::ApplicationOptions Options(const std::filesystem::path& folder, E
 
 class GameRun {
 public:
+    // `language`: a stored language choice, as the settings would have left it.
     explicit GameRun(const std::filesystem::path& folder, Engine::RendererKind renderer = Engine::RendererKind::Null,
-                     int width = 540, int height = 960)
+                     int width = 540, int height = 960, const std::string& language = "")
         : _host(Options(folder, renderer, width, height)) {
+        if (!language.empty()) {
+            _host.App().GetPreferences().SetString(ZAV::Localization::LocalizationManager::PREFERENCE_KEY, language);
+        }
         ZAV::Localization::LocalizationManager::Configure(
             {_host.App().AssetFolder(), &_host.App().GetPreferences(), {}});
         _game = std::make_unique<DiceGame::GameComposition>(_host.App(), _host.Scenes());
