@@ -8,6 +8,7 @@
 #include "core/composition/LoadingSceneScope.h"
 #include "core/composition/MainMenuSceneScope.h"
 #include "core/composition/ProjectScope.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/TableTemplates.h"
 #include "menus/MenuTemplates.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
@@ -36,11 +38,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <chrono>
+#include <exception>
 #include <fstream>
-#include <thread>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace DiceGame {
 
@@ -87,6 +90,10 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
+    config->Overlays.push_back(
+        {std::string(Services::UIConfigIds::Matchmake), Core::MatchOverlayTemplateKeys::Matchmake, 0});
+    config->Overlays.push_back(
+        {std::string(Services::UIConfigIds::TutorialOverlay), Core::MatchOverlayTemplateKeys::Tutorial, 0});
     config->OnEnable();
     return config;
 }
@@ -105,6 +112,29 @@ void AddSplash(const std::filesystem::path& assetFolder, Core::LoadingSceneBoots
     image->SetSprite(Engine::Sprite::FromSvgFile(assetFolder / "art" / "ui" / "felt.svg"));
     if (!image->GetSprite()) image->SetColor(kFelt);
     bootstrapper.SetSplashScreen(splash);
+}
+
+// The table's templates are built only when the in-game scene asks for them, so their art loads behind
+// the first frames and the builders look it up when they run.
+void RegisterTableTemplatesWithArt(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates) {
+    struct Art {
+        std::map<std::string, std::shared_ptr<Engine::Sprite>> sprites;
+        std::shared_ptr<const Engine::AnimatorController> hand;
+    };
+    auto art = std::make_shared<Art>();
+    for (const auto& key : Core::TableTemplateArtKeys()) {
+        loader.LoadAssetAsync<Engine::Sprite>(key).OnCompleted(
+            [art, key](Engine::AssetHandle<Engine::Sprite> handle) { art->sprites[key] = handle.Result(); });
+    }
+    loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY)
+        .OnCompleted([art](Engine::AssetHandle<Engine::AnimatorController> handle) { art->hand = handle.Result(); });
+    Core::RegisterTableTemplates(
+        templates,
+        [art](const std::string& key) {
+            auto it = art->sprites.find(key);
+            return it == art->sprites.end() ? nullptr : it->second;
+        },
+        [art](const std::string&) { return art->hand; });
 }
 
 // The scope goes last: it finds its scene's components when it wakes.
@@ -172,6 +202,8 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     if (catalogue.Status() != Engine::AsyncOperationStatus::Succeeded) {
         Engine::Log::Error("[GameComposition] The asset catalogue could not be read; assets will be missing.");
     }
+
+    RegisterTableTemplatesWithArt(*_loader, _templates);
 
     const auto assets = app.AssetFolder();
     scenes.RegisterScene(LOADING_SCENE, [assets](Engine::Scene) {
