@@ -142,8 +142,9 @@ void BuildHand(GameObject& parent, const std::string& name, const Kit::SpriteLoo
 
 void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const AnimatorLookup& animators) {
     auto* overlay = OverlayRoot<TutorialOverlay>(root);
-    // The coach mark draws its own dim; the overlay's backdrop only keeps taps off the table.
-    overlay->SetTransparentColor(Color{0, 0, 0, 0});
+    // The coach mark draws its own dim; the overlay's backdrop only keeps taps off the table (a backdrop
+    // with nothing to draw would take no taps at all).
+    overlay->SetTransparentColor(Color{0, 0, 0, 1});
 
     auto* coachRect = Stretch(root, "Coach");
     auto* coach = coachRect->GetGameObject().AddComponent<Services::Tutorial::Tutorial>();
