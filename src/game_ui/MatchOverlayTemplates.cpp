@@ -132,7 +132,7 @@ void BuildHand(GameObject& parent, const std::string& name, const Kit::SpriteLoo
     // The hand object is what the coach mark places, turns and mirrors; the pointer inside it is what
     // the click animation scales, offset so the fingertip rests just short of the spot.
     auto* handRect = Rect(parent, name, {0, 0});
-    auto* pointer = Rect(handRect->GetGameObject(), "Pointer", {170, 170}, {150, 24});
+    auto* pointer = Rect(handRect->GetGameObject(), "Pointer", {120, 120}, {106, 16});
     Picture(pointer, sprites("art/icons/hand_pointer"));
     animator = pointer->GetGameObject().AddComponent<Engine::Animator>();
     if (animators) animator->SetController(animators(TUTORIAL_HAND_ANIMATOR_KEY));
@@ -163,6 +163,9 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
         const std::string n = std::to_string(i + 1);
         auto* imageRect = Rect(content, "Highlight" + n, {100, 100});
         parts.highlightImages[i] = Picture(imageRect, nullptr, false);
+        // The copy keeps the part's sprite but draws clear: the dim is light enough to read the part
+        // through, and a copy of a tile's or button's picture alone would hide its numeral or caption.
+        parts.highlightImages[i]->SetColor(Color{255, 255, 255, 0});
         auto* ring = Stretch(imageRect->GetGameObject(), "Ring");
         ring->SetSizeDelta({36, 36});
         Picture(ring, RingSprite(), false)->SetType(Engine::Image::Type::Sliced);
@@ -176,8 +179,8 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     }
 
     parts.popupTopRef = Rect(content, "PopupTop", {0, 0}, {0, 600});
-    parts.popupBottomRef = Rect(content, "PopupBottom", {0, 0}, {0, -640});
-    auto* popupRect = Rect(content, "Popup", {960, 420}, {0, 600});
+    parts.popupBottomRef = Rect(content, "PopupBottom", {0, 0}, {0, -745});
+    auto* popupRect = Rect(content, "Popup", {960, 380}, {0, 600});
     auto& popup = popupRect->GetGameObject();
     parts.popup = &popup;
     parts.popupRect = popupRect;
@@ -187,13 +190,13 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     auto* host = Rect(popup, "Host", {130, 130}, {95, 0}, {0, 0.5f});
     Picture(host, sprites("art/avatars/avatar_05"));
     Picture(Stretch(host->GetGameObject(), "Ring"), sprites("art/avatars/avatar_frame"));
-    parts.explanationRefButton = Rect(popup, "ExplanationWithButton", {740, 250}, {60, 55});
-    parts.explanationRefNoButton = Rect(popup, "ExplanationAlone", {740, 360}, {60, 0});
-    auto* explanation = Rect(popup, "Explanation", {740, 360}, {60, 0});
+    parts.explanationRefButton = Rect(popup, "ExplanationWithButton", {740, 230}, {60, 50});
+    parts.explanationRefNoButton = Rect(popup, "ExplanationAlone", {740, 330}, {60, 0});
+    auto* explanation = Rect(popup, "Explanation", {740, 330}, {60, 0});
     parts.explanationRect = explanation;
     parts.popupExplanation = Label(explanation, "", 42, Palette::PanelText, false);
     parts.popupExplanation->SetWrapping(true);
-    auto* okRect = Rect(popup, "Button", {240, 96}, {300, -140});
+    auto* okRect = Rect(popup, "Button", {240, 96}, {300, -125});
     auto* okImage = Picture(okRect, sprites("art/ui/button"), false);
     okImage->SetRaycastTarget(true);
     parts.popupInsideButton = okRect->GetGameObject().AddComponent<Engine::Button>();

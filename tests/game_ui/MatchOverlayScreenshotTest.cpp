@@ -139,6 +139,64 @@ TEST_P(MatchOverlayPictures, MatchmakingPresentsTheOpponentAndRollsForTheOrder) 
     EXPECT_EQ(overlay->ResultFirstPlayerIndex(), 0);
 }
 
+TEST_P(MatchOverlayPictures, ACoachMarkStepLightsATileAndPointsAtIt) {
+    auto place = [&](const char* key, GameObject* parent, Vector2 position) {
+        GameObject* object = templates.Find(key)->Instantiate(parent);
+        object->GetComponent<RectTransform>()->SetAnchoredPosition(position);
+        return object;
+    };
+    auto* board = GameObject::Create("PlayerBoard", root);
+    auto* boardRect = board->AddComponent<RectTransform>();
+    boardRect->SetAnchorMin({0.5f, 0.36f});
+    boardRect->SetAnchorMax({0.5f, 0.36f});
+    boardRect->SetSizeDelta({1040, 460});
+    board->AddComponent<Image>()->SetSprite(Load<Sprite>("art/table/board_frame"));
+    std::vector<RectTransform*> tiles;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* tile = place(TableTemplateKeys::Tile, board, {(i % 6 - 2.5f) * 162.f, i < 6 ? 100.f : -100.f});
+        tile->SetName("Tile" + std::to_string(i + 1));
+        tile->GetComponent<MOXTile>()->Initialize(i, {});
+        tile->GetComponent<MOXTileText>()->Initialize(i, i + 1);
+        tiles.push_back(tile->GetComponent<RectTransform>());
+    }
+    auto* roll = GameObject::Create("RollButton", root);
+    auto* rollRect = roll->AddComponent<RectTransform>();
+    rollRect->SetAnchorMin({0.5f, 0.f});
+    rollRect->SetAnchorMax({0.5f, 0.f});
+    rollRect->SetAnchoredPosition({0, 130});
+    rollRect->SetSizeDelta({460, 150});
+    roll->AddComponent<Image>()->SetSprite(Load<Sprite>("art/ui/button"));
+
+    auto* overlay = Place(MatchOverlayTemplateKeys::Tutorial, root)->GetComponent<TutorialOverlay>();
+    ASSERT_TRUE(overlay);
+    overlay->SetServices(nullptr, player, nullptr);
+    using Target = TutorialOverlay::Target;
+    overlay->SetHighlightTarget(Target::Board, boardRect);
+    overlay->SetHighlightTarget(Target::Action, rollRect);
+    overlay->SetHighlightTarget(Target::PostRoll, tiles[8]);
+    overlay->InitializeAsync("tutorial-overlay").Forget();
+    overlay->ShowAsync(false).Forget();
+    app->StepFrames(2);
+    auto run = overlay->RunSequenceAsync();
+    auto* coach = overlay->GetTransform()
+                      .Find("Coach")
+                      ->GetGameObject()
+                      .GetComponent<ZAV::Runtime::Services::Tutorial::Tutorial>();
+    // Through the text steps and the roll to the first tile step.
+    while (overlay->ShownStep() != 0 && overlay->ShownStep() < 5) {
+        const int step = overlay->ShownStep();
+        if (step == 2) {
+            app->StepSeconds(0.5);
+            EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Name("coach_mark_board")));
+        }
+        coach->ButtonClick();
+        Wait([&] { return overlay->ShownStep() != step && overlay->ShownStep() != 0; });
+    }
+    ASSERT_EQ(overlay->ShownStep(), 5);
+    app->StepSeconds(0.6);  // the popup's pop-in and a press of the hand
+    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Name("coach_mark_tile")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MatchOverlayPictures, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
