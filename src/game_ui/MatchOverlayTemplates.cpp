@@ -10,6 +10,7 @@
 #include "game_ui/matchmake/MatchmakeOverlay.h"
 #include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
+#include "localization/LocalizedRichTextUI.h"
 #include "widgets/PlayerCardTemplate.h"
 
 namespace ZAV::Runtime::Core {
@@ -201,7 +202,8 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     okImage->SetRaycastTarget(true);
     parts.popupInsideButton = okRect->GetGameObject().AddComponent<Engine::Button>();
     parts.popupInsideButton->SetTargetGraphic(okImage);
-    Label(Stretch(okRect->GetGameObject(), "Caption"), "OK", 44, Palette::PanelText);
+    auto* caption = Label(Stretch(okRect->GetGameObject(), "Caption"), "OK", 44, Palette::PanelText);
+    caption->GetGameObject().AddComponent<Localization::LocalizedRichTextUI>("ui_ok");
     okRect->GetGameObject().SetActive(false);
     popup.SetActive(false);
 

@@ -16,6 +16,8 @@
 #include "game_ui/TableHost.h"
 #include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
+#include "ui/BaseScreen.h"
+#include "widgets/TemplateKit.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,15 @@ protected:
     TutorialHost() {
         host.config->Overlays = {{"tutorial-overlay", MatchOverlayTemplateKeys::Tutorial, 0}};
         RegisterTableTemplates(*host.templates, nullptr);
+        // A screen shown as "in-game" with some of the parts the tutorial lights, named as the table's.
+        host.config->Screens = {{"in-game", "test/InGame", 0}};
+        host.templates->Register("test/InGame", [](Engine::GameObject& root) {
+            Kit::StretchRoot(root);
+            root.AddComponent<ZAV::Runtime::Services::BaseScreen>();
+            auto* board = Kit::Rect(root, "PlayerBoard", {1000, 420}, {0, -200});
+            Kit::Picture(board, MatchOverlayTest::Square("board"));
+            Kit::Rect(board->GetGameObject(), "Tile9", {150, 180}, {240, 80});
+        });
         host.Initialize();
         host.Step();
         host.bus->Subscribe<ITutorialStartedHandler>(&events);
@@ -205,6 +216,32 @@ TEST_F(CoachMark, FinishingSwitchesOffAfterTheFadeUnlessANewStepBeginsFirst) {
     EXPECT_TRUE(content->ActiveSelf());
     EXPECT_TRUE(Part("Popup")->ActiveSelf());
     EXPECT_TRUE(Part("Background")->ActiveSelf());
+}
+
+TEST_F(CoachMark, TheTemplateFindsItsTargetsOnTheInGameScreen) {
+    TestSupport::Await(host, host.system->ShowAsync("in-game"));
+    TestSupport::Await(host,
+                       host.system->ShowAsync("tutorial-overlay", [&](ZAV::Runtime::Services::IUIElement& element) {
+                           overlay = dynamic_cast<TutorialOverlay*>(&element);
+                           overlay->SetServices(host.bus, player, MatchOverlayTest::Borrowed(host));
+                       }));
+    coach = overlay->GetTransform().Find("Coach")->GetGameObject().GetComponent<Coach>();
+    Engine::LogCapture log;
+    auto run = overlay->RunSequenceAsync();
+    host.StepSeconds(0.35);
+    ASSERT_TRUE(TapPart("Background"));
+    host.StepSeconds(0.35);
+    ASSERT_EQ(overlay->ShownStep(), 2);
+    auto* screenBoard = host.Ui().Find("PlayerBoard")->GetComponent<Engine::RectTransform>();
+    auto* copy = Part("Highlight1")->GetComponent<Engine::RectTransform>();
+    EXPECT_NEAR(copy->Position().x, screenBoard->Position().x, 0.01f);
+    EXPECT_NEAR(copy->Position().y, screenBoard->Position().y, 0.01f);
+    EXPECT_EQ(copy->SizeDelta().x, 1000.f);
+    EXPECT_EQ(Part("Highlight1")->GetComponent<Engine::Image>()->GetSprite()->Name(), "board");
+    ASSERT_TRUE(TapPart("Background"));
+    host.StepSeconds(0.35);
+    ASSERT_EQ(overlay->ShownStep(), 3);
+    EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Warning, "'RollButton' is not on the in-game screen"));
 }
 
 // --- the tutorial overlay -----------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "game_ui/tutorial/TutorialOverlay.h"
 
-#include "core/table/IMOXInGameScreen.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +9,7 @@
 #include "game_ui/tutorial/Tutorial.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "ui/IUISystem.h"
+#include "ui/UIConfigIds.h"
 
 #include <exception>
 #include <vector>
@@ -137,9 +137,11 @@ Engine::RectTransform* TutorialOverlay::ResolveTarget(Target target) {
     if (auto* rect = _targets[index].Get()) return rect;
     const std::string& path = _targetPaths[index];
     if (path.empty() || !_uiSystem || !_uiSystem->Root()) return nullptr;
-    auto* screen = _uiSystem->Root()->GetGameObject().GetComponentInChildren<IMOXInGameScreen>();
-    auto* screenComponent = dynamic_cast<Engine::Component*>(screen);
-    auto* found = screenComponent ? screenComponent->GetGameObject().Find(path) : nullptr;
+    Engine::GameObject* screen = nullptr;
+    for (auto* element : _uiSystem->Root()->GetGameObject().GetComponentsInChildren<Services::BaseElement>(true)) {
+        if (element->Id() == Services::UIConfigIds::InGame) screen = &element->GetGameObject();
+    }
+    auto* found = screen ? screen->Find(path) : nullptr;
     auto* rect = found ? found->GetComponent<Engine::RectTransform>() : nullptr;
     if (!rect) {
         Engine::Log::Warning("[TutorialOverlay] Highlight target '" + path + "' is not on the in-game screen.");
