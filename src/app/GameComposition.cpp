@@ -23,6 +23,8 @@
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
 #include "game_ui/TableTemplates.h"
+#include "game_ui/dice/DiceController.h"
+#include "game_ui/dice/DiceTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
@@ -50,6 +52,7 @@ namespace DiceGame {
 namespace Core = ZAV::Runtime::Core;
 namespace Services = ZAV::Runtime::Services;
 namespace SaveSystem = ZAV::SaveSystem;
+namespace GameUI = ZAV::Runtime::GameUI;
 
 namespace {
 
@@ -90,10 +93,15 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
-    config->Overlays.push_back(
-        {std::string(Services::UIConfigIds::Matchmake), Core::MatchOverlayTemplateKeys::Matchmake, 0});
-    config->Overlays.push_back(
-        {std::string(Services::UIConfigIds::TutorialOverlay), Core::MatchOverlayTemplateKeys::Tutorial, 0});
+    // The table's effects and popup draw above the dice (order 1), which draw above the table.
+    config->Screens.push_back({std::string(Services::UIConfigIds::InGame), "InGameScreen", 0});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::BustedAnimOverlay), "BustedOverlay", 10});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::ScoreCommitOverlay), "ScoreCommitOverlay", 10});
+    // Matchmaking under the dice, which roll over it; the coach over the dice, under the turn effects
+    // and the quit popup (which the tutorial match can still open).
+    config->Overlays.push_back({std::string(Services::UIConfigIds::Matchmake), "MatchmakeOverlay", 0});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::TutorialOverlay), "TutorialOverlay", 5});
+    config->Popups.push_back({std::string(Services::UIConfigIds::Quit), "QuitPopup", 20});
     config->OnEnable();
     return config;
 }
@@ -114,27 +122,38 @@ void AddSplash(const std::filesystem::path& assetFolder, Core::LoadingSceneBoots
     bootstrapper.SetSplashScreen(splash);
 }
 
-// The table's templates are built only when the in-game scene asks for them, so their art loads behind
-// the first frames and the builders look it up when they run.
-void RegisterTableTemplatesWithArt(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates) {
-    struct Art {
-        std::map<std::string, std::shared_ptr<Engine::Sprite>> sprites;
-        std::shared_ptr<const Engine::AnimatorController> hand;
-    };
-    auto art = std::make_shared<Art>();
-    for (const auto& key : Core::TableTemplateArtKeys()) {
-        loader.LoadAssetAsync<Engine::Sprite>(key).OnCompleted(
-            [art, key](Engine::AssetHandle<Engine::Sprite> handle) { art->sprites[key] = handle.Result(); });
+// The table's two dice on a canvas of their own over the screen's tray, shared by the table and the
+// matchmaking overlay; null (logged) when the template has not finished loading.
+GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
+    auto dice = templates.Find(GameUI::DICE_TEMPLATE_KEY);
+    if (!dice) {
+        Engine::Log::Warning("[GameComposition] The dice are not loaded yet; the table has no dice.");
+        return nullptr;
     }
-    loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY)
-        .OnCompleted([art](Engine::AssetHandle<Engine::AnimatorController> handle) { art->hand = handle.Result(); });
-    Core::RegisterTableTemplates(
-        templates,
-        [art](const std::string& key) {
-            auto it = art->sprites.find(key);
-            return it == art->sprites.end() ? nullptr : it->second;
-        },
-        [art](const std::string&) { return art->hand; });
+    auto* holder = Engine::GameObject::Create("DiceCanvas");
+    holder->AddComponent<Engine::RectTransform>();
+    holder->AddComponent<Engine::Canvas>()->SetSortingOrder(1);
+    auto* scaler = holder->AddComponent<Engine::CanvasScaler>();
+    scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080.f, 1920.f});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    auto* object = dice->Instantiate(holder);
+    auto* rect = object->GetComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0.5f, 1.f});
+    rect->SetAnchorMax({0.5f, 1.f});
+    rect->SetAnchoredPosition({0.f, Core::DiceTrayY});
+    return object->GetComponent<GameUI::DiceController>();
+}
+
+Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
+                              std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art,
+                              std::shared_ptr<std::shared_ptr<const Engine::AnimatorController>> hand) {
+    *hand = co_await loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY);
+    for (const auto& key : Core::TableTemplateArtKeys()) {
+        auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
+        if (sprite) (*art)[key] = sprite;
+    }
+    co_await GameUI::LoadAndRegisterDiceTemplateAsync(loader, templates);
 }
 
 // The scope goes last: it finds its scene's components when it wakes.
@@ -191,6 +210,15 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
 GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager& scenes) {
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
+    // The tutorial's hand animation, loaded with the table's art.
+    auto hand = std::make_shared<std::shared_ptr<const Engine::AnimatorController>>();
+    Core::RegisterTableTemplates(
+        _templates,
+        [art = _tableArt](const std::string& key) {
+            auto found = art->find(key);
+            return found == art->end() ? nullptr : found->second;
+        },
+        [hand](const std::string&) { return *hand; });
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
     // catalogue is read first; it is one small file.
@@ -203,8 +231,6 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
         Engine::Log::Error("[GameComposition] The asset catalogue could not be read; assets will be missing.");
     }
 
-    RegisterTableTemplatesWithArt(*_loader, _templates);
-
     const auto assets = app.AssetFolder();
     scenes.RegisterScene(LOADING_SCENE, [assets](Engine::Scene) {
         auto* bootstrapper = AddScopeAndBootstrapper<Core::LoadingSceneScope, Core::LoadingSceneBootstrapper>();
@@ -213,9 +239,20 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.RegisterScene(MAIN_MENU_SCENE, [](Engine::Scene) {
         AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>();
     });
-    // The table, its dice controller and the match overlays join this scene when they exist.
-    scenes.RegisterScene(IN_GAME_SCENE, [](Engine::Scene) {
-        AddScopeAndBootstrapper<Core::InGameSceneScope, Core::InGameSceneBootstrapper>();
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand);
+    scenes.RegisterScene(IN_GAME_SCENE, [this](Engine::Scene) {
+        auto* dice = AddDice(_templates);
+        Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
+        // Told about the dice before it wakes and builds.
+        auto* scopeObject = Engine::GameObject::Create("SceneScope");
+        scopeObject->SetActive(false);
+        auto* scope = scopeObject->AddComponent<Core::InGameSceneScope>();
+        if (dice) {
+            scope->SetDiceController([](Engine::ContainerBuilder& builder) {
+                builder.RegisterComponentInHierarchy<GameUI::DiceController>().AsSelf();
+            });
+        }
+        scopeObject->SetActive(true);
     });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 

@@ -25,7 +25,7 @@ inline constexpr const char* Tile9 = "PlayerBoard/Tile9";
 inline constexpr const char* Tile6 = "PlayerBoard/Tile6";
 inline constexpr const char* Tile3 = "PlayerBoard/Tile3";
 inline constexpr const char* Tile4 = "PlayerBoard/Tile4";
-inline constexpr const char* RerollButton = "BustedButtons/RerollButton";
+inline constexpr const char* RerollButton = "RerollButton";
 }  // namespace TutorialTargetPaths
 
 inline constexpr const char* TUTORIAL_HAND_ANIMATOR_KEY = "animation/tutorial/HandAnimator";
