@@ -7,11 +7,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game_ui/TableTemplates.h"
 #include "game_ui/matchmake/MatchmakeOverlay.h"
 #include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "widgets/PlayerCardTemplate.h"
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace ZAV::Runtime::Core {
 
@@ -42,26 +47,24 @@ std::shared_ptr<Engine::Sprite> RingSprite() {
     return ring;
 }
 
-// The panel look of the art direction (cream face, sand border, soft shadow), 9-sliced so long cards
-// and the coach popup keep round corners.
-std::shared_ptr<Engine::Sprite> PanelSprite() {
-    static const std::shared_ptr<Engine::Sprite> panel = [] {
-        auto sprite = Engine::Sprite::FromSvgText(
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120">
-<rect x="6" y="12" width="108" height="102" rx="24" fill="#000000" fill-opacity="0.25"/>
-<rect x="4" y="4" width="112" height="104" rx="24" fill="#E7D8BD"/>
-<rect x="9" y="9" width="102" height="94" rx="20" fill="#FFF8EC"/></svg>)svg",
-            "match_overlay_panel");
-        if (sprite) sprite->SetBorder({36, 36, 36, 36});
-        return sprite;
-    }();
-    return panel;
-}
-
-Engine::Image* Panel(Engine::RectTransform* rect) {
-    auto* image = Picture(rect, PanelSprite(), false);
-    image->SetType(Engine::Image::Type::Sliced);
-    return image;
+// The panel look of the art direction (cream face, sand border, soft shadow), drawn at the panel's own
+// size so long cards and the coach popup keep round corners without slicing seams.
+Engine::Image* Panel(Engine::RectTransform* rect, Vector2 size) {
+    static std::map<std::pair<int, int>, std::shared_ptr<Engine::Sprite>> made;
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    auto& sprite = made[{w, h}];
+    if (!sprite) {
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+                                "\" height=\"" + std::to_string(h) + "\"><rect x=\"4\" y=\"10\" width=\"" +
+                                std::to_string(w - 8) + "\" height=\"" + std::to_string(h - 10) +
+                                "\" rx=\"26\" fill=\"#000000\" fill-opacity=\"0.25\"/><rect x=\"2\" y=\"2\" width=\"" +
+                                std::to_string(w - 4) + "\" height=\"" + std::to_string(h - 8) +
+                                "\" rx=\"26\" fill=\"#E7D8BD\"/><rect x=\"7\" y=\"7\" width=\"" +
+                                std::to_string(w - 14) + "\" height=\"" + std::to_string(h - 18) +
+                                "\" rx=\"22\" fill=\"#FFF8EC\"/></svg>";
+        sprite = Engine::Sprite::FromSvgText(svg, "match_overlay_panel_" + std::to_string(w) + "x" + std::to_string(h));
+    }
+    return Picture(rect, sprite, false);
 }
 
 template <typename T>
@@ -80,7 +83,7 @@ ProfileWidget* Card(GameObject& parent, const std::string& name, Vector2 positio
     auto* rect = Rect(parent, name, {760, 190}, position);
     auto& object = rect->GetGameObject();
     object.AddComponent<Engine::CanvasGroup>();
-    Panel(Stretch(object, "Back"));
+    Panel(Stretch(object, "Back"), {760, 190});
     Rect(object, "Accent", {12, 130}, {-26, 0}, {1, 0.5f})
         ->GetGameObject()
         .AddComponent<Engine::Image>()
@@ -98,18 +101,19 @@ ProfileWidget* Card(GameObject& parent, const std::string& name, Vector2 positio
 
 void BuildMatchmake(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* overlay = OverlayRoot<MatchmakeOverlay>(root);
-    overlay->SetTransparentColor(Palette::Backdrop);
-    auto* window = Rect(root, "Window", {900, 700}, {0, 430});
+    // Opaque: it opens the match before the table is shown, over whatever the last screen left.
+    overlay->SetTransparentColor(Palette::Felt);
+    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    // Laid out around the table's dice tray, where the scene's dice pop in and roll.
+    auto* window = Rect(root, "Window", {900, 560}, {0, DiceTrayY + 420}, {0.5f, 1.f});
     overlay->SetPreferSequencerAnimation(false);
     overlay->SetPunchPanel(window);
     auto& panel = window->GetGameObject();
-    auto* player = Card(panel, "PlayerCard", {0, 200}, Palette::PlayerAccent, sprites);
-    auto* versus = Rect(panel, "Versus", {200, 120}, {0, 0});
-    Label(versus, "VS", 84, Palette::Gold);
-    auto* opponent = Card(panel, "OpponentCard", {0, -200}, Palette::OpponentAccent, sprites);
+    auto* player = Card(panel, "PlayerCard", {0, 160}, Palette::PlayerAccent, sprites);
+    Label(Rect(panel, "Versus", {200, 120}, {0, 0}), "VS", 84, Palette::Gold);
+    auto* opponent = Card(panel, "OpponentCard", {0, -160}, Palette::OpponentAccent, sprites);
     overlay->SetProfiles(player, opponent);
-    // Below the dice, which pop in at the middle of the screen.
-    auto* status = Rect(root, "Status", {980, 170}, {0, -560});
+    auto* status = Rect(root, "Status", {980, 170}, {0, DiceTrayY - 290}, {0.5f, 1.f});
     auto* text = Label(status, "", 50, Palette::TextOnFelt);
     text->SetWrapping(true);
     overlay->SetStatusText(text);
@@ -186,7 +190,7 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     parts.popup = &popup;
     parts.popupRect = popupRect;
     parts.popupGroup = popup.AddComponent<Engine::CanvasGroup>();
-    auto* popupBack = Panel(Stretch(popup, "Back"));
+    auto* popupBack = Panel(Stretch(popup, "Back"), {960, 380});
     parts.popupBgButton = TapArea(popupRect, popupBack);
     auto* host = Rect(popup, "Host", {130, 130}, {95, 0}, {0, 0.5f});
     Picture(host, sprites("art/avatars/avatar_05"));

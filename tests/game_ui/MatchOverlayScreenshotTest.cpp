@@ -122,7 +122,11 @@ TEST_P(MatchOverlayPictures, MatchmakingPresentsTheOpponentAndRollsForTheOrder) 
     auto* dice = diceTemplate.GetResult()->Instantiate(root)->GetComponent<ZAV::Runtime::GameUI::DiceController>();
     ASSERT_TRUE(dice);
     dice->SetServices(nullptr, nullptr, nullptr, nullptr);
-    if (auto* rect = dice->GetGameObject().GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, -130});
+    if (auto* rect = dice->GetGameObject().GetComponent<RectTransform>()) {
+        rect->SetAnchorMin({0.5f, 1.f});
+        rect->SetAnchorMax({0.5f, 1.f});
+        rect->SetAnchoredPosition({0, DiceTrayY});
+    }
     player->_PlayerName = MatchOverlayTest::SaveString{"Robin"};
     overlay->SetServices(avatars, player, nullptr, dice);
     overlay->InitializeAsync("matchmake").Forget();
