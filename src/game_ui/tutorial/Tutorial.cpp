@@ -281,7 +281,7 @@ void Tutorial::StartTutorial() {
                 _bgTween.Kill();
                 if (auto* image = _bgImage.Get()) {
                     image->SetColor(Engine::Color{0, 0, 0, 0});
-                    _bgTween = Shaped(Engine::GraphicTweens::Fade(_bgImage, BACKGROUND_ALPHA, FADE_OUT_SECONDS));
+                    _bgTween = Shaped(Engine::GraphicTweens::Fade(_bgImage, BACKGROUND_ALPHA, FADE_SECONDS));
                 }
                 break;
             case ObjectActivationOptions::Button:
@@ -348,7 +348,7 @@ void Tutorial::SetDefaultValues(Callback onComplete) {
 
     _bgTween.Kill();
     if (_bgImage) {
-        _bgTween = Shaped(Engine::GraphicTweens::Fade(_bgImage, 0.f, FADE_OUT_SECONDS));
+        _bgTween = Shaped(Engine::GraphicTweens::Fade(_bgImage, 0.f, FADE_SECONDS));
         Engine::Ref<Engine::GameObject> bg = _bg;
         _bgTween.OnComplete([bg] { SetActive(bg, false); });
     } else {
@@ -366,8 +366,8 @@ void Tutorial::SetDefaultValues(Callback onComplete) {
     };
     if (manager && popup) {
         _popupSequence = manager->NewSequence();
-        _popupSequence.Append(Shaped(Engine::TransformTweens::Scale(&popup->GetTransform(), 0.f, FADE_OUT_SECONDS)));
-        if (_popupGroup) _popupSequence.Join(Shaped(Engine::GraphicTweens::Fade(_popupGroup, 0.f, FADE_OUT_SECONDS)));
+        _popupSequence.Append(Shaped(Engine::TransformTweens::Scale(&popup->GetTransform(), 0.f, FADE_SECONDS)));
+        if (_popupGroup) _popupSequence.Join(Shaped(Engine::GraphicTweens::Fade(_popupGroup, 0.f, FADE_SECONDS)));
         _popupSequence.AppendCallback(std::move(close));
     } else {
         close();

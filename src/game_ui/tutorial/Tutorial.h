@@ -50,7 +50,7 @@ public:
     using Callback = std::function<void()>;
 
     static constexpr float BACKGROUND_ALPHA = 0.58f;
-    static constexpr float FADE_OUT_SECONDS = 0.1f;
+    static constexpr float FADE_SECONDS = 0.1f;
     static constexpr float POPUP_IN_SECONDS = 0.3f;
     static constexpr double HAND_ANIM_DELAY = 0.1;
 
