@@ -19,10 +19,13 @@
 #include "game_ui/MOXScoreCommitAnimation.h"
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
+#include "game_ui/MatchOverlayTemplates.h"
 #include "game_ui/QuitGameConfirmationPopup.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "widgets/PlayerCardTemplate.h"
 #include "widgets/TemplateKit.h"
+
+#include <algorithm>
 
 namespace ZAV::Runtime::Core {
 
@@ -382,10 +385,16 @@ const std::vector<std::string>& TableTemplateArtKeys() {
                                                   "art/ui/felt",
                                                   "art/icons/back",
                                                   "art/icons/gear"};
-    return keys;
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> merged = keys;
+        for (const auto& key : MatchOverlayArtKeys())
+            if (std::find(merged.begin(), merged.end(), key) == merged.end()) merged.push_back(key);
+        return merged;
+    }();
+    return all;
 }
 
-void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites) {
+void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites, AnimatorLookup animators) {
     auto lookup = [sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
     registry.Register(TableTemplateKeys::Tile, "MOXTile", [lookup](GameObject& root) {
         BuildTile(root, lookup, {150, 180}, 100);
@@ -448,6 +457,7 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
         auto* ok = button("OkButton", "Leave", "ui_quit_leave", {190, -160}, Color{255, 200, 190, 255});
         popup->SetButtons(ok, cancel);
     });
+    RegisterMatchOverlayTemplates(registry, lookup, std::move(animators));
 }
 
 }  // namespace ZAV::Runtime::Core
