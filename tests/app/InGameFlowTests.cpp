@@ -161,4 +161,28 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
     }
 }
 
+TEST(InGameFlow, AFreshDataFolderPlaysTheWholeTutorialMatchByTapsToItsEnd) {
+    TestSupport::TempFolder folder;
+    GameRun run(folder.Path());
+    ASSERT_TRUE(run.StepUntil([&] { return run.Screen() != nullptr && run.Model() != nullptr; }));
+    EXPECT_EQ(run.Model()->TotalRounds, 1) << "the tutorial match has one round";
+
+    std::set<int> steps;
+    double nextTap = 0;
+    const bool over = run.StepUntil(
+        [&] {
+            if (run.StateAs<EndGameState>() != nullptr || run.InPhase(ETurnPhase::GameOver)) return true;
+            if (const int step = run.CoachStep()) steps.insert(step);
+            // One tap at a time, a little apart, as a person reads the coach and then taps.
+            if (run.App().GetTime().GameTime() < nextTap) return false;
+            if (run.TapCoach() || run.TapNextMove()) nextTap = run.App().GetTime().GameTime() + 0.4;
+            return false;
+        },
+        240.0);
+    ASSERT_TRUE(over) << "phase " << (run.Model() ? ToString(run.Model()->Phase) : "none") << ", coach step "
+                      << run.CoachStep();
+    EXPECT_EQ(steps, (std::set<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13})) << "every coach step was shown";
+    EXPECT_TRUE(run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->GetTutorialSeen());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/UIAutomation.h"
 #include "game_ui/MOXInGameScreen.h"
 #include "game_ui/MOXTile.h"
+#include "game_ui/tutorial/TutorialOverlay.h"
 #include "localization/LocalizationManager.h"
 #include "save/service/ISaveSystemService.h"
 #include "support/SceneHost.h"
@@ -125,6 +126,23 @@ public:
             return false;
         }
         if (Tappable("ScoreButton")) return Ui().Tap("ScoreButton");
+        return false;
+    }
+
+    // The coach's shown step, or 0 when no step is up.
+    int CoachStep() {
+        auto* object = Ui().Find("TutorialOverlay");
+        auto* overlay = object ? object->GetComponent<TutorialOverlay>() : nullptr;
+        return overlay && overlay->IsVisible() ? overlay->ShownStep() : 0;
+    }
+    // A step that waits for its lit part takes the tap there; a step that only explains takes it anywhere on
+    // its dim. False when no step is up or its tap does not land yet (the popup still pops in).
+    bool TapCoach() {
+        if (CoachStep() == 0) return false;
+        for (const char* part : {"Coach/Content/HighlightButton1", "Coach/Content/Background"}) {
+            auto* object = Ui().Find(std::string("TutorialOverlay/") + part);
+            if (object && Ui().IsTappable(*object)) return Ui().Tap(*object);
+        }
         return false;
     }
 
