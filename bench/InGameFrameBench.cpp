@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -138,20 +140,41 @@ void BM_InGameTurnFrame(benchmark::State& state) {
             state.SkipWithError("the table never offered a roll");
             return;
         }
-        // One played turn first, so that every raster size the table draws at is made before timing.
-        for (int i = 0; i < 240; ++i) {
+        // A few played turns first (a bust, a commit, the computer's turns), so that every raster size the
+        // table's effects draw at is made before timing.
+        for (int i = 0; i < 1800; ++i) {
             if (i % 20 == 0) run.TapNextMove();
             run.app.StepFrames(1);
         }
         FrameTimeRecorder recorder(run.app);
+        // The player's own moments (roll, dice, tile taps and their flying values) apart from the two
+        // full-screen turn effects (busted stamp, score commit), whose fade repaints the whole table.
+        std::vector<double> playerTurn, effects;
         int frame = 0;
         for (auto _ : state) {
             // A tap every third of a second, as a quick player taps: the table keeps moving.
             if (++frame % 20 == 0) run.TapNextMove();
             run.app.StepFrames(1);
+            const auto* model = run.Match() ? run.Match()->GameModel() : nullptr;
+            if (!model) continue;
+            const ETurnPhase phase = model->Phase;
+            if (phase == ETurnPhase::WaitingForRoll || phase == ETurnPhase::Rolling ||
+                phase == ETurnPhase::WaitingForTileSelection) {
+                playerTurn.push_back(run.app.LastFrameWorkSeconds());
+            } else if (phase == ETurnPhase::BustedAnimating || phase == ETurnPhase::TurnEnded) {
+                effects.push_back(run.app.LastFrameWorkSeconds());
+            }
         }
+        auto quantile = [](std::vector<double> samples, double p) {
+            if (samples.empty()) return 0.0;
+            std::sort(samples.begin(), samples.end());
+            return samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))] * 1000.0;
+        };
         state.counters["p50_ms"] = recorder.Percentile(0.5) * 1000.0;
         state.counters["p99_ms"] = recorder.Percentile(0.99) * 1000.0;
+        state.counters["player_p50_ms"] = quantile(playerTurn, 0.5);
+        state.counters["player_p99_ms"] = quantile(playerTurn, 0.99);
+        state.counters["effects_p99_ms"] = quantile(effects, 0.99);
     }
     std::error_code ignored;
     fs::remove_all(data, ignored);

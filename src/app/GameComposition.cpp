@@ -101,6 +101,10 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->Screens.push_back({std::string(Services::UIConfigIds::InGame), "InGameScreen", 0});
     config->Overlays.push_back({std::string(Services::UIConfigIds::BustedAnimOverlay), "BustedOverlay", 10});
     config->Overlays.push_back({std::string(Services::UIConfigIds::ScoreCommitOverlay), "ScoreCommitOverlay", 10});
+    // Matchmaking under the dice, which roll over it; the coach over the dice, under the turn effects
+    // and the quit popup (which the tutorial match can still open).
+    config->Overlays.push_back({std::string(Services::UIConfigIds::Matchmake), "MatchmakeOverlay", 0});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::TutorialOverlay), "TutorialOverlay", 5});
     config->Popups.push_back({std::string(Services::UIConfigIds::Quit), "QuitPopup", 20});
     // Coins fly over every other overlay, into widgets on screens and overlays alike.
     config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
@@ -161,7 +165,11 @@ GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
 // Stops touching the loader and the registry once the composition is gone (a quit during the loads).
 Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
                               std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art,
+                              std::shared_ptr<std::shared_ptr<const Engine::AnimatorController>> hand,
                               std::shared_ptr<bool> alive) {
+    auto handAnimator = co_await loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY);
+    if (!*alive) co_return;
+    *hand = handAnimator;
     for (const auto& key : Core::TableTemplateArtKeys()) {
         auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
         if (!*alive) co_return;
@@ -230,10 +238,15 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
 GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager& scenes) {
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
-    Core::RegisterTableTemplates(_templates, [art = _tableArt](const std::string& key) {
-        auto found = art->find(key);
-        return found == art->end() ? nullptr : found->second;
-    });
+    // The tutorial's hand animation, loaded with the table's art.
+    auto hand = std::make_shared<std::shared_ptr<const Engine::AnimatorController>>();
+    Core::RegisterTableTemplates(
+        _templates,
+        [art = _tableArt](const std::string& key) {
+            auto found = art->find(key);
+            return found == art->end() ? nullptr : found->second;
+        },
+        [hand](const std::string&) { return *hand; });
     Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     Core::RegisterEndGameTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
@@ -258,7 +271,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     });
     // Waited for here, like the catalogue: the in-game scene places its dice and the table draws its art
     // the moment they are made, which can come sooner than the loads on a fast machine.
-    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, _alive);
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _alive);
     for (int i = 0; i < 4000 && !_tableLoading.IsCompleted(); ++i) {
         app.StepFrames(1);
         std::this_thread::sleep_for(std::chrono::microseconds(250));

@@ -19,10 +19,13 @@
 #include "game_ui/MOXScoreCommitAnimation.h"
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
+#include "game_ui/MatchOverlayTemplates.h"
 #include "game_ui/QuitGameConfirmationPopup.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "widgets/PlayerCardTemplate.h"
 #include "widgets/TemplateKit.h"
+
+#include <algorithm>
 
 namespace ZAV::Runtime::Core {
 
@@ -126,9 +129,15 @@ void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, boo
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
     auto* panel = root.AddComponent<InGameProfileWidget>();
     BuildPlayerCard(root, panel, sprites, PANEL_TEXT);
-    Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55));
+    Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55))
+        ->GetGameObject()
+        .AddComponent<Localization::LocalizedTextGUI>("ui_panel_total",
+                                                      Localization::LocalizationManager::TextType::UPPER);
     auto* total = Label(Rect(root, "Total", {200, 90}, {-300, -12}, {1, 0.5f}), "0", 76, PANEL_TEXT);
-    Label(Rect(root, "RoundCaption", {200, 40}, {-100, 48}, {1, 0.5f}), "ROUND", 30, Color::Hex(0x7A6A55));
+    Label(Rect(root, "RoundCaption", {200, 40}, {-100, 48}, {1, 0.5f}), "ROUND", 30, Color::Hex(0x7A6A55))
+        ->GetGameObject()
+        .AddComponent<Localization::LocalizedTextGUI>("ui_panel_round",
+                                                      Localization::LocalizationManager::TextType::UPPER);
     auto* round = Label(Rect(root, "Round", {200, 90}, {-100, -12}, {1, 0.5f}), "0", 76, accent);
     panel->SetScoreTexts(total, round);
     if (!withPool) return;
@@ -230,7 +239,11 @@ Engine::Button* TableButton(GameObject& parent, const std::string& name, Vector2
     colors.disabled = Color::Hex(0x9AA39E);
     button->SetColors(colors);
     rect->GetGameObject().AddComponent<Services::Audio::Utils::SoundOnButtonClick>();
-    auto* label = Label(Stretch(rect->GetGameObject(), "Caption"), text, textSize, PANEL_TEXT);
+    auto* captionRect = Stretch(rect->GetGameObject(), "Caption");
+    captionRect->SetSizeDelta({-40, -16});
+    auto* label = Label(captionRect, text, textSize, PANEL_TEXT);
+    // Longer languages shrink to fit rather than run past the button's edges.
+    label->SetAutoSize(true, textSize * 0.5f, textSize);
     if (caption) *caption = label;
     return button;
 }
@@ -372,10 +385,16 @@ const std::vector<std::string>& TableTemplateArtKeys() {
                                                   "art/ui/felt",
                                                   "art/icons/back",
                                                   "art/icons/gear"};
-    return keys;
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> merged = keys;
+        for (const auto& key : MatchOverlayArtKeys())
+            if (std::find(merged.begin(), merged.end(), key) == merged.end()) merged.push_back(key);
+        return merged;
+    }();
+    return all;
 }
 
-void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites) {
+void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites, AnimatorLookup animators) {
     auto lookup = [sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
     registry.Register(TableTemplateKeys::Tile, "MOXTile", [lookup](GameObject& root) {
         BuildTile(root, lookup, {150, 180}, 100);
@@ -413,23 +432,32 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
         auto* window = Rect(root, "Window", {860, 560});
         Picture(Stretch(window->GetGameObject(), "Back"), lookup("art/ui/panel"), false)->SetRaycastTarget(true);
         popup->SetPunchPanel(window);
-        Label(Rect(window->GetGameObject(), "Title", {760, 90}, {0, 170}), "Leave the match?", 60, PANEL_TEXT);
-        Label(Rect(window->GetGameObject(), "Body", {760, 120}, {0, 50}), "Your progress in this match will be lost.",
-              38, Color::Hex(0x5A4C3E), false);
-        auto button = [&](const std::string& name, const std::string& caption, Vector2 position, Color tint) {
+        auto localized = [](Engine::Text* label, const char* key) {
+            label->GetGameObject().AddComponent<Localization::LocalizedTextGUI>(key);
+        };
+        localized(
+            Label(Rect(window->GetGameObject(), "Title", {760, 90}, {0, 170}), "Leave the match?", 60, PANEL_TEXT),
+            "ui_quit_title");
+        auto* body = Label(Rect(window->GetGameObject(), "Body", {760, 120}, {0, 50}),
+                           "Your progress in this match will be lost.", 38, Color::Hex(0x5A4C3E), false);
+        body->SetWrapping(true);
+        localized(body, "ui_quit_message");
+        auto button = [&](const std::string& name, const std::string& caption, const char* key, Vector2 position,
+                          Color tint) {
             auto* rect = Rect(window->GetGameObject(), name, {340, 130}, position);
             auto* image = Picture(rect, lookup("art/ui/button"), false);
             image->SetColor(tint);
             image->SetRaycastTarget(true);
             auto* b = rect->GetGameObject().AddComponent<Engine::Button>();
             b->SetTargetGraphic(image);
-            Label(Stretch(rect->GetGameObject(), "Caption"), caption, 48, PANEL_TEXT);
+            localized(Label(Stretch(rect->GetGameObject(), "Caption"), caption, 48, PANEL_TEXT), key);
             return b;
         };
-        auto* cancel = button("CancelButton", "Stay", {-190, -160}, Color{255, 255, 255, 255});
-        auto* ok = button("OkButton", "Leave", {190, -160}, Color{255, 200, 190, 255});
+        auto* cancel = button("CancelButton", "Stay", "ui_quit_stay", {-190, -160}, Color{255, 255, 255, 255});
+        auto* ok = button("OkButton", "Leave", "ui_quit_leave", {190, -160}, Color{255, 200, 190, 255});
         popup->SetButtons(ok, cancel);
     });
+    RegisterMatchOverlayTemplates(registry, lookup, std::move(animators));
 }
 
 }  // namespace ZAV::Runtime::Core

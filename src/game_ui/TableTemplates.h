@@ -5,6 +5,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game_ui/MatchOverlayTemplates.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ using SpriteLookup = std::function<std::shared_ptr<Engine::Sprite>(const std::st
 
 // Art keys the templates use, for the caller to load before registering.
 const std::vector<std::string>& TableTemplateArtKeys();
-void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites);
+// Also registers the match overlays (MatchOverlayTemplates.h); `animators` serves their hand animation.
+void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites, AnimatorLookup animators = {});
 
 }  // namespace ZAV::Runtime::Core

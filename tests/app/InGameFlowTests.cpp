@@ -5,6 +5,7 @@
 #include "app/TableFlow.h"
 #include "core/states/EndGameState.h"
 #include "core/states/MainMenuState.h"
+#include "engine/ui/Text.h"
 #include "scenes/ESceneId.h"
 #include "scenes/ISceneTransitionService.h"
 
@@ -127,6 +128,61 @@ TEST(InGameFlow, AMatchPausedMidTurnResumesInTheNextRunWithTheSameBoardsScoresAn
         << "the saved roll is shown again once the table has appeared";
     EXPECT_TRUE(next.StepUntil(
         [&] { return next.TapNextMove() && next.Model()->RemainingDiceValue != before.RemainingDiceValue; }, 30.0));
+}
+
+TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
+    struct Case {
+        const char* language;
+        const char* round;
+        const char* roll;
+        const char* total;
+        const char* reroll;
+    };
+    const Case cases[] = {
+        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0 tint=1>25"},
+        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0 tint=1>25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TestSupport::TempFolder folder;
+        PrepareReturningPlayer(folder.Path());
+        GameRun run(folder.Path(), Engine::RendererKind::Null, 540, 960, c.language);
+        StartMatchFromMenu(run);
+        ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); }));
+        auto text = [&](const char* path) {
+            auto* found = run.Screen()->GetTransform().Find(path);
+            auto* label = found ? found->GetGameObject().GetComponent<Engine::Text>() : nullptr;
+            return label ? label->GetText() : std::string("<none>");
+        };
+        EXPECT_EQ(text("RoundText"), c.round);
+        EXPECT_EQ(text("RollButton/Caption"), c.roll);
+        EXPECT_EQ(text("PlayerPanel/TotalCaption"), c.total);
+        EXPECT_EQ(text("RerollButton/Caption"), c.reroll);
+    }
+}
+
+TEST(InGameFlow, AFreshDataFolderPlaysTheWholeTutorialMatchByTapsToItsEnd) {
+    TestSupport::TempFolder folder;
+    GameRun run(folder.Path());
+    ASSERT_TRUE(run.StepUntil([&] { return run.Screen() != nullptr && run.Model() != nullptr; }));
+    EXPECT_EQ(run.Model()->TotalRounds, 1) << "the tutorial match has one round";
+
+    std::set<int> steps;
+    double nextTap = 0;
+    const bool over = run.StepUntil(
+        [&] {
+            if (run.StateAs<EndGameState>() != nullptr || run.InPhase(ETurnPhase::GameOver)) return true;
+            if (const int step = run.CoachStep()) steps.insert(step);
+            // One tap at a time, a little apart, as a person reads the coach and then taps.
+            if (run.App().GetTime().GameTime() < nextTap) return false;
+            if (run.TapCoach() || run.TapNextMove()) nextTap = run.App().GetTime().GameTime() + 0.4;
+            return false;
+        },
+        240.0);
+    ASSERT_TRUE(over) << "phase " << (run.Model() ? ToString(run.Model()->Phase) : "none") << ", coach step "
+                      << run.CoachStep();
+    EXPECT_EQ(steps, (std::set<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13})) << "every coach step was shown";
+    EXPECT_TRUE(run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->GetTutorialSeen());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The table as a player sees it during a match, drawn by the software renderer at the small and the
 // reference portrait sizes into the test's working folder for a person to look at: a turn start, a hint on
-// a tile, and a bust with Score and Reroll.
+// a tile, and a bust with Score and Reroll; and the bust once more in German.
 
 #include "app/TableFlow.h"
 #include "core/states/MainMenuState.h"
@@ -17,9 +17,12 @@ using namespace TableFlow;
 TEST(InGameScreenshots, TurnStartHintAndBustAtBothSizes) {
     struct Size {
         int width, height;
+        const char* language;
     };
-    for (const Size size : {Size{540, 960}, Size{1080, 1920}}) {
-        const std::string suffix = "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+    // German too: its captions are the longest.
+    for (const Size size : {Size{540, 960, ""}, Size{1080, 1920, ""}, Size{540, 960, "de-DE"}}) {
+        const std::string suffix = "_" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                   (*size.language ? std::string("_") + size.language : "") + ".png";
         SCOPED_TRACE(suffix);
         TestSupport::TempFolder folder;
         {
@@ -29,7 +32,7 @@ TEST(InGameScreenshots, TurnStartHintAndBustAtBothSizes) {
             first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetGold(120);
             first.MarkTutorialSeenAndSave();
         }
-        GameRun run(folder.Path(), Engine::RendererKind::Software, size.width, size.height);
+        GameRun run(folder.Path(), Engine::RendererKind::Software, size.width, size.height, size.language);
         ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
         run.Root()
             .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()

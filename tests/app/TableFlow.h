@@ -9,11 +9,13 @@
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
 #include "core/table/IMOXInGameScreen.h"
+#include "engine/device/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAutomation.h"
 #include "game_ui/MOXInGameScreen.h"
 #include "game_ui/MOXTile.h"
+#include "game_ui/tutorial/TutorialOverlay.h"
 #include "localization/LocalizationManager.h"
 #include "save/service/ISaveSystemService.h"
 #include "support/SceneHost.h"
@@ -39,9 +41,13 @@ inline Engine::ApplicationOptions Options(const std::filesystem::path& folder, E
 
 class GameRun {
 public:
+    // `language`: a stored language choice, as the settings would have left it.
     explicit GameRun(const std::filesystem::path& folder, Engine::RendererKind renderer = Engine::RendererKind::Null,
-                     int width = 540, int height = 960)
+                     int width = 540, int height = 960, const std::string& language = "")
         : _host(Options(folder, renderer, width, height)) {
+        if (!language.empty()) {
+            _host.App().GetPreferences().SetString(ZAV::Localization::LocalizationManager::PREFERENCE_KEY, language);
+        }
         ZAV::Localization::LocalizationManager::Configure(
             {_host.App().AssetFolder(), &_host.App().GetPreferences(), {}});
         _game = std::make_unique<DiceGame::GameComposition>(_host.App(), _host.Scenes());
@@ -120,6 +126,23 @@ public:
             return false;
         }
         if (Tappable("ScoreButton")) return Ui().Tap("ScoreButton");
+        return false;
+    }
+
+    // The coach's shown step, or 0 when no step is up.
+    int CoachStep() {
+        auto* object = Ui().Find("TutorialOverlay");
+        auto* overlay = object ? object->GetComponent<TutorialOverlay>() : nullptr;
+        return overlay && overlay->IsVisible() ? overlay->ShownStep() : 0;
+    }
+    // A step that waits for its lit part takes the tap there; a step that only explains takes it anywhere on
+    // its dim. False when no step is up or its tap does not land yet (the popup still pops in).
+    bool TapCoach() {
+        if (CoachStep() == 0) return false;
+        for (const char* part : {"Coach/Content/HighlightButton1", "Coach/Content/Background"}) {
+            auto* object = Ui().Find(std::string("TutorialOverlay/") + part);
+            if (object && Ui().IsTappable(*object)) return Ui().Tap(*object);
+        }
         return false;
     }
 
