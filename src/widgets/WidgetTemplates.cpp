@@ -52,10 +52,9 @@ UI::Widgets::BalanceWidget* BuildBalanceWidget(GameObject& root, const Kit::Spri
     Backdrop(root);
     auto* coin = Rect(root, "Coin", {84, 84}, {46, 0}, {0, 0.5f});
     Picture(coin, sprite("art/ui/coin"));
-    auto* amount = Label(Rect(root, "Amount", {200, 70}, {-22, 0}, {1, 0.5f}), "0", 46, Kit::Palette::TextOnFelt, true,
+    // Rects are placed by their centres: the number's right edge sits 24 in from the pill's.
+    auto* amount = Label(Rect(root, "Amount", {190, 70}, {-119, 0}, {1, 0.5f}), "0", 46, Kit::Palette::TextOnFelt, true,
                          Engine::TextAlignH::Right);
-    auto* amountRect = amount->GetRectTransform();
-    amountRect->SetPivot({1, 0.5f});
     auto* button = root.AddComponent<Engine::Button>();
     widget->SetButton(button);
     widget->SetBalanceText(amount);
@@ -70,15 +69,13 @@ UI::Widgets::LevelWidget* BuildLevelWidget(GameObject& root, const Kit::SpriteLo
     auto* star = Rect(root, "Star", {96, 96}, {44, 0}, {0, 0.5f});
     auto* starImage = Picture(star, sprite("art/icons/star"));
     auto* level = Label(Rect(star->GetGameObject(), "Level", {80, 60}, {0, -3}), "1", 34, Kit::Palette::PanelText);
-    auto* track = Rect(root, "Bar", {290, 34}, {-20, 14}, {1, 0.5f});
-    track->SetPivot({1, 0.5f});
+    auto* track = Rect(root, "Bar", {270, 30}, {-163, 16}, {1, 0.5f});
     Picture(Stretch(track->GetGameObject(), "Track"), Track(), false);
     auto* fill = Picture(Stretch(track->GetGameObject(), "Fill"), BarFill(), false);
     fill->SetType(Engine::Image::Type::Filled);
     fill->SetFillMethod(Engine::FillMethod::Horizontal);
     fill->SetFillAmount(0);
-    auto* xp = Rect(root, "Experience", {290, 36}, {-20, -24}, {1, 0.5f});
-    xp->SetPivot({1, 0.5f});
+    auto* xp = Rect(root, "Experience", {270, 36}, {-163, -22}, {1, 0.5f});
     auto* xpText = Label(xp, "0 / 100", 28, Kit::Palette::FeltSecondaryText, false);
     widget->SetIcon(starImage);
     widget->SetExperienceBarFill(fill);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game_ui/EndGameTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "scenes/KeyedAssetResourceProvider.h"
 #include "scenes/KeyedSceneConfig.h"
@@ -43,6 +44,7 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     // The shipped catalogue names the menus' screen templates, which the game registers at start.
     ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app.AssetFolder());
     ZAV::Runtime::Core::RegisterWidgetTemplates(templates, nullptr);
+    ZAV::Runtime::Core::RegisterEndGameTemplates(templates, nullptr);
     Engine::AssetLoader loader(app, templates, &scenes);
     Engine::LogCapture log;
 

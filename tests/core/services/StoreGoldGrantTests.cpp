@@ -206,7 +206,7 @@ TEST(StoreGold, AFailedSaveLeavesTheOrderPendingAndTheNextStartGrantsItOnce) {
         GameRun run(folder.Path(), {CheckoutDecision::Buy});
         run.Start();
         WatchingPage page(*run.grants, *run.purchaser);
-        FailingWrites full(std::string(ZAV::SaveSystem::MOXPlayerDataData::FileStem));
+        FailingWrites full{std::string(ZAV::SaveSystem::MOXPlayerDataData::FileStem)};
         run.Buy("gold_small");
         EXPECT_EQ(run.Gold(), 100) << "shown this run";
         EXPECT_THAT(page.successes, testing::ElementsAre("gold_small")) << "the page stops waiting";
