@@ -332,7 +332,11 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     _root = Core::ProjectScope::Create(std::move(refs));
     // The store's checkout is the game's own dialog, shown by the root scope's UI system.
     store->SetCheckoutDecider(std::make_shared<Core::UI::Displays::Popups::CheckoutDialogDecider>(
-        _root->GetResolver().TryResolve<Services::IUISystem>(), [shopCatalog](const std::string& productId) {
+        [root = Engine::Ref<Core::ProjectScope>(_root)]() -> std::shared_ptr<Services::IUISystem> {
+            auto* scope = root.Get();
+            return scope ? scope->GetResolver().TryResolve<Services::IUISystem>() : nullptr;
+        },
+        [shopCatalog](const std::string& productId) {
             if (shopCatalog) {
                 for (const auto& item : shopCatalog->GoldItems()) {
                     if (item.ProductId != productId) continue;

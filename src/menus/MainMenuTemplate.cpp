@@ -1,10 +1,15 @@
+#include "engine/core/Log.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuTemplates.h"
+#include "menus/ShopTemplates.h"
+#include "menus/dice/DiceContentViewScreen.h"
 #include "menus/screens/MainMenuScreen.h"
+#include "menus/shop/TabbedShopContentScreen.h"
 #include "menus/widgets/SettingsWidget.h"
+#include "services/purchasing/InAppPurchaseConfig.h"
 #include "ui/TabButton.h"
 #include "ui/TabButtonAnimator.h"
 #include "ui/TabButtonBar.h"
@@ -87,12 +92,8 @@ void BuildHomePage(MenuArt& art, MainMenuScreen* screen, GameObject& content) {
     ClickBinding::Bind(play, [screen] { screen->PlayButtonPressed(); });
 }
 
-// Until the dice and shop pages have their own contents, the page shows its title.
-void BuildPagePlaceholder(GameObject& content, const std::string& titleKey) {
-    LocalizedLabel(Rect(content, "Title", {900, 140}, {0, 420}), titleKey, 80, Kit::Palette::TextOnFelt);
-}
-
-void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, GameObject& root) {
+void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::TemplateRegistry& registry,
+                   const ShopTemplateData& shopData, GameObject& root) {
     MenuArt& art = *artPtr;
     auto* screen = ElementRoot<MainMenuScreen>(root);
     auto* felt = Picture(Stretch(root, "Felt"), art.Get("ui/felt"), false);
@@ -106,11 +107,15 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, GameObject& root) {
     auto* pager = strip->GetGameObject().AddComponent<Services::TabContentPager>();
     auto* home = BuildPage<Screens::HomeContentViewScreen>(strip->GetGameObject(), "HomePage");
     BuildHomePage(art, screen, home->GetGameObject());
-    // The dice page's and the shop page's contents go under DicePage and ShopPage.
-    auto* dice = BuildPage<Services::TabContentViewScreen>(strip->GetGameObject(), "DicePage");
-    BuildPagePlaceholder(dice->GetGameObject(), "ui_dice_title");
-    auto* shop = BuildPage<Services::TabContentViewScreen>(strip->GetGameObject(), "ShopPage");
-    BuildPagePlaceholder(shop->GetGameObject(), "ui_shop_title");
+    // The dice page and the shop page, between the bands: their coins fly to the top bar's balance.
+    auto* dice = BuildPage<Screens::DiceContentViewScreen>(strip->GetGameObject(), "DicePage");
+    auto* shop = BuildPage<Screens::TabbedShopContentScreen>(strip->GetGameObject(), "ShopPage");
+    const PageLayout between{0, 40, false};
+    const Kit::SpriteLookup pageArt = [artPtr](const std::string& key) {
+        return artPtr->Get(key.rfind("art/", 0) == 0 ? key.substr(4) : key);
+    };
+    BuildDicePageContents(*dice, dice->GetGameObject(), pageArt, registry, between);
+    BuildShopPageContents(*shop, shop->GetGameObject(), pageArt, shopData, registry, between);
 
     // The top band: the player's card, the balance, the settings gear.
     auto* top = Band(root, "TopBar", TOP_BAR, true);
@@ -132,7 +137,10 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, GameObject& root) {
     card->SetUIElementIdToOpen(std::string(Services::UIConfigIds::Profile));
     screen->SetProfileWidget(card);
     auto* balanceRect = Rect(top->GetGameObject(), "Balance", {300, 96}, {-290, 50}, {1, 0.5f});
-    screen->SetBalanceWidget(BuildBalanceWidget(balanceRect->GetGameObject(), sprites));
+    auto* balance = BuildBalanceWidget(balanceRect->GetGameObject(), sprites);
+    screen->SetBalanceWidget(balance);
+    dice->SetBalanceWidget(balance);
+    shop->SetBalanceWidget(balance);
     // Its backing takes the tap that opens the shop.
     if (auto* back = balanceRect->GetTransform().Find("Back")) {
         back->GetGameObject().GetComponent<Engine::Image>()->SetRaycastTarget(true);
@@ -178,14 +186,28 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, GameObject& root) {
     controller->SetButtonHeight(static_cast<int32_t>(TAB_BAR - 30));
     screen->SetTabNavigationController(controller);
     screen->SetBalanceTabIndex(SHOP_TAB);
+    // Too little gold on the dice page leads to the shop tab.
+    dice->SetTabNavigation(controller, SHOP_TAB);
 }
 
 }  // namespace
 
 void RegisterMainMenuTemplate(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder) {
     auto art = std::make_shared<MenuArt>(assetFolder / "art");
+    // The shop tab's rows; a file that cannot be read leaves the shop empty rather than the menu unbuilt.
+    ShopTemplateData shopData;
+    try {
+        shopData.catalog =
+            std::make_shared<Shop::ShopConfigSO>(Shop::ShopConfigSO::Load(assetFolder / "config" / "ShopCatalog.json"));
+        shopData.iapConfig = std::make_shared<ThirdParty::InAppPurchaseConfig>(
+            ThirdParty::InAppPurchaseConfig::Load(assetFolder / "config" / "InAppPurchaseConfig.json"));
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("[MainMenuTemplate] The shop's configuration cannot be read: ") +
+                           failure.what());
+    }
+    const Engine::TemplateRegistry* registry = &templates;
     templates.Register(MAIN_MENU_SCREEN_TEMPLATE, "MainMenuScreen",
-                       [art](GameObject& root) { BuildMainMenu(art, root); });
+                       [art, registry, shopData](GameObject& root) { BuildMainMenu(art, *registry, shopData, root); });
 }
 
 }  // namespace ZAV::Runtime::Core::UI

@@ -48,9 +48,9 @@ protected:
     }
 
     TestSupport::UIFrameworkHost host;
-    // Held here for the whole test, as the root scope holds the game's, so the decider's weak hold is alive.
-    std::shared_ptr<ZAV::Runtime::Services::IUISystem> ui{host.system, [](ZAV::Runtime::Services::IUISystem*) {}};
-    CheckoutDialogDecider decider{ui, [](const std::string& id) { return "1,000 gold (" + id + ")"; }};
+    std::shared_ptr<ZAV::Runtime::Services::IUISystem> ui{std::shared_ptr<void>(), host.system};
+    CheckoutDialogDecider decider{[this] { return ui; },
+                                  [](const std::string& id) { return "1,000 gold (" + id + ")"; }};
 };
 
 TEST_F(Checkout, EachButtonAnswersOnceAndClosesTheDialog) {
@@ -85,7 +85,7 @@ TEST_F(Checkout, ADestroyedDialogOrNoUISystemAnswersCancel) {
     ASSERT_TRUE(answer.IsCompleted());
     EXPECT_EQ(answer.GetResult(), CheckoutDecision::Cancel);
 
-    CheckoutDialogDecider gone{std::weak_ptr<ZAV::Runtime::Services::IUISystem>{}};
+    CheckoutDialogDecider gone{[] { return std::shared_ptr<ZAV::Runtime::Services::IUISystem>(); }};
     auto noUi = gone.DecideAsync({"x", "1", "USD"});
     ASSERT_TRUE(noUi.IsCompleted());
     EXPECT_EQ(noUi.GetResult(), CheckoutDecision::Cancel);

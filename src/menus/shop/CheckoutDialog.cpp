@@ -78,7 +78,7 @@ Engine::Task<CheckoutDecision> CheckoutDialogDecider::DecideAsync(const Engine::
     // Copied before the first suspension: the caller's request need not outlive this call.
     const std::string item = _describe ? _describe(request.ProductId) : request.ProductId;
     const std::string price = request.PriceText;
-    auto ui = _uiSystem.lock();
+    auto ui = _uiSystem ? _uiSystem() : nullptr;
     if (!ui) co_return CheckoutDecision::Cancel;
     Engine::TaskCompletionSource<CheckoutDecision> answer;
     bool asked = false;

@@ -65,14 +65,18 @@ public:
     // What the player reads as the thing bought, from the store's product id.
     using Describe = std::function<std::string(const std::string& productId)>;
 
-    CheckoutDialogDecider(std::weak_ptr<Services::IUISystem> uiSystem, Describe describe = {})
+    // The UI system is asked for at each checkout: the decider is made before the scope that owns it, and a
+    // handle the container gives may not own what it points to.
+    using UISystemSource = std::function<std::shared_ptr<Services::IUISystem>()>;
+
+    CheckoutDialogDecider(UISystemSource uiSystem, Describe describe = {})
         : _uiSystem(std::move(uiSystem)), _describe(std::move(describe)) {}
 
     // Cancel when the dialog cannot be shown.
     Engine::Task<Engine::CheckoutDecision> DecideAsync(const Engine::CheckoutRequest& request) override;
 
 private:
-    std::weak_ptr<Services::IUISystem> _uiSystem;
+    UISystemSource _uiSystem;
     Describe _describe;
 };
 
