@@ -5,6 +5,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "game_ui/EndGameTemplate.h"
 #include "menus/MenuTemplates.h"
+#include "menus/ShopTemplates.h"
 #include "scenes/KeyedAssetResourceProvider.h"
 #include "scenes/KeyedSceneConfig.h"
 #include "scenes/OnDemandResourceProfile.h"
@@ -45,6 +46,7 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app.AssetFolder());
     ZAV::Runtime::Core::RegisterWidgetTemplates(templates, nullptr);
     ZAV::Runtime::Core::RegisterEndGameTemplates(templates, nullptr);
+    ZAV::Runtime::Core::UI::RegisterShopTemplates(templates, nullptr);
     Engine::AssetLoader loader(app, templates, &scenes);
     Engine::LogCapture log;
 
