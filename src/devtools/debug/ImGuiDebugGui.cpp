@@ -98,10 +98,12 @@ ImGuiDebugGui::ImGuiDebugGui(Engine::Application& app) : _app(app) {
     style.ItemSpacing = {4, 4};
 
     _events = app.PlatformEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
+    app.SetInputCapture([this](const SDL_Event& e) { return Takes(e); });
     ImGui::SetCurrentContext(previous);
 }
 
 ImGuiDebugGui::~ImGuiDebugGui() {
+    _app.SetInputCapture({});
     _events = {};
     ImGui::DestroyContext(_context);
 }
@@ -147,11 +149,57 @@ void ImGuiDebugGui::OnPlatformEvent(const SDL_Event& e) {
 }
 
 bool ImGuiDebugGui::WantsInput() const {
+    if (!DrawnLately()) return false;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(_context);
     bool wants = ImGui::GetIO().WantCaptureMouse || ImGui::GetIO().WantCaptureKeyboard;
     ImGui::SetCurrentContext(previous);
     return wants;
+}
+
+bool ImGuiDebugGui::DrawnLately() const {
+    // A panel not drawn in the last pass is hidden and takes nothing.
+    return _drawnFrame >= 0 && _app.GetTime().FrameCount() - _drawnFrame <= 1;
+}
+
+bool ImGuiDebugGui::Takes(const SDL_Event& event) {
+    // Decided by where the panel was last drawn, not by the toolkit's capture flags, which trail the
+    // events by a frame; a press the panel took keeps its drag and release, and one it did not take never
+    // loses them.
+    const bool drawn = DrawnLately();
+    auto over = [&](int x, int y) {
+        return drawn && x >= _panelRect.x && x < _panelRect.x + _panelRect.width && y >= _panelRect.y &&
+               y < _panelRect.y + _panelRect.height;
+    };
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return _pressTaken || over(event.motion.x, event.motion.y);
+        case SDL_MOUSEBUTTONDOWN:
+            _pressTaken = over(event.button.x, event.button.y);
+            return _pressTaken;
+        case SDL_MOUSEBUTTONUP: {
+            const bool taken = _pressTaken;
+            _pressTaken = false;
+            return taken;
+        }
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            return over(x, y);
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: {
+            if (!drawn) return false;
+            ImGuiContext* previous = ImGui::GetCurrentContext();
+            ImGui::SetCurrentContext(_context);
+            const bool typing = ImGui::GetIO().WantTextInput;
+            ImGui::SetCurrentContext(previous);
+            return typing;
+        }
+        default:
+            return false;
+    }
 }
 
 void ImGuiDebugGui::EnsureFontTexture() {
@@ -196,6 +244,7 @@ void ImGuiDebugGui::EndFrame() {
     ImGui::Render();
     RenderDrawData(ImGui::GetDrawData());
     _inFrame = false;
+    _drawnFrame = _app.GetTime().FrameCount();
 }
 
 void ImGuiDebugGui::RenderDrawData(ImDrawData* data) {
@@ -239,6 +288,7 @@ void ImGuiDebugGui::RenderDrawData(ImDrawData* data) {
 }
 
 void ImGuiDebugGui::BeginPanel(const DebugPanelRect& rect) {
+    _panelRect = rect;
     ImGui::SetNextWindowPos({rect.x, rect.y});
     ImGui::SetNextWindowSize({rect.width, rect.height});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, PANEL);

@@ -46,10 +46,14 @@ public:
     void ValueRow(std::string_view label, std::string_view value, float labelWidth) override;
     bool TextArea(int id, std::string& text, float minHeight, bool readOnly) override;
 
-    // True while the pointer is over the panel or a text field has the keyboard.
+    // True while the drawn panel is under the pointer or a text field of it has the keyboard.
     bool WantsInput() const;
 
 private:
+    bool DrawnLately() const;
+    // Whether the panel keeps this event from the game: pointer events over it (and the rest of a press
+    // that began on it), keys while one of its fields is typed into.
+    bool Takes(const SDL_Event& event);
     void OnPlatformEvent(const SDL_Event& event);
     void EnsureFontTexture();
     void RenderDrawData(ImDrawData* data);
@@ -67,6 +71,9 @@ private:
     float _wheel = 0;
     int _groupDepth = 0;
     bool _inFrame = false;
+    int64_t _drawnFrame = -1;
+    DebugPanelRect _panelRect;
+    bool _pressTaken = false;
 };
 
 }  // namespace ZAV::Runtime::Services::Debugging

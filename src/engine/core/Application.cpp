@@ -250,6 +250,7 @@ void Application::PumpPlatformEvents() {
     while (SDL_PollEvent(&event)) {
         HandlePlatformEvent(event);
         _platformEvent.Invoke(event);
+        if (!_inputCapture || !_inputCapture(event)) _gameInputEvent.Invoke(event);
     }
 }
 

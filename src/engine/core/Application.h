@@ -121,6 +121,12 @@ public:
     Event<int, int>& Resized() { return _resized; }
     // Every platform event, after the application has handled lifecycle events.
     Event<const SDL_Event&>& PlatformEvent() { return _platformEvent; }
+    // The platform events the game's own input reads (pointer events, the back key): all of them but those
+    // the input capture takes, so a developer overlay under the pointer or being typed into keeps its
+    // clicks and keys from reaching the game beneath it.
+    Event<const SDL_Event&>& GameInputEvent() { return _gameInputEvent; }
+    // At most one capture; it is asked after PlatformEvent subscribers have seen the event. Empty: none.
+    void SetInputCapture(std::function<bool(const SDL_Event&)> capture) { _inputCapture = std::move(capture); }
 
     // Runs frames until a quit is requested or a limit is reached, then shuts down. Returns the exit code.
     int Run(std::optional<int64_t> maxFrames = std::nullopt, std::optional<double> maxSeconds = std::nullopt);
@@ -191,6 +197,8 @@ private:
     Event<> _quitting;
     Event<int, int> _resized;
     Event<const SDL_Event&> _platformEvent;
+    Event<const SDL_Event&> _gameInputEvent;
+    std::function<bool(const SDL_Event&)> _inputCapture;
 
     bool _quitRequested = false;
     bool _shutDown = false;

@@ -7,7 +7,7 @@
 namespace Engine {
 
 BackAction::BackAction(Application& app) {
-    _platform = app.PlatformEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
+    _platform = app.GameInputEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
 }
 
 void BackAction::OnPlatformEvent(const SDL_Event& e) {

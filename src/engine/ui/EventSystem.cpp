@@ -20,7 +20,7 @@ EventSystem* EventSystem::Current() {
 
 EventSystem::EventSystem(Application& app, CanvasSystem& canvases) : _app(app), _canvases(canvases) {
     g_current = this;
-    _platform = app.PlatformEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
+    _platform = app.GameInputEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
     _phase = app.AddPhaseHandler(FramePhase::PointerEvents, [this] { ProcessQueued(); });
 }
 

@@ -284,3 +284,37 @@ TEST(PointerInput, TouchIsTheSamePointerAndASecondFingerIsIgnored) {
 }
 
 }  // namespace
+
+// An overlay above the game (the developer panel) can take pointer events and keys; the game then sees
+// none of them, and all of them again once the capture lets go.
+TEST(PointerInput, TakenEventsNeverReachTheGame) {
+    UiHost host;
+    GameObject* canvas = UiHost::MakeCanvas("Canvas");
+    Image* buttonImage = UiHost::MakeImage(canvas, "Play", Color{}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
+    auto* button = buttonImage->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    auto sub = button->OnClick().Subscribe([&] { ++clicks; });
+    BackAction back(host.App());
+    back.Enable();
+    int backs = 0;
+    auto sub2 = back.Performed().Subscribe([&] { ++backs; });
+    int seen = 0;
+    auto all = host.App().PlatformEvent().Subscribe([&](const SDL_Event& e) {
+        if (e.type == SDL_MOUSEBUTTONDOWN) ++seen;
+    });
+
+    bool taking = true;
+    host.App().SetInputCapture([&](const SDL_Event&) { return taking; });
+    host.Ui().Tap("Play");
+    host.Ui().PressBack();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(seen, 1);  // the overlay itself still sees everything
+
+    taking = false;
+    host.Ui().Tap("Play");
+    host.Ui().PressBack();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(backs, 1);
+    host.App().SetInputCapture({});
+}
