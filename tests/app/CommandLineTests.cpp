@@ -45,6 +45,7 @@ TEST(CommandLine, ParsesEveryOption) {
 TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
     for (std::vector<const char*> args :
          std::vector<std::vector<const char*>>{{"--bogus"},
+                                               {"--headless=banana"},
                                                {"--frames", "x"},
                                                {"--frames", "0"},
                                                {"--frames", "9223372036854775808"},
