@@ -79,6 +79,8 @@ struct GameRun {
 GameRun RunGame(const fs::path& scratch, const std::string& dataDir, const std::string& environment = "",
                 const std::function<std::string(const std::string&)>& wrap = {}) {
     const std::string output = (scratch / "output.txt").string();
+    // The wait below must not find the line in an earlier run's output before this run's replaces it.
+    fs::remove(output);
     const std::string game =
         "(" + environment + " " + DICEGAME_EXECUTABLE + " --headless --seconds 1e9 --log-level info --data-dir " +
         dataDir + " > " + output +
