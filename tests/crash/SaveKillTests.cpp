@@ -173,7 +173,7 @@ TEST(SaveKill, EveryRecordSurvivesSigkillAtRandomMomentsAsOneOfTheStampsActually
         const int first = (kill + 1) * 10'000;
         const int64_t killAfter = last ? -1
                                        : std::uniform_int_distribution<int64_t>(
-                                             0, static_cast<int64_t>(startSeconds * 1e6) + 250'000)(random);
+                                             0, static_cast<int64_t>(startSeconds * 1e6) + 150'000)(random);
         const ChildRun run = StartAndKill(data, first, last ? 0 : 1000, killAfter, folder.Path() / "errors.txt");
         if (last) {
             ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.errors;
