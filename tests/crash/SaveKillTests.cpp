@@ -44,10 +44,10 @@ struct ChildRun {
     double loadedAfterSeconds = -1;
 };
 
-// Starts SaveChurn on `folder`; kills it with SIGKILL after `killAfterMicros` (when not negative) unless
-// it ends first.
+// Starts SaveChurn on `folder` and kills it with SIGKILL `killAfterMicros` after its start, or after its
+// load when `afterLoad`, unless it ends first; a negative time lets it end.
 ChildRun StartAndKill(const std::filesystem::path& folder, int first, int saves, int64_t killAfterMicros,
-                      const std::filesystem::path& errorFile) {
+                      bool afterLoad, const std::filesystem::path& errorFile) {
     const std::string program = std::string(DICEGAME_PROGRAM_DIR) + "/SaveChurn";
     const std::string folderText = folder.string(), firstText = std::to_string(first),
                       savesText = std::to_string(saves);
@@ -72,7 +72,8 @@ ChildRun StartAndKill(const std::filesystem::path& folder, int first, int saves,
 
     std::string text;
     const auto start = std::chrono::steady_clock::now();
-    const auto killAt = start + std::chrono::microseconds(killAfterMicros < 0 ? 60'000'000 : killAfterMicros);
+    const auto never = std::chrono::microseconds(60'000'000);
+    auto killAt = start + (killAfterMicros < 0 || afterLoad ? never : std::chrono::microseconds(killAfterMicros));
     bool open = true;
     while (open) {
         const auto left =
@@ -88,6 +89,9 @@ ChildRun StartAndKill(const std::filesystem::path& folder, int first, int saves,
             text.append(buffer, static_cast<size_t>(n));
         if (run.loadedAfterSeconds < 0 && text.find("loaded ") != std::string::npos) {
             run.loadedAfterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (afterLoad && killAfterMicros >= 0) {
+                killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros);
+            }
         }
     }
     ::kill(pid, SIGKILL);
@@ -159,8 +163,8 @@ TEST(SaveKill, EveryRecordSurvivesSigkillAtRandomMomentsAsOneOfTheStampsActually
     const auto data = folder.Path() / "data";
     std::mt19937 random(std::random_device{}());
     constexpr int KILLS = 110;
-    // Kills fall from the start of the process through its file creation and load (the slowest start
-    // seen so far, longer in the sanitizer builds) to a few pause saves after it.
+    // A quarter of the kills fall in the start (file creation and load: up to the slowest start seen so
+    // far, which the sanitizer builds and a busy machine stretch), the rest in the pause saves after it.
     double startSeconds = 0.1;
 
     SavedStamps stamps;
@@ -171,10 +175,12 @@ TEST(SaveKill, EveryRecordSurvivesSigkillAtRandomMomentsAsOneOfTheStampsActually
         SCOPED_TRACE("run " + std::to_string(kill));
         // Stamps of each run lie above every earlier run's.
         const int first = (kill + 1) * 10'000;
+        const bool inStart = std::uniform_int_distribution<int>(0, 3)(random) == 0;
         const int64_t killAfter = last ? -1
                                        : std::uniform_int_distribution<int64_t>(
-                                             0, static_cast<int64_t>(startSeconds * 1e6) + 150'000)(random);
-        const ChildRun run = StartAndKill(data, first, last ? 0 : 1000, killAfter, folder.Path() / "errors.txt");
+                                             0, inStart ? static_cast<int64_t>(startSeconds * 1e6) : 150'000)(random);
+        const ChildRun run =
+            StartAndKill(data, first, last ? 0 : 1000, killAfter, !inStart, folder.Path() / "errors.txt");
         if (last) {
             ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.errors;
             ASSERT_FALSE(run.lines.empty()) << "the last run loads and reports";
