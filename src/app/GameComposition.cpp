@@ -8,6 +8,7 @@
 #include "core/composition/LoadingSceneScope.h"
 #include "core/composition/MainMenuSceneScope.h"
 #include "core/composition/ProjectScope.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,10 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/EndGameTemplate.h"
+#include "game_ui/TableTemplates.h"
+#include "game_ui/dice/DiceController.h"
+#include "game_ui/dice/DiceTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/service/SaveSystemService.h"
@@ -33,20 +38,23 @@
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/UIConfig.h"
 #include "ui/UIConfigIds.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <chrono>
+#include <exception>
 #include <fstream>
-#include <thread>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace DiceGame {
 
 namespace Core = ZAV::Runtime::Core;
 namespace Services = ZAV::Runtime::Services;
 namespace SaveSystem = ZAV::SaveSystem;
+namespace GameUI = ZAV::Runtime::GameUI;
 
 namespace {
 
@@ -87,6 +95,18 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
+    // The table's effects and popup draw above the dice (order 1), which draw above the table.
+    config->Screens.push_back({std::string(Services::UIConfigIds::InGame), "InGameScreen", 0});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::BustedAnimOverlay), "BustedOverlay", 10});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::ScoreCommitOverlay), "ScoreCommitOverlay", 10});
+    // Matchmaking under the dice, which roll over it; the coach over the dice, under the turn effects
+    // and the quit popup (which the tutorial match can still open).
+    config->Overlays.push_back({std::string(Services::UIConfigIds::Matchmake), "MatchmakeOverlay", 0});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::TutorialOverlay), "TutorialOverlay", 5});
+    config->Popups.push_back({std::string(Services::UIConfigIds::Quit), "QuitPopup", 20});
+    // Coins fly over every other overlay, into widgets on screens and overlays alike.
+    config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::EndGame), "EndGameOverlay", 50});
     config->OnEnable();
     return config;
 }
@@ -105,6 +125,60 @@ void AddSplash(const std::filesystem::path& assetFolder, Core::LoadingSceneBoots
     image->SetSprite(Engine::Sprite::FromSvgFile(assetFolder / "art" / "ui" / "felt.svg"));
     if (!image->GetSprite()) image->SetColor(kFelt);
     bootstrapper.SetSplashScreen(splash);
+}
+
+// Art by catalogue key ("art/ui/coin" is art/ui/coin.svg), read once per key for the templates.
+Core::Kit::SpriteLookup ArtFromFiles(const std::filesystem::path& assetFolder) {
+    auto cache = std::make_shared<std::map<std::string, std::shared_ptr<Engine::Sprite>>>();
+    return [assetFolder, cache](const std::string& key) {
+        auto [it, added] = cache->try_emplace(key);
+        if (added) it->second = Engine::Sprite::FromSvgFile(assetFolder / (key + ".svg"));
+        return it->second;
+    };
+}
+
+// The table's two dice on a canvas of their own over the screen's tray, shared by the table and the
+// matchmaking overlay; null (logged) when the template has not finished loading.
+GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
+    auto dice = templates.Find(GameUI::DICE_TEMPLATE_KEY);
+    if (!dice) {
+        Engine::Log::Warning("[GameComposition] The dice are not loaded yet; the table has no dice.");
+        return nullptr;
+    }
+    auto* holder = Engine::GameObject::Create("DiceCanvas");
+    holder->AddComponent<Engine::RectTransform>();
+    holder->AddComponent<Engine::Canvas>()->SetSortingOrder(1);
+    auto* scaler = holder->AddComponent<Engine::CanvasScaler>();
+    scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080.f, 1920.f});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    auto* object = dice->Instantiate(holder);
+    auto* rect = object->GetComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0.5f, 1.f});
+    rect->SetAnchorMax({0.5f, 1.f});
+    rect->SetAnchoredPosition({0.f, Core::DiceTrayY});
+    return object->GetComponent<GameUI::DiceController>();
+}
+
+// Stops touching the loader and the registry once the composition is gone (a quit during the loads).
+Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
+                              std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art,
+                              std::shared_ptr<std::shared_ptr<const Engine::AnimatorController>> hand,
+                              std::shared_ptr<bool> alive) {
+    auto handAnimator = co_await loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY);
+    if (!*alive) co_return;
+    *hand = handAnimator;
+    for (const auto& key : Core::TableTemplateArtKeys()) {
+        auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
+        if (!*alive) co_return;
+        if (sprite) (*art)[key] = sprite;
+    }
+    GameUI::DiceTemplateAssets dice;
+    dice.animator = co_await loader.LoadAssetAsync<Engine::AnimatorController>("animation/dice/DiceAnimator");
+    if (!*alive) co_return;
+    dice.defaultTexture = co_await loader.LoadAssetAsync<Engine::Sprite>("dice/classic_texture");
+    if (!*alive) co_return;
+    GameUI::RegisterDiceTemplate(templates, std::move(dice));
 }
 
 // The scope goes last: it finds its scene's components when it wakes.
@@ -161,6 +235,17 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
 GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager& scenes) {
     app.SetClearColor(kFeltEdge);
     Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
+    // The tutorial's hand animation, loaded with the table's art.
+    auto hand = std::make_shared<std::shared_ptr<const Engine::AnimatorController>>();
+    Core::RegisterTableTemplates(
+        _templates,
+        [art = _tableArt](const std::string& key) {
+            auto found = art->find(key);
+            return found == art->end() ? nullptr : found->second;
+        },
+        [hand](const std::string&) { return *hand; });
+    Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
+    Core::RegisterEndGameTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
     // catalogue is read first; it is one small file.
@@ -181,9 +266,27 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.RegisterScene(MAIN_MENU_SCENE, [](Engine::Scene) {
         AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>();
     });
-    // The table, its dice controller and the match overlays join this scene when they exist.
-    scenes.RegisterScene(IN_GAME_SCENE, [](Engine::Scene) {
-        AddScopeAndBootstrapper<Core::InGameSceneScope, Core::InGameSceneBootstrapper>();
+    // Waited for here, like the catalogue: the in-game scene places its dice and the table draws its art
+    // the moment they are made, which can come sooner than the loads on a fast machine.
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _alive);
+    for (int i = 0; i < 4000 && !_tableLoading.IsCompleted(); ++i) {
+        app.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    if (!_tableLoading.IsCompleted()) Engine::Log::Error("[GameComposition] The table's art did not load in time.");
+    scenes.RegisterScene(IN_GAME_SCENE, [this](Engine::Scene) {
+        auto* dice = AddDice(_templates);
+        Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
+        // Told about the dice before it wakes and builds.
+        auto* scopeObject = Engine::GameObject::Create("SceneScope");
+        scopeObject->SetActive(false);
+        auto* scope = scopeObject->AddComponent<Core::InGameSceneScope>();
+        if (dice) {
+            scope->SetDiceController([](Engine::ContainerBuilder& builder) {
+                builder.RegisterComponentInHierarchy<GameUI::DiceController>().AsSelf();
+            });
+        }
+        scopeObject->SetActive(true);
     });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
@@ -191,6 +294,8 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.LoadSceneImmediate(0);
 }
 
-GameComposition::~GameComposition() = default;
+GameComposition::~GameComposition() {
+    *_alive = false;
+}
 
 }  // namespace DiceGame

@@ -3,10 +3,14 @@
 // the root scope from the shipped configuration, and the loading scene as the first scene. Here rather
 // than in core because the scenes and templates reach the screens of the folders above core.
 
+#include "engine/async/Task.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/TemplateRegistry.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Engine {
 class Application;
@@ -41,6 +45,11 @@ public:
 private:
     Engine::TemplateRegistry _templates;
     std::unique_ptr<Engine::AssetLoader> _loader;
+    // The table's art and dice, loaded behind the loading screen; the templates read the art when built.
+    std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> _tableArt =
+        std::make_shared<std::map<std::string, std::shared_ptr<Engine::Sprite>>>();
+    Engine::Task<> _tableLoading;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     ZAV::Runtime::Core::ProjectScope* _root = nullptr;
 };
 

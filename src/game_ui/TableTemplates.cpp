@@ -1,20 +1,31 @@
 #include "game_ui/TableTemplates.h"
 
+#include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/text/FontAsset.h"
+#include "engine/text/SpriteAsset.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "feedback/animation/AnimationSequencer.h"
+#include "feedback/audio/SoundOnButtonClick.h"
 #include "game_ui/InGameProfileWidget.h"
 #include "game_ui/MOXBustedAnimation.h"
 #include "game_ui/MOXFlyingScore.h"
+#include "game_ui/MOXInGameScreen.h"
 #include "game_ui/MOXScoreCommitAnimation.h"
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
+#include "game_ui/MatchOverlayTemplates.h"
 #include "game_ui/QuitGameConfirmationPopup.h"
+#include "localization/LocalizedRichTextUI.h"
 #include "widgets/PlayerCardTemplate.h"
 #include "widgets/TemplateKit.h"
+
+#include <algorithm>
 
 namespace ZAV::Runtime::Core {
 
@@ -63,8 +74,15 @@ void BuildTile(GameObject& root, const SpriteLookup& sprites, Vector2 size, floa
     auto* face = Picture(faceRect, sprites("art/table/tile_open"), false);
     face->SetRaycastTarget(true);
     button->SetTargetGraphic(face);
+    // A tile that takes no taps looks as it is, open or shut: the board waits for the roll, it is not off.
+    Engine::ColorBlock colors;
+    colors.disabled = colors.normal;
+    button->SetColors(colors);
     auto* numeralRect = Stretch(root, "Numeral");
+    // Two digits shrink to keep clear of the tile's edges.
+    numeralRect->SetSizeDelta({-size.x * 0.12f, 0});
     auto* numeral = Label(numeralRect, "1", numeralSize, NUMERAL);
+    numeral->SetAutoSize(true, numeralSize * 0.6f, numeralSize);
     auto* tile = root.AddComponent<MOXTile>();
     tile->SetButton(button);
     tile->SetBackground(face);
@@ -111,9 +129,15 @@ void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, boo
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
     auto* panel = root.AddComponent<InGameProfileWidget>();
     BuildPlayerCard(root, panel, sprites, PANEL_TEXT);
-    Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55));
+    Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55))
+        ->GetGameObject()
+        .AddComponent<Localization::LocalizedTextGUI>("ui_panel_total",
+                                                      Localization::LocalizationManager::TextType::UPPER);
     auto* total = Label(Rect(root, "Total", {200, 90}, {-300, -12}, {1, 0.5f}), "0", 76, PANEL_TEXT);
-    Label(Rect(root, "RoundCaption", {200, 40}, {-100, 48}, {1, 0.5f}), "ROUND", 30, Color::Hex(0x7A6A55));
+    Label(Rect(root, "RoundCaption", {200, 40}, {-100, 48}, {1, 0.5f}), "ROUND", 30, Color::Hex(0x7A6A55))
+        ->GetGameObject()
+        .AddComponent<Localization::LocalizedTextGUI>("ui_panel_round",
+                                                      Localization::LocalizationManager::TextType::UPPER);
     auto* round = Label(Rect(root, "Round", {200, 90}, {-100, -12}, {1, 0.5f}), "0", 76, accent);
     panel->SetScoreTexts(total, round);
     if (!withPool) return;
@@ -132,6 +156,8 @@ T* OverlayRoot(GameObject& root) {
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
     rect->SetSizeDelta({0, 0});
+    // Its own canvas, so the UI configuration's order puts it above the table's dice.
+    root.AddComponent<Engine::Canvas>();
     auto* group = root.AddComponent<Engine::CanvasGroup>();
     auto* element = root.AddComponent<T>();
     element->SetCanvasGroup(group);
@@ -151,16 +177,224 @@ void BuildTurnEffect(GameObject& root, TurnEffectOverlay* overlay, std::shared_p
     overlay->SetCanvasGroupChild(group);
 }
 
+// Where the table's rows sit, from the top of the reference portrait (the buttons from the bottom).
+namespace TableLayout {
+constexpr float OpponentPanelY = -245;
+constexpr float OpponentBoardY = -485;
+constexpr float RoundY = -650;
+constexpr float DiceY = DiceTrayY;
+constexpr float TurnInfoY = -1030;
+constexpr float PlayerBoardY = -1295;
+constexpr float PlayerPanelY = -1630;
+constexpr float ButtonsY = 100;
+}  // namespace TableLayout
+
+void Anchor(GameObject& object, Vector2 anchor, Vector2 position) {
+    auto* rect = object.GetComponent<RectTransform>();
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetAnchoredPosition(position);
+}
+
+std::shared_ptr<Engine::Sprite> DiscSprite() {
+    static const std::shared_ptr<Engine::Sprite> disc = Engine::Sprite::FromSvgText(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96"><circle cx="48" cy="51" r="44" fill="#000000" fill-opacity="0.25"/>
+<circle cx="48" cy="46" r="44" fill="#0A3F2A"/><circle cx="48" cy="46" r="41" fill="none" stroke="#CFE3D8" stroke-opacity="0.35" stroke-width="3"/></svg>)svg",
+        "table_icon_disc");
+    return disc;
+}
+
+// The gold button face drawn at the button's own size, so its corners stay round at any width.
+std::shared_ptr<Engine::Sprite> ButtonFace(Vector2 size) {
+    const std::string w = std::to_string(static_cast<int>(size.x));
+    const std::string h = std::to_string(static_cast<int>(size.y));
+    const std::string body = std::to_string(static_cast<int>(size.y) - 8);
+    const std::string radius = std::to_string(static_cast<int>(size.y * 0.16f));
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                            "\"><rect x=\"0\" y=\"8\" width=\"" + w + "\" height=\"" + body + "\" rx=\"" + radius +
+                            "\" fill=\"#B27F00\"/><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + body +
+                            "\" rx=\"" + radius + "\" fill=\"#F5B800\"/></svg>";
+    return Engine::Sprite::FromSvgText(svg, "table_button_" + w + "x" + h);
+}
+
+// The coin of the reroll caption: drawn in white and greys, so that the caption's tint gives it the text's
+// colour with its rim and face still told apart.
+std::shared_ptr<Engine::Sprite> CaptionCoinSprite() {
+    static const std::shared_ptr<Engine::Sprite> coin = Engine::Sprite::FromSvgText(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="30" fill="#FFFFFF"/>
+<circle cx="32" cy="32" r="21" fill="none" stroke="#8A8A8A" stroke-width="5"/><rect x="28" y="20" width="8" height="24" rx="3" fill="#8A8A8A"/></svg>)svg",
+        "reroll_caption_coin");
+    return coin;
+}
+
+// A gold button with its caption.
+Engine::Button* TableButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 position, Vector2 anchor,
+                            Engine::Text** caption, const std::string& text, float textSize) {
+    auto* rect = Rect(parent, name, size, position, anchor);
+    auto* image = Picture(rect, ButtonFace(size), false);
+    image->SetRaycastTarget(true);
+    auto* button = rect->GetGameObject().AddComponent<Engine::Button>();
+    button->SetTargetGraphic(image);
+    Engine::ColorBlock colors;
+    colors.disabled = Color::Hex(0x9AA39E);
+    button->SetColors(colors);
+    rect->GetGameObject().AddComponent<Services::Audio::Utils::SoundOnButtonClick>();
+    auto* captionRect = Stretch(rect->GetGameObject(), "Caption");
+    captionRect->SetSizeDelta({-40, -16});
+    auto* label = Label(captionRect, text, textSize, PANEL_TEXT);
+    // Longer languages shrink to fit rather than run past the button's edges.
+    label->SetAutoSize(true, textSize * 0.5f, textSize);
+    if (caption) *caption = label;
+    return button;
+}
+
+// A round icon button (back, settings) on a dark disc.
+Engine::Button* IconButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 anchor,
+                           const std::shared_ptr<Engine::Sprite>& icon) {
+    auto* rect = Rect(parent, name, {110, 110}, position, anchor);
+    auto* disc = rect->GetGameObject().AddComponent<Engine::Image>();
+    disc->SetSprite(DiscSprite());
+    disc->SetRaycastTarget(true);
+    auto* button = rect->GetGameObject().AddComponent<Engine::Button>();
+    button->SetTargetGraphic(disc);
+    rect->GetGameObject().AddComponent<Services::Audio::Utils::SoundOnButtonClick>();
+    Picture(Rect(rect->GetGameObject(), "Icon", {64, 64}), icon);
+    return button;
+}
+
+// The reroll caption draws the coin inline (sprite 0), so it has a font of its own carrying that sprite.
+std::shared_ptr<Engine::FontAsset> CaptionFontWithCoin(const std::shared_ptr<Engine::Sprite>& coin) {
+    auto* app = Engine::Application::Current();
+    if (!app || !coin) return nullptr;
+    const auto fonts = app->AssetFolder() / "fonts";
+    auto font = Engine::FontAsset::Load("RerollCaption", fonts / "DejaVuSans.ttf", fonts / "DejaVuSans-Bold.ttf");
+    if (!font) return nullptr;
+    auto sprites = std::make_shared<Engine::SpriteAsset>();
+    sprites->Add(coin);
+    font->SetSprites(sprites);
+    return font;
+}
+
+void BuildBoard(GameObject& parent, const std::string& name, const SpriteLookup& sprites, Vector2 frameSize, float y,
+                bool mine, MOXInGameScreen* screen) {
+    auto* frame = Rect(parent, name, frameSize, {0, y}, {0.5f, 1.f});
+    Picture(frame, sprites("art/table/board_frame"), false);
+    for (int i = 0; i < 12; ++i) {
+        const float x = mine ? (i % 6 - 2.5f) * 162.f : (i % 6 - 2.5f) * 128.f;
+        const float row = mine ? (i < 6 ? 100.f : -100.f) : (i < 6 ? 54.f : -54.f);
+        auto* tile = GameObject::Create("Tile" + std::to_string(i + 1), &frame->GetGameObject());
+        BuildTile(*tile, sprites, mine ? Vector2{150, 180} : Vector2{76, 92}, mine ? 100.f : 52.f);
+        tile->GetComponent<RectTransform>()->SetAnchoredPosition({x, row});
+        if (mine) {
+            screen->AddPlayerTile(tile->GetComponent<MOXTile>(), tile->GetComponent<MOXTileText>());
+        } else {
+            screen->AddOpponentTile(tile->GetComponent<MOXTile>(), tile->GetComponent<MOXTileText>());
+        }
+    }
+}
+
+// The table at the reference portrait size: from the top, the back and settings buttons, the opponent's
+// panel and board, the round, the dice tray (the scene's dice sit over it), the turn text, the player's
+// board and panel, and the turn buttons at the bottom.
+void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
+    using namespace TableLayout;
+    Kit::StretchRoot(root);
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    auto* screen = root.AddComponent<MOXInGameScreen>();
+    screen->SetCanvasGroup(group);
+
+    auto* felt = Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    if (!felt->GetSprite()) felt->SetColor(Kit::Palette::Felt);
+
+    MOXInGameScreen::Buttons buttons;
+    buttons.back = IconButton(root, "BackButton", {80, -80}, {0, 1}, sprites("art/icons/back"));
+    buttons.settings = IconButton(root, "SettingsButton", {-80, -80}, {1, 1}, sprites("art/icons/gear"));
+
+    auto* opponentPanel = GameObject::Create("OpponentPanel", &root);
+    BuildPanel(*opponentPanel, sprites, OPPONENT_ACCENT, true);
+    Anchor(*opponentPanel, {0.5f, 1.f}, {0, OpponentPanelY});
+    BuildBoard(root, "OpponentBoard", sprites, {880, 240}, OpponentBoardY, false, screen);
+
+    auto* round = Label(Rect(root, "RoundText", {900, 70}, {0, RoundY}, {0.5f, 1.f}), "", 52, TEXT_ON_FELT);
+    auto* tray = Rect(root, "DiceTray", {860, 300}, {0, DiceY}, {0.5f, 1.f});
+    Picture(tray, sprites("art/table/dice_tray"), false);
+    auto* turn = Label(Rect(root, "TurnInfoText", {1000, 70}, {0, TurnInfoY}, {0.5f, 1.f}), "", 46,
+                       Kit::Palette::FeltSecondaryText, false);
+
+    auto* busted = Rect(root, "BustedScore", {900, 90}, {0, TurnInfoY}, {0.5f, 1.f});
+    auto* bustedText = Label(Stretch(busted->GetGameObject(), "Points"), "", 68, GOLD);
+    busted->GetGameObject().SetActive(false);
+
+    BuildBoard(root, "PlayerBoard", sprites, {1040, 460}, PlayerBoardY, true, screen);
+    auto* playerPanel = GameObject::Create("PlayerPanel", &root);
+    BuildPanel(*playerPanel, sprites, PLAYER_ACCENT, true);
+    Anchor(*playerPanel, {0.5f, 1.f}, {0, PlayerPanelY});
+
+    Engine::Text* rerollCaption = nullptr;
+    buttons.roll = TableButton(root, "RollButton", {560, 150}, {0, ButtonsY}, {0.5f, 0.f}, nullptr, "Roll", 64);
+    buttons.score = TableButton(root, "ScoreButton", {460, 150}, {-250, ButtonsY}, {0.5f, 0.f}, nullptr, "Score", 60);
+    buttons.reroll =
+        TableButton(root, "RerollButton", {460, 150}, {250, ButtonsY}, {0.5f, 0.f}, &rerollCaption, "Reroll", 60);
+    if (auto font = CaptionFontWithCoin(CaptionCoinSprite())) rerollCaption->SetFont(font);
+    buttons.score->GetGameObject().SetActive(false);
+    buttons.reroll->GetGameObject().SetActive(false);
+    buttons.roll->GetGameObject().SetActive(false);
+    // Captions that carry no number follow the chosen language.
+    buttons.roll->GetTransform().Find("Caption")->GetGameObject().AddComponent<Localization::LocalizedTextGUI>(
+        "ui_roll_button");
+    buttons.score->GetTransform().Find("Caption")->GetGameObject().AddComponent<Localization::LocalizedTextGUI>(
+        "ui_score_button");
+
+    screen->SetButtons(buttons);
+    screen->SetTexts(round, turn, rerollCaption, bustedText);
+    screen->SetBustedScoreObject(&busted->GetGameObject());
+    screen->SetProfiles(playerPanel->GetComponent<InGameProfileWidget>(),
+                        opponentPanel->GetComponent<InGameProfileWidget>());
+
+    // The appear timeline the match awaits once the table is set: the panels slide in from their edges
+    // while the boards and the tray settle in.
+    auto* appear = root.AddComponent<Services::Animation::AnimationSequencer>();
+    using Services::Animation::AnimationPresetType;
+    using Services::Animation::AnimationSequenceItem;
+    appear->AddStep(AnimationSequenceItem(&opponentPanel->GetTransform(), AnimationPresetType::SlideInFromTop, 0.f,
+                                          0.45f, std::nullopt));
+    appear->AddStep(AnimationSequenceItem(&playerPanel->GetTransform(), AnimationPresetType::SlideInFromBottom, 0.f,
+                                          0.45f, std::nullopt));
+    appear->AddStep(AnimationSequenceItem(root.GetTransform().Find("OpponentBoard"), AnimationPresetType::ScaleIn, 0.1f,
+                                          0.35f, std::nullopt));
+    appear->AddStep(AnimationSequenceItem(root.GetTransform().Find("PlayerBoard"), AnimationPresetType::ScaleIn, 0.15f,
+                                          0.35f, std::nullopt));
+    appear->AddStep(
+        AnimationSequenceItem(&tray->GetTransform(), AnimationPresetType::ScaleIn, 0.2f, 0.3f, std::nullopt));
+    screen->SetAppearAnimation(appear);
+}
+
 }  // namespace
 
 const std::vector<std::string>& TableTemplateArtKeys() {
-    static const std::vector<std::string> keys = {
-        "art/table/tile_open", "art/table/tile_shut", "art/table/busted_stamp", "art/table/score_commit",
-        "art/ui/panel",        "art/ui/button",       "art/avatars/avatar_01",  "art/avatars/avatar_frame"};
-    return keys;
+    static const std::vector<std::string> keys = {"art/table/tile_open",
+                                                  "art/table/tile_shut",
+                                                  "art/table/busted_stamp",
+                                                  "art/table/score_commit",
+                                                  "art/ui/panel",
+                                                  "art/ui/button",
+                                                  "art/avatars/avatar_01",
+                                                  "art/avatars/avatar_frame",
+                                                  "art/table/board_frame",
+                                                  "art/table/dice_tray",
+                                                  "art/ui/felt",
+                                                  "art/icons/back",
+                                                  "art/icons/gear"};
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> merged = keys;
+        for (const auto& key : MatchOverlayArtKeys())
+            if (std::find(merged.begin(), merged.end(), key) == merged.end()) merged.push_back(key);
+        return merged;
+    }();
+    return all;
 }
 
-void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites) {
+void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites, AnimatorLookup animators) {
     auto lookup = [sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
     registry.Register(TableTemplateKeys::Tile, "MOXTile", [lookup](GameObject& root) {
         BuildTile(root, lookup, {150, 180}, 100);
@@ -190,29 +424,40 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
         overlay->SetCloseOnTap(false);
         BuildTurnEffect(root, overlay, lookup("art/table/score_commit"), {700, 350});
     });
+    registry.Register(TableTemplateKeys::InGameScreen, "InGameScreen",
+                      [lookup](GameObject& root) { BuildInGameScreen(root, lookup); });
     registry.Register(TableTemplateKeys::QuitPopup, "QuitGameConfirmationPopup", [lookup](GameObject& root) {
         auto* popup = OverlayRoot<QuitGameConfirmationPopup>(root);
         popup->SetTransparentColor(BACKDROP);
         auto* window = Rect(root, "Window", {860, 560});
         Picture(Stretch(window->GetGameObject(), "Back"), lookup("art/ui/panel"), false)->SetRaycastTarget(true);
         popup->SetPunchPanel(window);
-        Label(Rect(window->GetGameObject(), "Title", {760, 90}, {0, 170}), "Leave the match?", 60, PANEL_TEXT);
-        Label(Rect(window->GetGameObject(), "Body", {760, 120}, {0, 50}), "Your progress in this match will be lost.",
-              38, Color::Hex(0x5A4C3E), false);
-        auto button = [&](const std::string& name, const std::string& caption, Vector2 position, Color tint) {
+        auto localized = [](Engine::Text* label, const char* key) {
+            label->GetGameObject().AddComponent<Localization::LocalizedTextGUI>(key);
+        };
+        localized(
+            Label(Rect(window->GetGameObject(), "Title", {760, 90}, {0, 170}), "Leave the match?", 60, PANEL_TEXT),
+            "ui_quit_title");
+        auto* body = Label(Rect(window->GetGameObject(), "Body", {760, 120}, {0, 50}),
+                           "Your progress in this match will be lost.", 38, Color::Hex(0x5A4C3E), false);
+        body->SetWrapping(true);
+        localized(body, "ui_quit_message");
+        auto button = [&](const std::string& name, const std::string& caption, const char* key, Vector2 position,
+                          Color tint) {
             auto* rect = Rect(window->GetGameObject(), name, {340, 130}, position);
             auto* image = Picture(rect, lookup("art/ui/button"), false);
             image->SetColor(tint);
             image->SetRaycastTarget(true);
             auto* b = rect->GetGameObject().AddComponent<Engine::Button>();
             b->SetTargetGraphic(image);
-            Label(Stretch(rect->GetGameObject(), "Caption"), caption, 48, PANEL_TEXT);
+            localized(Label(Stretch(rect->GetGameObject(), "Caption"), caption, 48, PANEL_TEXT), key);
             return b;
         };
-        auto* cancel = button("CancelButton", "Stay", {-190, -160}, Color{255, 255, 255, 255});
-        auto* ok = button("OkButton", "Leave", {190, -160}, Color{255, 200, 190, 255});
+        auto* cancel = button("CancelButton", "Stay", "ui_quit_stay", {-190, -160}, Color{255, 255, 255, 255});
+        auto* ok = button("OkButton", "Leave", "ui_quit_leave", {190, -160}, Color{255, 200, 190, 255});
         popup->SetButtons(ok, cancel);
     });
+    RegisterMatchOverlayTemplates(registry, lookup, std::move(animators));
 }
 
 }  // namespace ZAV::Runtime::Core

@@ -5,6 +5,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game_ui/MatchOverlayTemplates.h"
 
 #include <functional>
 #include <memory>
@@ -22,12 +23,18 @@ inline constexpr const char* OpponentPanel = "ui/table/OpponentPanel";
 inline constexpr const char* BustedOverlay = "ui/overlays/BustedOverlay";
 inline constexpr const char* ScoreCommitOverlay = "ui/overlays/ScoreCommitOverlay";
 inline constexpr const char* QuitPopup = "ui/popups/QuitPopup";
+inline constexpr const char* InGameScreen = "ui/table/InGameScreen";
 }  // namespace TableTemplateKeys
+
+// Where the dice tray sits on the table, from the top of the reference portrait: the scene's dice are
+// placed over it.
+inline constexpr float DiceTrayY = -840;
 
 using SpriteLookup = std::function<std::shared_ptr<Engine::Sprite>(const std::string& key)>;
 
 // Art keys the templates use, for the caller to load before registering.
 const std::vector<std::string>& TableTemplateArtKeys();
-void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites);
+// Also registers the match overlays (MatchOverlayTemplates.h); `animators` serves their hand animation.
+void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup sprites, AnimatorLookup animators = {});
 
 }  // namespace ZAV::Runtime::Core

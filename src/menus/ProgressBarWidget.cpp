@@ -28,7 +28,6 @@ int ProgressBarWidget::Percent(float value) {
 
 void ProgressBarWidget::SetProgress(float value) {
     _targetFill = Clamp01(value);
-    UpdateLabel(_targetFill);
 }
 
 void ProgressBarWidget::SetProgressWithDuration(float value, float durationSeconds) {
@@ -39,7 +38,6 @@ void ProgressBarWidget::SetProgressWithDuration(float value, float durationSecon
 void ProgressBarWidget::SetProgressImmediate(float value) {
     _currentFill = _targetFill = Clamp01(value);
     Draw();
-    UpdateLabel(_targetFill);
 }
 
 void ProgressBarWidget::Update() {
@@ -57,6 +55,8 @@ void ProgressBarWidget::Update() {
 
 void ProgressBarWidget::Draw() {
     if (auto* image = _fillImage.Get()) image->SetFillAmount(_currentFill);
+    // The number reads what the bar shows, so it never says 100 % over a bar still on its way.
+    UpdateLabel(_currentFill);
 }
 
 void ProgressBarWidget::UpdateLabel(float value) {

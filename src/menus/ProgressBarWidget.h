@@ -1,5 +1,5 @@
 #pragma once
-// A fill image that moves smoothly to its target and a percent label that always shows the target.
+// A fill image that moves smoothly to its target and a percent label that reads the fill as shown.
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,13 +63,16 @@ protected:
     Engine::Text* label = nullptr;
 };
 
-TEST_F(LoadingScreenTest, TheIntroFillRunsLinearlyToFullWhileTheLabelAlreadyReadsTheTarget) {
+TEST_F(LoadingScreenTest, TheIntroFillRunsLinearlyToFullWithTheLabelReadingTheShownFill) {
     auto intro = screen->PlayIntroFillAsync(1.f);
-    EXPECT_EQ(label->GetText(), "100%");
+    EXPECT_NE(label->GetText(), "100%");
     EXPECT_FLOAT_EQ(bar->CurrentFill(), 0.f);
     StepSeconds(0.5);
     EXPECT_NEAR(bar->CurrentFill(), 0.5f, 0.05f);
+    EXPECT_EQ(label->GetText(), std::to_string(ProgressBarWidget::Percent(bar->CurrentFill())) + "%");
+    EXPECT_NE(label->GetText(), "100%") << "not while the fill still glides";
     StepSeconds(0.6);
+    EXPECT_EQ(label->GetText(), "100%");
     EXPECT_TRUE(intro.IsCompleted());
     EXPECT_FLOAT_EQ(bar->CurrentFill(), 1.f);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 1.f);
@@ -83,10 +87,13 @@ TEST_F(LoadingScreenTest, TheIntroFillRunsLinearlyToFullWhileTheLabelAlreadyRead
 TEST_F(LoadingScreenTest, TransitionProgressNeverMovesTheBarBack) {
     auto shown = screen->ShowAsync(false);
     transitions->Report(0.3f);
+    StepSeconds(0.5);
     EXPECT_EQ(label->GetText(), "30%");
     transitions->Report(0.2f);
+    StepSeconds(0.5);
     EXPECT_EQ(label->GetText(), "30%");
     transitions->Report(0.6f);
+    StepSeconds(0.5);
     EXPECT_EQ(label->GetText(), "60%");
 }
 

@@ -1,0 +1,165 @@
+#pragma once
+// One run of the whole game on a data folder, as a process would run it (localization on the app's
+// preferences, the game's composition, the loading scene first), stepped on the manual clock and bounded in
+// wall time, with a player who taps the table through the UI automation helper.
+
+#include "app/GameComposition.h"
+#include "core/composition/ProjectScope.h"
+#include "core/match/MOXGameModel.h"
+#include "core/states/GameStateMachineController.h"
+#include "core/states/InGameState.h"
+#include "core/table/IMOXInGameScreen.h"
+#include "engine/device/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIAutomation.h"
+#include "game_ui/MOXInGameScreen.h"
+#include "game_ui/MOXTile.h"
+#include "game_ui/tutorial/TutorialOverlay.h"
+#include "localization/LocalizationManager.h"
+#include "save/service/ISaveSystemService.h"
+#include "support/SceneHost.h"
+#include "support/TestApp.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace TableFlow {
+
+using namespace ZAV::Runtime::Core;
+
+inline Engine::ApplicationOptions Options(const std::filesystem::path& folder, Engine::RendererKind renderer, int width,
+                                          int height) {
+    Engine::ApplicationOptions options = TestSupport::HeadlessOptions(folder, renderer);
+    options.width = width;
+    options.height = height;
+    return options;
+}
+
+class GameRun {
+public:
+    // `language`: a stored language choice, as the settings would have left it.
+    explicit GameRun(const std::filesystem::path& folder, Engine::RendererKind renderer = Engine::RendererKind::Null,
+                     int width = 540, int height = 960, const std::string& language = "")
+        : _host(Options(folder, renderer, width, height)) {
+        if (!language.empty()) {
+            _host.App().GetPreferences().SetString(ZAV::Localization::LocalizationManager::PREFERENCE_KEY, language);
+        }
+        ZAV::Localization::LocalizationManager::Configure(
+            {_host.App().AssetFolder(), &_host.App().GetPreferences(), {}});
+        _game = std::make_unique<DiceGame::GameComposition>(_host.App(), _host.Scenes());
+    }
+    ~GameRun() {
+        _game.reset();
+        ZAV::Localization::LocalizationManager::Configure({});
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    Engine::Application& App() { return _host.App(); }
+    Engine::UIAutomation& Ui() { return _host.Runtime().Automation(); }
+    Engine::Resolver& Root() { return _game->Root()->GetResolver(); }
+    const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }
+    template <typename T>
+    T* StateAs() {
+        return dynamic_cast<T*>(const_cast<IState*>(State()));
+    }
+    InGameState* Match() { return StateAs<InGameState>(); }
+    const MOXGameModel* Model() {
+        auto* state = Match();
+        return state ? state->GameModel() : nullptr;
+    }
+    MOXInGameScreen* Screen() {
+        auto* object = Ui().Find("InGameScreen");
+        return object ? object->GetComponent<MOXInGameScreen>() : nullptr;
+    }
+
+    // One frame; the save load and the asset loads run on worker threads, so a little real time passes too.
+    void Step() {
+        _host.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    // Frames until the condition holds or `wallSeconds` of real time have passed.
+    bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 30.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Step();
+        }
+        return true;
+    }
+    void StepGameSeconds(double seconds) {
+        const double until = App().GetTime().GameTime() + seconds;
+        StepUntil([&] { return App().GetTime().GameTime() >= until; });
+    }
+    bool InPhase(ETurnPhase phase) {
+        const auto* model = Model();
+        return model && model->Phase == phase;
+    }
+    bool Tappable(const std::string& name) {
+        auto* object = Ui().Find(name);
+        if (!object || !Ui().IsTappable(*object)) return false;
+        auto* button = object->GetComponent<Engine::Button>();
+        return !button || button->IsInteractable();
+    }
+
+    // One move of a player who always commits at a bust: rolls, shuts the first tile the table accepts,
+    // scores. False when there was nothing to tap this frame.
+    bool TapNextMove() {
+        if (Tappable("RollButton")) return Ui().Tap("RollButton");
+        if (InPhase(ETurnPhase::WaitingForTileSelection)) {
+            auto* screen = Screen();
+            auto* state = Match();
+            if (!screen || !state) return false;
+            const auto& tiles = screen->PlayerTiles();
+            for (size_t i = 0; i < tiles.size(); ++i) {
+                auto* tile = tiles[i].Get();
+                if (tile && tile->IsOpen() && state->CanHandleTileToggle(static_cast<int32_t>(i)) &&
+                    Ui().IsTappable(tile->GetGameObject()) &&
+                    tile->GetGameObject().GetComponent<Engine::Button>()->IsInteractable()) {
+                    return Ui().Tap(tile->GetGameObject());
+                }
+            }
+            return false;
+        }
+        if (Tappable("ScoreButton")) return Ui().Tap("ScoreButton");
+        return false;
+    }
+
+    // The coach's shown step, or 0 when no step is up.
+    int CoachStep() {
+        auto* object = Ui().Find("TutorialOverlay");
+        auto* overlay = object ? object->GetComponent<TutorialOverlay>() : nullptr;
+        return overlay && overlay->IsVisible() ? overlay->ShownStep() : 0;
+    }
+    // A step that waits for its lit part takes the tap there; a step that only explains takes it anywhere on
+    // its dim. False when no step is up or its tap does not land yet (the popup still pops in).
+    bool TapCoach() {
+        if (CoachStep() == 0) return false;
+        for (const char* part : {"Coach/Content/HighlightButton1", "Coach/Content/Background"}) {
+            auto* object = Ui().Find(std::string("TutorialOverlay/") + part);
+            if (object && Ui().IsTappable(*object)) return Ui().Tap(*object);
+        }
+        return false;
+    }
+
+    // Sets the tutorial seen and writes the saves, so that the next run of this folder is a returning one.
+    void MarkTutorialSeenAndSave() {
+        Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
+        SaveNow();
+    }
+    bool SaveNow() {
+        auto saving = Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
+        StepUntil([&] { return saving.IsCompleted(); });
+        return saving.IsCompleted() && saving.GetResult();
+    }
+
+private:
+    TestSupport::SceneHost _host;
+    std::unique_ptr<DiceGame::GameComposition> _game;
+};
+
+}  // namespace TableFlow

@@ -1,0 +1,58 @@
+#pragma once
+// The UI framework host with the table's templates, for the overlays that open and coach a match: a
+// player record in memory and the scene's dice from their template.
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "game_ui/TableTemplates.h"
+#include "game_ui/dice/DiceController.h"
+#include "game_ui/dice/DiceTemplate.h"
+#include "save/records/IMOXPlayerDataData.h"
+#include "support/UIFrameworkHost.h"
+#include "ui/IUISystem.h"
+
+#include <memory>
+#include <string>
+
+namespace MatchOverlayTest {
+
+using ZAV::SaveSystem::SaveIntList;
+using ZAV::SaveSystem::SaveString;
+
+class MemoryPlayer : public ZAV::SaveSystem::IMOXPlayerDataData {
+public:
+#define ZAV_MEMORY_FIELD(kind, key, name, type, def) \
+    type Get##name() const override {                \
+        return _##name;                              \
+    }                                                \
+    void Set##name(type value) override {            \
+        _##name = std::move(value);                  \
+    }                                                \
+    type _##name = def;
+    ZAV_MOX_PLAYER_DATA_FIELDS(ZAV_MEMORY_FIELD)
+#undef ZAV_MEMORY_FIELD
+};
+
+inline std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
+    return Engine::Sprite::FromSvgText(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
+}
+
+// The UI system as a service the overlays do not own.
+inline std::shared_ptr<ZAV::Runtime::Services::IUISystem> Borrowed(TestSupport::UIFrameworkHost& host) {
+    return std::shared_ptr<ZAV::Runtime::Services::IUISystem>(std::shared_ptr<void>(), host.system);
+}
+
+// The scene's two dice without animators: they land at once.
+inline ZAV::Runtime::GameUI::DiceController* MakeDice(std::shared_ptr<ZAV::Runtime::Core::EventBus> bus) {
+    Engine::TemplateRegistry registry;
+    auto made = ZAV::Runtime::GameUI::RegisterDiceTemplate(registry, {nullptr, Square("dice/classic_texture")});
+    auto* dice = made->Instantiate()->GetComponent<ZAV::Runtime::GameUI::DiceController>();
+    dice->SetTextureLoader(
+        [](const std::string& key, ZAV::Runtime::GameUI::DiceController::TextureCallback done) { done(Square(key)); });
+    dice->SetServices(std::move(bus), nullptr, nullptr, nullptr);
+    return dice;
+}
+
+}  // namespace MatchOverlayTest
