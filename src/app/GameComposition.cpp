@@ -97,6 +97,9 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
+    config->Screens.push_back({std::string(Services::UIConfigIds::MainMenu), "MainMenuScreen", 0});
+    config->Popups.push_back({std::string(Services::UIConfigIds::Settings), "SettingsPopup", 10});
+    config->Popups.push_back({std::string(Services::UIConfigIds::Profile), "ProfilePopup", 10});
     // The table's effects and popup draw above the dice (order 1), which draw above the table.
     config->Screens.push_back({std::string(Services::UIConfigIds::InGame), "InGameScreen", 0});
     config->Overlays.push_back({std::string(Services::UIConfigIds::BustedAnimOverlay), "BustedOverlay", 10});

@@ -91,6 +91,8 @@ void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::files
         error->GetGameObject().SetActive(false);
         screen->SetErrorLabel(error);
     });
+    RegisterMenuPopupTemplates(templates, assetFolder);
+    RegisterMainMenuTemplate(templates, assetFolder);
 }
 
 }  // namespace ZAV::Runtime::Core::UI

@@ -3,7 +3,8 @@
 namespace ZAV::Runtime::Services {
 
 Engine::Task<> ProfileAvatarService::StartAsync(Engine::CancellationToken /*token*/) {
-    EnsureLoaded();
+    // Without a library the list is loaded and empty: whoever waits for the avatars must not wait for ever.
+    if (!_isLoaded) Load();
     return Engine::Task<>::CompletedTask();
 }
 

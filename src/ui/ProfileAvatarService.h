@@ -12,7 +12,7 @@ namespace ZAV::Runtime::Services {
 
 class ProfileAvatarService : public Engine::IAsyncStartable {
 public:
-    // Loads the set library when the list is not loaded yet; completes at once.
+    // Loads the set library (none: an empty list) when the list is not loaded yet; completes at once.
     Engine::Task<> StartAsync(Engine::CancellationToken token = {}) override;
     // A different library (also none) is loaded at once; the same one again does nothing.
     void SetLibrary(std::shared_ptr<ProfileAvatarLibrary> library);

@@ -123,7 +123,11 @@ void ProfileWidget::RefreshFrame() {
 }
 
 void ProfileWidget::SetName(const std::string& name) {
-    if (auto* text = _nameText.Get()) text->SetText(name);
+    auto* text = _nameText.Get();
+    if (!text) return;
+    // A name is the player's own text: "<size=200>" typed into it is shown, never obeyed.
+    text->SetRichText(false);
+    text->SetText(name);
 }
 
 void ProfileWidget::SetAvatarFromIndex(int avatarIndex, bool broadcast) {

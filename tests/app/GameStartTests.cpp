@@ -84,7 +84,13 @@ TEST(GameStart, AFolderWithTheTutorialSeenGoesToTheMainMenuScene) {
     GameRun second(folder.Path());
     ASSERT_TRUE(second.StepUntilState<MainMenuState>());
     EXPECT_EQ(second.host.Scenes().GetActiveScene().Name(), "MainMenuScene");
-    EXPECT_TRUE(
+    auto ui = second.Root().Resolve<ZAV::Runtime::Services::IUISystem>();
+    for (int i = 0; i < 300 && ui->CurrentScreenId() != std::string("main-menu"); ++i) {
+        second.host.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(ui->CurrentScreenId(), std::string("main-menu"));
+    EXPECT_FALSE(
         log.Contains(Engine::LogKind::Warning, "[MainMenuState] Failed to spawn MainMenuScreen via UI system."));
     EXPECT_FALSE(log.ContainsSubstring(Engine::LogKind::Log, "transitioning directly to InGame"));
 }

@@ -58,13 +58,19 @@ TEST(ProfileAvatarService, LooksPicturesUpByIndexNameAndObject) {
     EXPECT_FALSE(service.TryGetSprite(0, sprite));
 }
 
-TEST(ProfileAvatarService, StartingWithoutALibraryLeavesItNotLoaded) {
+TEST(ProfileAvatarService, StartingWithoutALibraryLoadsAnEmptyListAndSaysSo) {
     ProfileAvatarService service;
+    int loads = 0;
+    auto counting = service.AvatarsLoaded().Subscribe([&] { ++loads; });
     auto start = service.StartAsync();
     EXPECT_TRUE(start.IsCompleted());
-    EXPECT_FALSE(service.IsLoaded());
+    EXPECT_TRUE(service.IsLoaded()) << "a waiter for the avatars would otherwise wait for ever";
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(service.Avatars().empty());
     std::shared_ptr<Engine::Sprite> sprite;
     EXPECT_FALSE(service.TryGetSprite(0, sprite));
+    (void)service.StartAsync();
+    EXPECT_EQ(loads, 1);
 }
 
 class ButtonTweenTest : public ::testing::Test {
