@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/EndGameTemplate.h"
 #include "game_ui/TableTemplates.h"
 #include "game_ui/dice/DiceController.h"
 #include "game_ui/dice/DiceTemplate.h"
@@ -37,6 +38,7 @@
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/UIConfig.h"
 #include "ui/UIConfigIds.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +104,9 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->Overlays.push_back({std::string(Services::UIConfigIds::Matchmake), "MatchmakeOverlay", 0});
     config->Overlays.push_back({std::string(Services::UIConfigIds::TutorialOverlay), "TutorialOverlay", 5});
     config->Popups.push_back({std::string(Services::UIConfigIds::Quit), "QuitPopup", 20});
+    // Coins fly over every other overlay, into widgets on screens and overlays alike.
+    config->Overlays.push_back({std::string(Services::UIConfigIds::MoneyEarnOverlay), "MoneyEarnOverlay", 100});
+    config->Overlays.push_back({std::string(Services::UIConfigIds::EndGame), "EndGameOverlay", 50});
     config->OnEnable();
     return config;
 }
@@ -120,6 +125,16 @@ void AddSplash(const std::filesystem::path& assetFolder, Core::LoadingSceneBoots
     image->SetSprite(Engine::Sprite::FromSvgFile(assetFolder / "art" / "ui" / "felt.svg"));
     if (!image->GetSprite()) image->SetColor(kFelt);
     bootstrapper.SetSplashScreen(splash);
+}
+
+// Art by catalogue key ("art/ui/coin" is art/ui/coin.svg), read once per key for the templates.
+Core::Kit::SpriteLookup ArtFromFiles(const std::filesystem::path& assetFolder) {
+    auto cache = std::make_shared<std::map<std::string, std::shared_ptr<Engine::Sprite>>>();
+    return [assetFolder, cache](const std::string& key) {
+        auto [it, added] = cache->try_emplace(key);
+        if (added) it->second = Engine::Sprite::FromSvgFile(assetFolder / (key + ".svg"));
+        return it->second;
+    };
 }
 
 // The table's two dice on a canvas of their own over the screen's tray, shared by the table and the
@@ -229,6 +244,8 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
             return found == art->end() ? nullptr : found->second;
         },
         [hand](const std::string&) { return *hand; });
+    Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
+    Core::RegisterEndGameTemplates(_templates, ArtFromFiles(app.AssetFolder()));
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
     // catalogue is read first; it is one small file.

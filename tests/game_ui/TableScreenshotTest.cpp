@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game_ui/EndGameTemplate.h"
 #include "game_ui/InGameProfileWidget.h"
 #include "game_ui/MOXFlyingScore.h"
 #include "game_ui/MOXTile.h"
@@ -22,6 +23,7 @@
 #include "menus/MenuTemplates.h"
 #include "support/TestApp.h"
 #include "ui/ProfileAvatarService.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,14 @@ protected:
             auto it = sprites.find(key);
             return it == sprites.end() ? nullptr : it->second;
         });
+        for (const auto& key : WidgetTemplateArtKeys()) sprites[key] = Load<Sprite>(key);
+        for (const auto& key : EndGameTemplateArtKeys()) sprites[key] = Load<Sprite>(key);
+        auto lookup = [this](const std::string& key) {
+            auto it = sprites.find(key);
+            return it == sprites.end() ? nullptr : it->second;
+        };
+        RegisterWidgetTemplates(templates, lookup);
+        RegisterEndGameTemplates(templates, lookup);
         // The menus' templates share the catalogue's ui/ keys, so every entry there has its builder.
         ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app->AssetFolder());
     }

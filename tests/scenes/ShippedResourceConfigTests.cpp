@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game_ui/EndGameTemplate.h"
 #include "menus/MenuTemplates.h"
 #include "scenes/KeyedAssetResourceProvider.h"
 #include "scenes/KeyedSceneConfig.h"
@@ -11,6 +12,7 @@
 #include "scenes/ResourceManager.h"
 #include "support/FakeNavigator.h"
 #include "support/TestApp.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +43,8 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     Engine::TemplateRegistry templates;
     // The shipped catalogue names the menus' screen templates, which the game registers at start.
     ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app.AssetFolder());
+    ZAV::Runtime::Core::RegisterWidgetTemplates(templates, nullptr);
+    ZAV::Runtime::Core::RegisterEndGameTemplates(templates, nullptr);
     Engine::AssetLoader loader(app, templates, &scenes);
     Engine::LogCapture log;
 

@@ -73,7 +73,16 @@ public:
 
 class UIFrameworkHost : public SceneHost {
 public:
-    UIFrameworkHost() {
+    UIFrameworkHost() { Build(); }
+    // On other options, such as a software renderer and a window size for screenshots.
+    explicit UIFrameworkHost(const Engine::ApplicationOptions& options) : SceneHost(options) { Build(); }
+    ~UIFrameworkHost() override {
+        DestroyScenes();
+        _scope.reset();
+    }
+
+private:
+    void Build() {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
         Engine::ContainerBuilder builder;
@@ -92,11 +101,8 @@ public:
         _scope->GetResolver().InjectGameObject(*systemObject);
         system->ConfigureTemplates(templates);
     }
-    ~UIFrameworkHost() override {
-        DestroyScenes();
-        _scope.reset();
-    }
 
+public:
     // Builds the configuration's maps and the layers.
     void Initialize() {
         config->OnEnable();

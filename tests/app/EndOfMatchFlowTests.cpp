@@ -1,0 +1,130 @@
+// The whole game, headless, tapped as a player taps: matches played to game over until one is won, each
+// ending on the end-of-match overlay with Claim and then New game, and the gold and experience the claims
+// paid read back by a new run on the same data folder.
+
+#include "app/TableFlow.h"
+#include "config/EconomyConfigSO.h"
+#include "config/ProgressionConfigSO.h"
+#include "core/states/EndGameState.h"
+#include "core/states/MainMenuState.h"
+#include "engine/ui/Button.h"
+#include "game_ui/MOXInGameScreen.h"
+#include "game_ui/MOXTile.h"
+#include "save/records/IMOXPlayerDataData.h"
+#include "save/records/ISessionDataData.h"
+#include "scenes/ESceneId.h"
+#include "scenes/ISceneTransitionService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TableFlow;
+
+// A dozen matches are plenty for the player below to win one; each takes a few seconds at most.
+constexpr int MAX_MATCHES = 12;
+
+// A player who shuts the highest tile the table accepts (the shut tiles are the round's points) and
+// commits at a bust.
+bool TapBestMove(GameRun& run) {
+    if (run.Tappable("RollButton")) return run.Ui().Tap("RollButton");
+    if (run.InPhase(ETurnPhase::WaitingForTileSelection)) {
+        auto* screen = run.Screen();
+        auto* state = run.Match();
+        if (!screen || !state) return false;
+        const auto& tiles = screen->PlayerTiles();
+        for (size_t i = tiles.size(); i-- > 0;) {
+            auto* tile = tiles[i].Get();
+            if (tile && tile->IsOpen() && state->CanHandleTileToggle(static_cast<int32_t>(i)) &&
+                run.Ui().IsTappable(tile->GetGameObject()) &&
+                tile->GetGameObject().GetComponent<Engine::Button>()->IsInteractable()) {
+                return run.Ui().Tap(tile->GetGameObject());
+            }
+        }
+        return false;
+    }
+    if (run.Tappable("ScoreButton")) return run.Ui().Tap("ScoreButton");
+    return false;
+}
+
+struct Progress {
+    int64_t gold = 0;
+    int level = 1;
+    int experience = 0;
+};
+
+// What a claim of `xp` makes of the player's level and experience.
+Progress AfterClaim(Progress before, int64_t gold, int xp, const ProgressionConfigSO& progression) {
+    Progress after{before.gold + gold, before.level, before.experience + xp};
+    while (after.experience >= progression.GetXPRequiredForLevel(after.level) && after.level < progression.MaxLevel) {
+        after.experience -= progression.GetXPRequiredForLevel(after.level++);
+    }
+    return after;
+}
+
+TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
+    TestSupport::TempFolder folder;
+    {
+        GameRun first(folder.Path());
+        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
+        first.MarkTutorialSeenAndSave();
+    }
+    Progress expected;
+    {
+        GameRun run(folder.Path());
+        ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
+        auto player = run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
+        auto session = run.Root().Resolve<ZAV::SaveSystem::ISessionDataData>();
+        const auto economy = run.Root().Resolve<EconomyConfigSO>();
+        const auto progression = run.Root().Resolve<ProgressionConfigSO>();
+        run.Root()
+            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
+            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
+            .Forget();
+
+        bool won = false;
+        for (int match = 1; match <= MAX_MATCHES && !won; ++match) {
+            const std::string which = "match " + std::to_string(match);
+            ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); })) << which;
+            ASSERT_TRUE(run.StepUntil(
+                [&] {
+                    if (run.StateAs<EndGameState>() != nullptr) return true;
+                    TapBestMove(run);
+                    return false;
+                },
+                120.0))
+                << which;
+            ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("ClaimButton"); })) << which;
+            won = session->GetWonLastSession();
+            EXPECT_EQ(run.Ui().ReadText("Title"), won ? "Victory" : "Defeat") << which;
+            EXPECT_EQ(run.Ui().ReadText("PlayerCard/Score"), std::to_string(session->GetLastSessionScore()));
+            EXPECT_EQ(run.Ui().ReadText("OpponentCard/Score"), std::to_string(session->GetLastSessionOpponentScore()));
+
+            const Progress before{player->GetGold(), player->GetLevel(), player->GetExperience()};
+            const int64_t gold = won ? economy->WinGoldReward : economy->LoseGoldReward;
+            expected = AfterClaim(before, gold, progression->GetXPReward(won), *progression);
+            ASSERT_TRUE(run.Ui().Tap("ClaimButton"));
+            EXPECT_EQ(player->GetGold(), before.gold + gold) << "the gold is paid before the coins fly";
+            ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("NewGameButton"); })) << which;
+            EXPECT_EQ(player->GetGold(), expected.gold) << which;
+            EXPECT_EQ(player->GetLevel(), expected.level) << which;
+            EXPECT_EQ(player->GetExperience(), expected.experience) << which;
+            EXPECT_EQ(run.Ui().ReadText("Balance/Amount"), std::to_string(expected.gold)) << which;
+
+            // New game: the next match starts in the same scene, and the overlay is gone.
+            ASSERT_TRUE(run.Ui().Tap("NewGameButton"));
+            ASSERT_TRUE(run.StepUntil([&] { return run.Match() != nullptr && !run.Tappable("NewGameButton"); }))
+                << which;
+        }
+        ASSERT_TRUE(won) << "no match of " << MAX_MATCHES << " was won";
+        ASSERT_TRUE(run.SaveNow());
+    }
+    GameRun again(folder.Path());
+    ASSERT_TRUE(again.StepUntil([&] { return again.StateAs<MainMenuState>() != nullptr; }));
+    auto player = again.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
+    EXPECT_EQ(player->GetGold(), expected.gold);
+    EXPECT_EQ(player->GetLevel(), expected.level);
+    EXPECT_EQ(player->GetExperience(), expected.experience);
+}
+
+}  // namespace
