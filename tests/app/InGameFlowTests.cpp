@@ -164,7 +164,9 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
             return run.InPhase(ETurnPhase::WaitingForTileSelection) ||
                    run.InPhase(ETurnPhase::WaitingForBustedDecision);
         }));
-        if (run.InPhase(ETurnPhase::WaitingForTileSelection)) EXPECT_EQ(text("TurnInfoText"), c.chooseTiles);
+        if (run.InPhase(ETurnPhase::WaitingForTileSelection)) {
+            EXPECT_EQ(text("TurnInfoText"), c.chooseTiles);
+        }
     }
 }
 
