@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
+#include "engine/outside/LocalStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -35,6 +36,7 @@
 #include "scenes/ResourceRegistry.h"
 #include "scenes/SceneResourceProfile.h"
 #include "services/analytics/AnalyticsEventMappingConfig.h"
+#include "services/purchasing/InAppPurchaseConfig.h"
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/UIConfig.h"
 #include "ui/UIConfigIds.h"
@@ -229,6 +231,7 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
         avatars->_avatars.push_back(Engine::Sprite::FromSvgFile(assetFolder / "art" / "avatars" / (name + ".svg")));
     }
     refs.profileAvatarLibrary = avatars;
+    refs.iapConfig = LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(config / "InAppPurchaseConfig.json");
     return refs;
 }
 
@@ -290,7 +293,11 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
-    _root = Core::ProjectScope::Create(LoadProjectReferences(assets));
+    auto refs = LoadProjectReferences(assets);
+    // The store's checkout answers through a decider; until the game's dialog is given, purchases fail
+    // as unavailable.
+    refs.storeLink = Engine::LocalStore::Open(app.DataFolder(), assets);
+    _root = Core::ProjectScope::Create(std::move(refs));
     scenes.LoadSceneImmediate(0);
 }
 

@@ -21,6 +21,26 @@ TEST(MessagePackCodec, DefaultPlayerRecordIsTheSixteenKnownBytes) {
     EXPECT_EQ(MessagePackCodec::EncodeBaseSaveData(), Bytes{0x90});
 }
 
+// The granted store orders follow the shared fields only while there are any, so every other record
+// keeps the shared layout above, and a record of that layout loads with none.
+TEST(MessagePackCodec, GrantedOrderIdsFollowTheSharedFieldsOnlyWhileThereAreAny) {
+    MOXPlayerDataData player;
+    player.GrantedOrderIds = std::vector<SaveString>{"local-1"};
+    const Bytes encoding = MessagePackCodec::Encode(player);
+    EXPECT_EQ(encoding, FromHex("9a a6 50 6c 61 79 65 72 01 00 00 00 00 c2 00 90 91 a7 6c 6f 63 61 6c 2d 31"));
+    auto decoded = MessagePackCodec::Decode<MOXPlayerDataData>(encoding);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->GrantedOrderIds, player.GrantedOrderIds);
+    EXPECT_TRUE(StoredFieldsEqual(*decoded, player));
+
+    player.GrantedOrderIds->clear();
+    EXPECT_EQ(MessagePackCodec::Encode(player), MessagePackCodec::Encode(MOXPlayerDataData{}));
+    MOXPlayerDataData live;
+    live.GrantedOrderIds = std::vector<SaveString>{"stale"};
+    CopyLoadedRecord(*MessagePackCodec::Decode<MOXPlayerDataData>(MessagePackCodec::Encode(MOXPlayerDataData{})), live);
+    EXPECT_EQ(live.GetGrantedOrderIds(), SaveStringList{std::in_place});
+}
+
 // The player record's Gold (int64) starts at byte 11 and its name at byte 1: shortest forms of both.
 TEST(MessagePackCodec, IntegersAndStringsTakeTheirShortestForms) {
     const std::vector<std::pair<int64_t, std::string>> golds = {

@@ -10,6 +10,7 @@
 #include "core/services/BalanceService.h"
 #include "core/services/DiceService.h"
 #include "core/services/GameStartContext.h"
+#include "core/services/StoreGoldGrantService.h"
 #include "core/states/EndGameState.h"
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
@@ -43,6 +44,8 @@
 #include "scenes/SceneTransitionService.h"
 #include "services/ads/NullAdsManager.h"
 #include "services/analytics/AnalyticsRegistration.h"
+#include "services/purchasing/IapEventBus.h"
+#include "services/purchasing/Purchaser.h"
 #include "ui/ProfileAvatarLibrary.h"
 #include "ui/ProfileAvatarService.h"
 #include "ui/UIConfig.h"
@@ -119,8 +122,7 @@ void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {
 
     RegisterSaveSystem(builder);
 
-    // The purchaser and its event bus are registered here once the purchase configuration exists.
-    Engine::Log::Warning("[ProjectScope] InAppPurchaseConfig reference is missing; IAP will not be initialized.");
+    RegisterPurchases(builder);
 
     if (_refs.audioManagerTemplate) {
         _refs.audioManagerTemplate(builder);
@@ -159,6 +161,41 @@ void ProjectScope::RegisterServices(Engine::ContainerBuilder& builder) {
         .WithParameter<bool>(_refs.autoLoadSceneResources)
         .As<IResourceLifecycleService>()
         .AsSelf();
+}
+
+void ProjectScope::RegisterPurchases(Engine::ContainerBuilder& builder) {
+    using namespace ZAV::ThirdParty;
+    if (!_refs.iapConfig) {
+        Engine::Log::Warning("[ProjectScope] InAppPurchaseConfig reference is missing; IAP will not be initialized.");
+        return;
+    }
+    builder
+        .Register<IapEventBus>([](Engine::Resolver& resolver) {
+            auto balance = resolver.TryResolve<IBalanceService>();
+            return std::make_shared<IapEventBus>(resolver.Resolve<IAnalyticsService>(),
+                                                 [balance] { return balance ? balance->GetBalance() : 0; });
+        })
+        .As<IPurchaseEventBus>()
+        .AsSelf();
+    // The one owner of store gold, made with the purchaser so that it exists whether or not a shop page does.
+    builder
+        .Register<StoreGoldGrantService>([gold = _refs.storeGoldAmount](Engine::Resolver& resolver) {
+            return std::make_shared<StoreGoldGrantService>(resolver.TryResolve<IBalanceService>(),
+                                                           resolver.TryResolve<SaveSystem::ISaveSystemService>(),
+                                                           resolver.TryResolve<SaveSystem::IMOXPlayerDataData>(), gold);
+        })
+        .As<IStoreGoldGrants>()
+        .AsSelf();
+    builder
+        .Register<Purchaser>([config = _refs.iapConfig, link = _refs.storeLink](Engine::Resolver& resolver) {
+            return std::make_shared<Purchaser>(config, resolver.Resolve<IapEventBus>(), link);
+        })
+        .AsSelf();
+    builder.RegisterBuildCallback([](Engine::Resolver& resolver) {
+        auto purchaser = resolver.Resolve<Purchaser>();
+        purchaser->SetFulfiller(resolver.Resolve<StoreGoldGrantService>());
+        purchaser->Initialize();
+    });
 }
 
 void ProjectScope::RegisterSaveSystem(Engine::ContainerBuilder& builder) {

@@ -6,8 +6,11 @@
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/LifetimeScope.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Engine {
 class Camera;
@@ -17,9 +20,14 @@ namespace ZAV::SaveSystem {
 class SaveSystemService;
 }
 
+namespace Engine {
+class IStoreLink;
+}
+
 namespace ZAV::ThirdParty {
 struct AnalyticsEventMappingConfig;
-}
+class InAppPurchaseConfig;
+}  // namespace ZAV::ThirdParty
 
 namespace ZAV::Runtime::Core {
 struct AudioConfigSO;
@@ -61,6 +69,13 @@ struct ProjectScopeReferences {
     std::shared_ptr<Services::ProfileAvatarLibrary> profileAvatarLibrary;
     std::shared_ptr<DiceLibrarySO> diceLibrary;
     std::shared_ptr<ThirdParty::AnalyticsEventMappingConfig> analyticsMappingConfig;
+    // The products sold through the store; without it neither the purchaser nor its event bus exists.
+    std::shared_ptr<ThirdParty::InAppPurchaseConfig> iapConfig;
+    // The store the purchaser links to; none: the local store of the live application.
+    std::shared_ptr<Engine::IStoreLink> storeLink;
+    // The gold of a store product, as the shop catalogue names it (none for a product it does not name).
+    // Without it store orders stay pending rather than being granted without their gold.
+    std::function<std::optional<int64_t>(const std::string& productId)> storeGoldAmount;
 };
 
 class ProjectScope final : public Engine::LifetimeScope {
@@ -78,6 +93,9 @@ private:
     void RegisterAnalytics(Engine::ContainerBuilder& builder);
     void RegisterServices(Engine::ContainerBuilder& builder);
     void RegisterSaveSystem(Engine::ContainerBuilder& builder);
+    // The purchase event bus, the store-gold owner and the purchaser, with the build callback that
+    // initialises the store.
+    void RegisterPurchases(Engine::ContainerBuilder& builder);
     bool ValidateResourceSetup();
     void RegisterUI(Engine::ContainerBuilder& builder);
     void RegisterConfigs(Engine::ContainerBuilder& builder);

@@ -68,8 +68,10 @@ private:
 
     template <StoredValue T>
     static void PackValue(Packer& packer, const T& value) {
-        packer.pack_array(static_cast<uint32_t>(FieldCount<T>()));
+        const bool extended = !ExtensionFieldsAtDefault(value);
+        packer.pack_array(static_cast<uint32_t>(FieldCount<T>() + (extended ? ExtensionFieldCount<T>() : 0)));
         ForEachField<T>([&](const auto& field) { PackField(packer, value.*field.Member); });
+        if (extended) ForEachExtensionField<T>([&](const auto& field) { PackField(packer, value.*field.Member); });
     }
 
     static void PackField(Packer& packer, bool value) { value ? packer.pack_true() : packer.pack_false(); }
@@ -103,9 +105,11 @@ private:
     static void UnpackValue(const msgpack::object& o, T& value) {
         if (o.type != msgpack::type::ARRAY) throw SaveFormatError("a record must be an array");
         const uint32_t count = o.via.array.size;
-        ForEachField<T>([&](const auto& field) {
+        auto read = [&](const auto& field) {
             if (static_cast<uint32_t>(field.Key) < count) UnpackField(o.via.array.ptr[field.Key], value.*field.Member);
-        });
+        };
+        ForEachField<T>(read);
+        ForEachExtensionField<T>(read);
     }
 
     static void UnpackField(const msgpack::object& o, bool& out);

@@ -52,6 +52,10 @@ enum class ESaveDataFields : int32_t {
     MOXStatistics_TotalRoundsPlayed = 36,
     MOXStatistics_BestRoundScore = 37,
     MOXStatistics_TotalZenrunCount = 38,
+
+    // Fields this game keeps beyond the shared record layout, numbered after every field of it and
+    // stored after their record's fields (see SaveRecordTools.h).
+    MOXPlayerData_GrantedOrderIds = 39,
 };
 
 // The value of a record's key-0 field; the field tables check their ids against it at compile time.

@@ -23,6 +23,12 @@ class IMOXPlayerDataData {
 public:
     virtual ~IMOXPlayerDataData() = default;
     ZAV_MOX_PLAYER_DATA_FIELDS(ZAV_SAVE_INTERFACE_ENTRY)
+
+    // The store orders whose gold has been added to Gold, kept in the same record so that one write
+    // saves both; an id leaves once the store no longer holds its order. A stand-in player that keeps
+    // no store orders holds none.
+    virtual SaveStringList GetGrantedOrderIds() const { return SaveStringList{std::in_place}; }
+    virtual void SetGrantedOrderIds(SaveStringList) {}
 };
 
 }  // namespace ZAV::SaveSystem

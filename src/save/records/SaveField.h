@@ -15,6 +15,7 @@ namespace ZAV::SaveSystem {
 // Stored strings and lists tell "none" (nil in the file) from empty.
 using SaveString = std::optional<std::string>;
 using SaveIntList = std::optional<std::vector<int32_t>>;
+using SaveStringList = std::optional<std::vector<SaveString>>;
 
 // One row of a field table: the stored key (its position in the stored array), the name used in log
 // lines and the member that holds the value. The tables drive the accessors, the codec and the copy

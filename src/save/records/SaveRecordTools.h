@@ -39,12 +39,51 @@ constexpr void ForEachField(Visit&& visit) {
     std::apply([&](const auto&... field) { (visit(field), ...); }, T::Fields());
 }
 
+// A record may keep fields beyond the shared layout: listed apart in `ExtensionFields()`, keyed after its
+// fields, and stored only when one of them differs from its default (a record without them keeps the
+// shared layout byte for byte, and a reader of that layout skips them as extra elements).
+template <typename T>
+concept HasExtensionFields = requires {
+    T::ExtensionFields();
+};
+
+template <StoredValue T>
+constexpr size_t ExtensionFieldCount() {
+    if constexpr (HasExtensionFields<T>) {
+        return std::tuple_size_v<decltype(T::ExtensionFields())>;
+    } else {
+        return 0;
+    }
+}
+
+template <StoredValue T, typename Visit>
+constexpr void ForEachExtensionField(Visit&& visit) {
+    if constexpr (HasExtensionFields<T>) {
+        std::apply([&](const auto&... field) { (visit(field), ...); }, T::ExtensionFields());
+    }
+}
+
+// Whether every extension field of `value` holds its default, so that none needs storing.
+template <StoredValue T>
+bool ExtensionFieldsAtDefault(const T& value) {
+    if constexpr (!HasExtensionFields<T>) {
+        return true;
+    } else {
+        static const T defaults{};
+        bool same = true;
+        ForEachExtensionField<T>(
+            [&](const auto& field) { same = same && value.*field.Member == defaults.*field.Member; });
+        return same;
+    }
+}
+
 namespace Detail {
 template <StoredValue T>
 constexpr bool KeysRunFromZero() {
     int32_t expected = 0;
     bool ok = true;
     ForEachField<T>([&](const auto& field) { ok = ok && field.Key == expected++; });
+    ForEachExtensionField<T>([&](const auto& field) { ok = ok && field.Key == expected++; });
     return ok;
 }
 }  // namespace Detail
@@ -62,6 +101,7 @@ template <StoredValue T>
 bool StoredFieldsEqual(const T& a, const T& b) {
     bool equal = true;
     ForEachField<T>([&](const auto& field) { equal = equal && a.*field.Member == b.*field.Member; });
+    ForEachExtensionField<T>([&](const auto& field) { equal = equal && a.*field.Member == b.*field.Member; });
     return equal;
 }
 
@@ -70,13 +110,15 @@ bool StoredFieldsEqual(const T& a, const T& b) {
 // dirty flag and version and counts as loaded. Raises no change notification.
 template <StoredRecord T>
 void CopyLoadedRecord(const T& read, T& live) {
-    ForEachField<T>([&](const auto& field) {
+    auto copy = [&](const auto& field) {
         using V = typename std::decay_t<decltype(field)>::Type;
         live.*field.Member = read.*field.Member;
         if constexpr (IsStoredList<V>) {
             if (!(live.*field.Member)) (live.*field.Member).emplace();
         }
-    });
+    };
+    ForEachField<T>(copy);
+    ForEachExtensionField<T>(copy);
     live.IsDirty = read.IsDirty;
     live.Version = read.Version;
     live.IsLoaded = true;

@@ -7,6 +7,7 @@
 #include "core/save/InGameStateRepository.h"
 #include "core/services/IBalanceService.h"
 #include "core/services/IDiceService.h"
+#include "core/services/IStoreGoldGrants.h"
 #include "core/states/EndGameState.h"
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
@@ -14,6 +15,8 @@
 #include "core/states/LoginState.h"
 #include "core/states/MainMenuState.h"
 #include "engine/core/Log.h"
+#include "engine/device/FileSystem.h"
+#include "engine/outside/LocalStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "feedback/IAudioManager.h"
@@ -35,6 +38,9 @@
 #include "services/IAnalyticsService.h"
 #include "services/ads/IAdsManager.h"
 #include "services/analytics/AnalyticsEventMappingConfig.h"
+#include "services/purchasing/IapEventBus.h"
+#include "services/purchasing/InAppPurchaseConfig.h"
+#include "services/purchasing/Purchaser.h"
 #include "support/SaveServiceHost.h"
 #include "support/SceneHost.h"
 #include "ui/IUISystem.h"
@@ -46,8 +52,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -78,7 +86,11 @@ ProjectScopeReferences EverythingAssigned(std::vector<std::string>& order) {
     };
     refs.audioManagerTemplate = [&order](Engine::ContainerBuilder& builder) {
         builder.RegisterInstance(std::make_shared<RecordingAudioManager>()).As<IAudioManager>();
-        builder.RegisterBuildCallback([&order](Engine::Resolver&) { order.push_back("audio"); });
+        builder.RegisterBuildCallback([&order](Engine::Resolver& resolver) {
+            auto purchaser = resolver.TryResolve<ZAV::ThirdParty::Purchaser>();
+            if (purchaser && purchaser->IsInitialized()) order.push_back("purchaser");
+            order.push_back("audio");
+        });
     };
     refs.audioConfig = std::make_shared<AudioConfigSO>();
     refs.economyConfig = std::make_shared<EconomyConfigSO>();
@@ -92,6 +104,10 @@ ProjectScopeReferences EverythingAssigned(std::vector<std::string>& order) {
     refs.profileAvatarLibrary = std::make_shared<ProfileAvatarLibrary>();
     refs.diceLibrary = std::make_shared<DiceLibrarySO>();
     refs.analyticsMappingConfig = std::make_shared<ZAV::ThirdParty::AnalyticsEventMappingConfig>();
+    refs.iapConfig =
+        std::make_shared<ZAV::ThirdParty::InAppPurchaseConfig>(std::vector<ZAV::ThirdParty::InAppPurchaseItem>{
+            {"gold_pack_small", Engine::StoreProductKind::Consumable, "Pouch of Gold"}});
+    refs.storeGoldAmount = [](const std::string&) { return std::optional<int64_t>(100); };
     return refs;
 }
 
@@ -129,6 +145,14 @@ TEST(ProjectScope, WithEverythingAssignedResolvesTheAppServicesAndLogsAnalyticsO
     EXPECT_NE(resolver.TryResolve<ResourceLifecycleService>(), nullptr);
     EXPECT_NE(resolver.TryResolve<ZAV::ThirdParty::IAnalyticsService>(), nullptr);
     EXPECT_NE(resolver.TryResolve<ZAV::ThirdParty::IAdsManager>(), nullptr);
+    // The purchaser, its event bus and the store-gold owner; the store is being set up.
+    auto purchaser = resolver.TryResolve<ZAV::ThirdParty::Purchaser>();
+    ASSERT_NE(purchaser, nullptr);
+    EXPECT_TRUE(purchaser->IsInitialized());
+    EXPECT_EQ(resolver.TryResolve<ZAV::ThirdParty::IPurchaseEventBus>(),
+              std::static_pointer_cast<ZAV::ThirdParty::IPurchaseEventBus>(
+                  resolver.TryResolve<ZAV::ThirdParty::IapEventBus>()));
+    EXPECT_NE(resolver.TryResolve<IStoreGoldGrants>(), nullptr);
     auto shake = resolver.TryResolve<ZAV::Runtime::Services::Animation::ICameraShakeService>();
     ASSERT_NE(shake, nullptr);
 
@@ -143,10 +167,34 @@ TEST(ProjectScope, WithEverythingAssignedResolvesTheAppServicesAndLogsAnalyticsO
     EXPECT_EQ(analytics, 1u);
     EXPECT_TRUE(Own(log, LogKind::Error).empty());
     EXPECT_EQ(log.Count(LogKind::Exception), 0u);
-    // The purchase configuration does not exist in this game yet.
-    EXPECT_EQ(Own(log, LogKind::Warning),
-              std::vector<std::string>{
-                  "[ProjectScope] InAppPurchaseConfig reference is missing; IAP will not be initialized."});
+    EXPECT_TRUE(Own(log, LogKind::Warning).empty());
+}
+
+// No shop page exists at start: the root scope alone grants an order an earlier run left pending.
+TEST(ProjectScope, AnOrderLeftPendingByAnEarlierRunIsGrantedAtStartWithoutAnyPage) {
+    TestSupport::SceneHost host;
+    const auto folder = host.App().DataFolder();
+    ASSERT_TRUE(Engine::WriteFileAtomically(
+        folder / Engine::LocalStore::PENDING_ORDERS_FILE,
+        std::string_view(R"({"version":1,"orders":[{"id":"local-1","cart":[{"product":"gold_pack_small"}]}]})")));
+    std::vector<std::string> order;
+    auto refs = EverythingAssigned(order);
+    refs.saveSystemTemplate = [] {
+        return Engine::GameObject::Create("SaveTemplate")
+            ->AddComponent<ZAV::SaveSystem::SaveSystemService>(TestSupport::SaveSettings(true));
+    };
+    Engine::LocalStoreSettings store;
+    store.Products = {{"gold_pack_small", Engine::StoreProductKind::Consumable, "$0.99", "USD", 0.99, true}};
+    refs.storeLink = std::make_shared<Engine::LocalStore>(folder, store);
+    auto& resolver = ProjectScope::Create(std::move(refs))->GetResolver();
+    auto balance = resolver.Resolve<IBalanceService>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Engine::LocalStore(folder).PendingOrders().size() == 1 && std::chrono::steady_clock::now() < deadline) {
+        host.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(balance->GetBalance(), 100);
+    EXPECT_TRUE(Engine::LocalStore(folder).PendingOrders().empty());
 }
 
 TEST(ProjectScope, TheGameStatesResolveInTheMachinesOrder) {
@@ -170,8 +218,9 @@ TEST(ProjectScope, BuildCallbacksRunInRegistrationOrderBeforeTheEntryPoints) {
     // One avatar so the library's hand-over is visible on the service.
     refs.profileAvatarLibrary->_avatars.push_back(nullptr);
     auto& resolver = ProjectScope::Create(std::move(refs))->GetResolver();
-    // Audio (registered first) ran, the avatar library reached its service, and the UI set-up ran last.
-    EXPECT_EQ(order, std::vector<std::string>{"audio"});
+    // The purchaser's (registered first) and the audio's ran in that order, the avatar library reached its
+    // service, and the UI set-up ran last.
+    EXPECT_EQ(order, (std::vector<std::string>{"purchaser", "audio"}));
     EXPECT_EQ(resolver.Resolve<ProfileAvatarService>()->Avatars().size(), 1u);
     EXPECT_NE(resolver.Resolve<IUISystem>()->Root(), nullptr);
     EXPECT_TRUE(resolver.Resolve<ResourceLifecycleService>()->AreGlobalResourcesLoaded());
@@ -209,6 +258,9 @@ TEST(ProjectScope, MissingReferencesAreReportedAndTheirRegistrationsSkipped) {
     EXPECT_EQ(resolver.TryResolve<ZAV::SaveSystem::IMOXPlayerDataData>(), nullptr);
     EXPECT_EQ(resolver.TryResolve<IInGameStateRepository>(), nullptr);
     EXPECT_EQ(resolver.TryResolve<IAudioManager>(), nullptr);
+    EXPECT_EQ(resolver.TryResolve<ZAV::ThirdParty::Purchaser>(), nullptr);
+    EXPECT_EQ(resolver.TryResolve<ZAV::ThirdParty::IPurchaseEventBus>(), nullptr);
+    EXPECT_EQ(resolver.TryResolve<IStoreGoldGrants>(), nullptr);
     // The services that need nothing assigned are still there.
     EXPECT_NE(resolver.TryResolve<IGameStateMachineController>(), nullptr);
     EXPECT_NE(resolver.TryResolve<IBalanceService>(), nullptr);
@@ -218,6 +270,7 @@ TEST(ProjectScope, MissingReferencesAreReportedAndTheirRegistrationsSkipped) {
          {"[ProjectScope] UIConfig reference is missing.", "[ProjectScope] Camera reference is missing.",
           "[ProjectScope] AudioConfigSO reference is missing.", "[ProjectScope] EconomyConfigSO reference is missing.",
           "[ProjectScope] ProgressionConfigSO reference is missing.",
+          "[ProjectScope] InAppPurchaseConfig reference is missing; IAP will not be initialized.",
           "[ProjectScope] UIConfig is not registered; UISystem configuration skipped."}) {
         EXPECT_TRUE(log.Contains(LogKind::Warning, warning)) << warning;
     }
