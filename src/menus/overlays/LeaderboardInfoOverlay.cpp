@@ -49,7 +49,7 @@ LeaderboardInfoOverlay::Span LeaderboardInfoOverlay::ClampRemaining(Span remaini
 std::string LeaderboardInfoOverlay::FormatRemainingTime(Span remaining) {
     if (remaining <= Span::zero()) return "00:00:00";
     const long long total = remaining.count();
-    char text[32];
+    char text[80];  // room for any hour count, so the compiler sees no truncation
     // Whole hours, not wrapped at a day.
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, (total / 60) % 60, total % 60);
     return text;

@@ -44,7 +44,7 @@ std::string FormatRoundTrip(UtcTime time) {
     const auto inDay = duration_cast<Ticks>(time - days);
     const int64_t ticks = inDay.count();
     const int64_t seconds = ticks / 10'000'000;
-    char buffer[40];
+    char buffer[128];  // room for any value the formats could be given, so the compiler sees no truncation
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%07lldZ", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                   static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
