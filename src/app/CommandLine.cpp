@@ -44,18 +44,42 @@ CLI::Validator PositiveWholeNumber() {
         "COUNT");
 }
 
+// CLI11 reads an unsigned number through strtoull, which takes "-1", " 5" and an empty text and wraps or
+// clamps what does not fit; a seed is exactly the decimal digits of one 64-bit value.
+CLI::Validator WholeNumberFromZero() {
+    return CLI::Validator(
+        [](std::string& input) -> std::string {
+            uint64_t value = 0;
+            const char* first = input.data();
+            const char* last = first + input.size();
+            auto [end, error] = std::from_chars(first, last, value);
+            if (input.empty() || error != std::errc() || end != last) {
+                return "must be a whole number from 0 to " + std::to_string(UINT64_MAX);
+            }
+            return {};
+        },
+        "NUMBER");
+}
+
+// An empty folder or file name would quietly mean the default folder, or no screenshot at all.
+CLI::Validator NotEmpty() {
+    return CLI::Validator([](std::string& input) -> std::string { return input.empty() ? "must not be empty" : ""; },
+                          "");
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& options, std::ostream& out,
                                     std::ostream& err) {
     CLI::App app{"A dice game of two boards of twelve tiles against a computer opponent.", "dicegame"};
     app.add_flag("--headless", options.headless, "Run without a window, on a fixed time step");
-    app.add_option("--data-dir", options.dataDir, "Folder for saves and preferences (default: the XDG data folder)");
+    app.add_option("--data-dir", options.dataDir, "Folder for saves and preferences (default: the XDG data folder)")
+        ->check(NotEmpty());
     app.add_option("--frames", options.frames, "Quit after this many frames")->check(PositiveWholeNumber());
     app.add_option("--seconds", options.seconds, "Quit after this many seconds")
         ->check(FiniteNumberIn(std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), "above 0"));
-    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
-    app.add_option("--seed", options.seed, "Seed of the game's random source");
+    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file")->check(NotEmpty());
+    app.add_option("--seed", options.seed, "Seed of the game's random source")->check(WholeNumberFromZero());
     app.add_option("--log-level", options.logLevel, "Lowest log level printed: debug, info, warning, error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.add_option("--time-step", options.timeStep, "Seconds per headless frame (default 1/60)")
@@ -74,6 +98,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     } catch (const CLI::ParseError& e) {
         err << "dicegame: " << e.what() << "\n"
             << "Run with --help for the options.\n";
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.renderer == "null") {
+        // Found out only after the whole run otherwise.
+        err << "dicegame: --screenshot needs pixels, which --renderer null does not draw\n";
         return 2;
     }
     return std::nullopt;

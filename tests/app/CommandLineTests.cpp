@@ -28,7 +28,7 @@ std::optional<int> Parse(std::vector<const char*> args, DiceGame::CommandLineOpt
 TEST(CommandLine, ParsesEveryOption) {
     DiceGame::CommandLineOptions o;
     EXPECT_EQ(Parse({"--headless", "--data-dir", "/tmp/x", "--frames", "3", "--seconds", "1.5", "--screenshot", "a.png",
-                     "--seed", "42", "--log-level", "warning", "--time-step", "0.02"},
+                     "--seed", "42", "--log-level", "warning", "--time-step", "0.02", "--renderer", "software"},
                     o),
               std::nullopt);
     EXPECT_TRUE(o.headless);
@@ -39,32 +39,50 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.logLevel, "warning");
     EXPECT_DOUBLE_EQ(o.timeStep, 0.02);
+    EXPECT_EQ(o.renderer, "software");
 }
 
 TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
-    for (std::vector<const char*> args : std::vector<std::vector<const char*>>{{"--bogus"},
-                                                                               {"--frames", "x"},
-                                                                               {"--frames", "0"},
-                                                                               {"--frames", "9223372036854775808"},
-                                                                               {"--frames", "1e3"},
-                                                                               {"--log-level", "loud"},
-                                                                               {"--time-step", "5"},
-                                                                               {"--time-step", "nan"},
-                                                                               {"--seconds", "nan"},
-                                                                               {"--seconds", "inf"},
-                                                                               {"--seconds", "-1"},
-                                                                               {"--seconds", "0"},
-                                                                               {"extra"}}) {
+    for (std::vector<const char*> args :
+         std::vector<std::vector<const char*>>{{"--bogus"},
+                                               {"--headless=banana"},
+                                               {"--frames", "x"},
+                                               {"--frames", "0"},
+                                               {"--frames", "9223372036854775808"},
+                                               {"--frames", "1e3"},
+                                               {"--log-level", "loud"},
+                                               {"--time-step", "5"},
+                                               {"--time-step", "nan"},
+                                               {"--seconds", "nan"},
+                                               {"--seconds", "inf"},
+                                               {"--seconds", "-1"},
+                                               {"--seconds", "0"},
+                                               {"--seconds"},
+                                               {"--seed", "x"},
+                                               {"--seed", "-1"},
+                                               {"--seed", " 5"},
+                                               {"--seed", ""},
+                                               {"--seed", "18446744073709551616"},
+                                               {"--renderer", "gpu"},
+                                               {"--data-dir", ""},
+                                               {"--screenshot", ""},
+                                               {"--renderer", "null", "--screenshot", "a.png"},
+                                               {"extra"}}) {
         DiceGame::CommandLineOptions o;
         std::string err;
-        const std::string shown = args[0] + std::string(args.size() > 1 ? std::string(" ") + args[1] : "");
+        std::string shown;
+        for (const char* arg : args) shown += std::string(shown.empty() ? "" : " ") + "'" + arg + "'";
         EXPECT_EQ(Parse(args, o, &err), 2) << shown;
         EXPECT_NE(err.find("dicegame:"), std::string::npos) << shown;
         EXPECT_LT(err.size(), 200u) << shown << ": " << err;
     }
     DiceGame::CommandLineOptions o;
-    EXPECT_EQ(Parse({"--frames", "9223372036854775807", "--seconds", "1e300"}, o), std::nullopt);
+    EXPECT_EQ(Parse({"--frames", "9223372036854775807", "--seconds", "1e300", "--seed", "18446744073709551615"}, o),
+              std::nullopt);
     EXPECT_EQ(o.frames, INT64_MAX);
+    EXPECT_EQ(o.seed, UINT64_MAX);
+    EXPECT_EQ(Parse({"--seed", "0"}, o), std::nullopt);
+    EXPECT_EQ(o.seed, 0u);
     EXPECT_EQ(Parse({"--help"}, o), 0);
 }
 

@@ -137,10 +137,11 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
         const char* roll;
         const char* total;
         const char* reroll;
+        const char* chooseTiles;
     };
     const Case cases[] = {
-        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0 tint=1>25"},
-        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0 tint=1>25"},
+        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0 tint=1>25", "Wähle Felder zum Schließen"},
+        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0 tint=1>25", "Kapatılacak taşları seç"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -158,6 +159,14 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
         EXPECT_EQ(text("RollButton/Caption"), c.roll);
         EXPECT_EQ(text("PlayerPanel/TotalCaption"), c.total);
         EXPECT_EQ(text("RerollButton/Caption"), c.reroll);
+        ASSERT_TRUE(run.Ui().Tap("RollButton"));
+        ASSERT_TRUE(run.StepUntil([&] {
+            return run.InPhase(ETurnPhase::WaitingForTileSelection) ||
+                   run.InPhase(ETurnPhase::WaitingForBustedDecision);
+        }));
+        if (run.InPhase(ETurnPhase::WaitingForTileSelection)) {
+            EXPECT_EQ(text("TurnInfoText"), c.chooseTiles);
+        }
     }
 }
 

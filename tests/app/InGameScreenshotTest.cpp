@@ -1,6 +1,6 @@
 // The table as a player sees it during a match, drawn by the software renderer at the small and the
 // reference portrait sizes into the test's working folder for a person to look at: a turn start, a hint on
-// a tile, and a bust with Score and Reroll; and the bust once more in German.
+// a tile, a bust with Score and Reroll, and the quit question over it; and all of it once more in German.
 
 #include "app/TableFlow.h"
 #include "core/states/MainMenuState.h"
@@ -57,6 +57,11 @@ TEST(InGameScreenshots, TurnStartHintAndBustAtBothSizes) {
             120.0));
         run.StepGameSeconds(0.4);
         EXPECT_TRUE(run.Ui().Screenshot("table_bust" + suffix));
+
+        // The way out asks first, over the table and its dice.
+        ASSERT_TRUE(run.Ui().Tap("BackButton"));
+        run.StepGameSeconds(0.6);
+        EXPECT_TRUE(run.Ui().Screenshot("table_quit" + suffix));
     }
 }
 

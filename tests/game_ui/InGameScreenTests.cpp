@@ -180,13 +180,14 @@ TEST_F(InGameScreen, RerollIsInteractableWhenFreeOrAffordableAndPaysOnlyWhatItCo
         bool free;
         bool interactable;
         int64_t goldAfterTap;
+        bool publishes;
         std::string caption;
     };
     const Case cases[] = {
-        {"price 0", 0, 0, false, true, 0, "Reroll <sprite=0 tint=1>0"},
-        {"free in the tutorial", 25, 0, true, true, 0, "Reroll"},
-        {"one short", 25, 24, false, false, 24, "Reroll <sprite=0 tint=1>25"},
-        {"exactly enough", 25, 25, false, true, 0, "Reroll <sprite=0 tint=1>25"},
+        {"price 0", 0, 0, false, true, 0, true, "Reroll <sprite=0 tint=1>0"},
+        {"free in the tutorial", 25, 0, true, true, 0, true, "Reroll"},
+        {"one short", 25, 24, false, false, 24, false, "Reroll <sprite=0 tint=1>25"},
+        {"exactly enough", 25, 25, false, true, 0, true, "Reroll <sprite=0 tint=1>25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,11 +199,10 @@ TEST_F(InGameScreen, RerollIsInteractableWhenFreeOrAffordableAndPaysOnlyWhatItCo
         EXPECT_EQ(Text("RerollButton/Caption"), c.caption);
         ButtonAt("RerollButton").OnClick().Invoke();  // also when the button would not take a tap
         EXPECT_EQ(player->GetGold(), c.goldAfterTap);
-        const bool paid = c.goldAfterTap == c.gold ? c.free || c.price == 0 : true;
         const std::vector<std::string> expected =
-            paid ? std::vector<std::string>{"reroll_button in-game", "reroll"} : std::vector<std::string>{};
+            c.publishes ? std::vector<std::string>{"reroll_button in-game", "reroll"} : std::vector<std::string>{};
         EXPECT_EQ(published.Take(), expected);
-        if (!paid) {
+        if (!c.publishes) {
             EXPECT_TRUE(ButtonAt("ScoreButton").IsInteractable()) << "the points can still be committed";
         }
         screen->SetBustedDecisionButtonsVisible(false, 0);

@@ -8,6 +8,7 @@
 #include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Delay.h"
 #include "engine/core/Log.h"
+#include "localization/LocalizationManager.h"
 #include "save/records/IMOXInGameStateData.h"
 #include "save/records/ISessionDataData.h"
 #include "ui/IUISystem.h"
@@ -146,6 +147,14 @@ void InGameMatch::EnterPhase(ETurnPhase phase) {
     RefreshTurnInfo();
 }
 
+namespace {
+// The turn text in the player's language; the built-in English where no string table has it.
+std::string TurnText(const char* key, const char* english) {
+    std::string text = Localization::LocalizationManager::GetLocalizedText(key);
+    return text.empty() || text == key ? std::string(english) : text;
+}
+}  // namespace
+
 void InGameMatch::RefreshTurnInfo(std::optional<std::string> overrideText) {
     auto* screen = Screen();
     if (screen == nullptr) return;
@@ -155,9 +164,9 @@ void InGameMatch::RefreshTurnInfo(std::optional<std::string> overrideText) {
     } else if (_model) {
         if (_model->Phase == ETurnPhase::WaitingForTileSelection &&
             _model->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX) {
-            text = "Choose tiles to shut down";
+            text = TurnText("ui_choose_tiles", "Choose tiles to shut down");
         } else if (_model->Phase == ETurnPhase::AIThinking) {
-            text = "Opponent's turn";
+            text = TurnText("ui_opponent_turn", "Opponent's turn");
         }
     }
     screen->UpdateTurnInfo(text);

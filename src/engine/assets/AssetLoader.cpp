@@ -109,7 +109,8 @@ Task<> AssetLoader::RunInitialize(std::shared_ptr<AssetOperation> op) {
         _catalogue = catalogue;
         op->Succeed(std::const_pointer_cast<AssetCatalogue>(_catalogue));
     } catch (const std::exception& error) {
-        std::string reason = std::string("the asset catalogue could not be read: ") + error.what();
+        // Named in full: the player (or whoever repairs the install) has to find the file.
+        std::string reason = "the asset catalogue " + file.string() + " could not be read: " + error.what();
         Log::Error("[Assets] " + reason);
         op->Fail(reason);
     }

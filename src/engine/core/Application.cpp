@@ -18,8 +18,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine {
@@ -64,6 +67,11 @@ Application::Application(ApplicationOptions options)
         throw std::invalid_argument("the time step must be a positive number of seconds");
     }
     _dataFolder = PrepareDataFolder(_options.dataFolder);
+    // Every write of the run would fail on its own line; the player is told once, up front, what it means.
+    if (::access(_dataFolder.c_str(), W_OK) != 0) {
+        Log::Warning("[Application] the data folder " + _dataFolder.string() + " cannot be written (" +
+                     std::strerror(errno) + "): the saves in it are kept, but nothing of this run will be saved");
+    }
     // Before anything in the folder is read or written: a second game on it leaves it alone.
     _dataFolderLock = std::make_unique<DataFolderLock>(_dataFolder);
     // Temporary files are cleared only with the lock held: without it, one could be another game's write

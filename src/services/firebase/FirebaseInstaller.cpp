@@ -44,8 +44,15 @@ void FirebaseInstaller::Install(Engine::ContainerBuilder& builder,
     if (_backend == nullptr || _crashReporter == nullptr) {
         Engine::Application* app = Engine::Application::Current();
         if (app == nullptr) throw std::logic_error("FirebaseInstaller needs a live Application for its data folder");
-        const auto settings =
-            Engine::LocalOutsideSettings::Load(app->AssetFolder() / Engine::LocalOutsideSettings::ASSET_PATH);
+        // A damaged settings asset must not keep the root scope, and with it the whole game, from being
+        // built: the stand-ins run on the defaults a missing asset gives.
+        Engine::LocalOutsideSettings settings;
+        try {
+            settings =
+                Engine::LocalOutsideSettings::Load(app->AssetFolder() / Engine::LocalOutsideSettings::ASSET_PATH);
+        } catch (const std::exception& error) {
+            Engine::Log::Error(std::string("[FirebaseInstaller] ") + error.what() + "; using the default settings");
+        }
         if (_backend == nullptr)
             _backend = std::make_shared<Engine::LocalAnalyticsBackend>(app->DataFolder(), settings);
         if (_crashReporter == nullptr) {
