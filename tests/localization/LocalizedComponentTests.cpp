@@ -1,13 +1,16 @@
 #include "localization/LocalizationTestHost.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontAsset.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "localization/Example/LanguageButton.h"
+#include "localization/Example/LanguageSwitcher.h"
 #include "localization/LocalizedImage.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "support/SceneHost.h"
@@ -141,6 +144,51 @@ TEST_F(LocalizedComponentTest, ALanguageButtonSwitchesOnTap) {
     Engine::PointerEventData tap;
     button->OnPointerClick(tap);
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), "de-DE");
+}
+
+// The switcher takes the plain dropdown when there is one, else the rich-text one, shows the current
+// language without switching, and switches on a choice within its languages.
+TEST_F(LocalizedComponentTest, ALanguageSwitcherUsesItsDropdownAndSwitchesOnAChoice) {
+    constexpr int Plain = 1, Rich = 2;
+    for (int kinds : {Plain, Rich, Plain | Rich}) {
+        LocalizationManager::ChangeLanguage(Language::English);
+        auto* object = Engine::GameObject::Create("Languages");
+        object->AddComponent<Engine::RectTransform>();
+        Engine::Dropdown* rich = (kinds & Rich) ? object->AddComponent<Engine::RichTextDropdown>() : nullptr;
+        Engine::Dropdown* plain = (kinds & Plain) ? object->AddComponent<Engine::Dropdown>() : nullptr;
+        if (plain) plain->AddOptions({"left over"});
+        int changes = 0;
+        auto counted = LocalizationManager::OnLanguageChanged().Subscribe([&] { ++changes; });
+        auto* switcher = object->AddComponent<Example::LanguageSwitcher>();
+
+        Engine::Dropdown* used = plain ? plain : rich;
+        ASSERT_EQ(switcher->ActiveDropdown(), used) << kinds;
+        EXPECT_EQ(used->Options(), (std::vector<std::string>{"English", "Deutsch", "Türkçe"}));
+        EXPECT_EQ(used->Value(), 0);
+        EXPECT_EQ(changes, 0);  // showing the current language switches nothing
+        used->SetValue(2);
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(), "tr-TR");
+        Engine::GameObject::DestroyImmediate(object);
+    }
+}
+
+TEST_F(LocalizedComponentTest, ALanguageSwitcherOutsideItsLanguagesChoosesNothing) {
+    Engine::LogCapture log;
+    auto* bare = Engine::GameObject::Create("Bare");
+    EXPECT_EQ(bare->AddComponent<Example::LanguageSwitcher>()->ActiveDropdown(), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Error, "needs a dropdown"));
+
+    LocalizationManager::ChangeLanguage(Language::French);
+    auto* object = Engine::GameObject::Create("Languages");
+    object->AddComponent<Engine::RectTransform>();
+    auto* dropdown = object->AddComponent<Engine::Dropdown>();
+    auto* switcher = object->AddComponent<Example::LanguageSwitcher>();
+    EXPECT_EQ(dropdown->Value(), -1);
+    // More names than languages: the extra option switches nothing.
+    switcher->languageNames.push_back("Français");
+    dropdown->AddOptions({"Français"});
+    dropdown->SetValue(3);
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "fr-FR");
 }
 
 }  // namespace

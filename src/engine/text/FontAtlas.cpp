@@ -7,11 +7,21 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace Engine {
 
 namespace {
 constexpr int kPadding = 1;  // transparent pixels around each glyph so that filtering never bleeds
+
+// About 128 glyph cells of a line's height, rounded up to a power of two between 128 and the maximum.
+int PageSizeFor(int pixelSize) {
+    const double cell = pixelSize + 2.0 * kPadding + 2.0;
+    const double side = std::sqrt(128.0 * cell * cell * 0.6);
+    int size = 128;
+    while (size < side && size < FontAtlas::MAX_PAGE_SIZE) size *= 2;
+    return size;
+}
 
 uint64_t NextAtlasId() {
     static std::atomic<uint64_t> next{1};
@@ -31,6 +41,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Open(const std::filesystem::path& file, in
     atlas->_id = NextAtlasId();
     atlas->_font = font;
     atlas->_pixelSize = pixelSize;
+    atlas->_pageSize = PageSizeFor(pixelSize);
     atlas->_ascent = TTF_FontAscent(font);
     atlas->_descent = -TTF_FontDescent(font);
     atlas->_lineSkip = TTF_FontLineSkip(font);
@@ -54,20 +65,20 @@ int FontAtlas::Kerning(char32_t previous, char32_t codepoint) const {
 }
 
 bool FontAtlas::Place(int w, int h, int& page, int& x, int& y) {
-    if (w > PAGE_SIZE || h > PAGE_SIZE) return false;
+    if (w > _pageSize || h > _pageSize) return false;
     if (_pages.empty()) _pages.emplace_back();
     Page* p = &_pages.back();
-    if (p->cursorX + w > PAGE_SIZE) {  // next shelf
+    if (p->cursorX + w > _pageSize) {  // next shelf
         p->shelfY += p->shelfHeight;
         p->shelfHeight = 0;
         p->cursorX = 0;
     }
-    if (p->shelfY + h > PAGE_SIZE) {
+    if (p->shelfY + h > _pageSize) {
         _pages.emplace_back();
         p = &_pages.back();
     }
     if (!p->surface) {
-        p->surface = SDL_CreateRGBSurfaceWithFormat(0, PAGE_SIZE, PAGE_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+        p->surface = SDL_CreateRGBSurfaceWithFormat(0, _pageSize, _pageSize, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!p->surface) return false;
         SDL_FillRect(p->surface, nullptr, 0);
     }
@@ -130,6 +141,19 @@ const GlyphInfo& FontAtlas::Glyph(char32_t codepoint) {
         SDL_FreeSurface(cell);
     }
     return _glyphs.emplace(codepoint, info).first->second;
+}
+
+int FontAtlas::Advance(char32_t codepoint) {
+    if (auto it = _glyphs.find(codepoint); it != _glyphs.end()) return it->second.advance;
+    if (auto it = _advances.find(codepoint); it != _advances.end()) return it->second;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    // An absent glyph advances nothing, as Glyph() has it.
+    if (TTF_GlyphIsProvided32(_font, codepoint) == 0 ||
+        TTF_GlyphMetrics32(_font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        advance = 0;
+    }
+    _advances.emplace(codepoint, advance);
+    return advance;
 }
 
 const Texture* FontAtlas::PageTexture(IRenderer& renderer, int page) {

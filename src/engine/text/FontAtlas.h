@@ -30,7 +30,7 @@ struct GlyphInfo {
 
 class FontAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int MAX_PAGE_SIZE = 1024;
 
     // Null when the file cannot be opened (logged). `bold` without a bold face file uses the font's
     // synthetic bold.
@@ -46,9 +46,15 @@ public:
     int LineSkip() const { return _lineSkip; }
     bool HasGlyph(char32_t codepoint) const;
     const GlyphInfo& Glyph(char32_t codepoint);
+    // The pen advance alone, without rasterising: text fitted to a box is measured at many trial sizes,
+    // and placing every trial's glyphs would give each trial size its own atlas page.
+    int Advance(char32_t codepoint);
     int Kerning(char32_t previous, char32_t codepoint) const;
 
     int PageCount() const { return static_cast<int>(_pages.size()); }
+    // Pages are square and sized to hold about a Latin alphabet and its punctuation at this pixel size,
+    // so the many sizes a screen uses do not each hold a page of the largest size.
+    int PageSize() const { return _pageSize; }
     // The page's texture for this renderer, made or refreshed when glyphs were added since.
     const Texture* PageTexture(IRenderer& renderer, int page);
 
@@ -65,8 +71,9 @@ private:
     };
     uint64_t _id = 0;
     TTF_Font* _font = nullptr;
-    int _pixelSize = 0, _ascent = 0, _descent = 0, _lineSkip = 0;
+    int _pixelSize = 0, _ascent = 0, _descent = 0, _lineSkip = 0, _pageSize = MAX_PAGE_SIZE;
     std::unordered_map<char32_t, GlyphInfo> _glyphs;
+    std::unordered_map<char32_t, int> _advances;
     std::vector<Page> _pages;
 };
 

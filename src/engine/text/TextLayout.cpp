@@ -66,7 +66,7 @@ Measurement Measure(const std::vector<TextElement>& elements, const TextSettings
             item.lineSkip = item.atlas->LineSkip() * item.k;
         }
         if (e.kind == TextElementKind::Character && item.atlas) {
-            item.advance = item.atlas->Glyph(e.codepoint).advance * item.k;
+            item.advance = static_cast<float>(item.atlas->Advance(e.codepoint)) * item.k;
             // Kerning moves this glyph against the previous one: it changes the previous advance.
             if (previous && previous->atlas == item.atlas && previous->element->kind == TextElementKind::Character) {
                 m.items.back().advance += item.atlas->Kerning(previous->element->codepoint, e.codepoint) * item.k;
@@ -271,7 +271,7 @@ TextInfo TextLayout::Build(std::string_view text, const TextSettings& s, const R
                 if (g.page >= 0) {
                     float left = x + g.offsetX * item.k, topY = baseline + g.offsetY * item.k;
                     float right = left + g.rect.w * item.k, bottom = topY - g.rect.h * item.k;
-                    constexpr float p = FontAtlas::PAGE_SIZE;
+                    const auto p = static_cast<float>(item.atlas->PageSize());
                     RectF uv{g.rect.x / p, g.rect.y / p, g.rect.w / p, g.rect.h / p};
                     int sm = SubMeshFor(info, subMeshes, item.atlas, g.page, nullptr, 0, 0);
                     auto& mesh = info.meshInfo[sm];

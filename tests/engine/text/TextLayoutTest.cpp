@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/FontAsset.h"
+#include "engine/text/FontAtlas.h"
 #include "engine/text/SpriteAsset.h"
 #include "engine/text/TextLayout.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,6 +141,29 @@ TEST_F(TextLayoutTest, AutoSizePicksTheLargestSizeThatFits) {
     s.autoSize = true;
     TextInfo tooLong = TextLayout::Build(std::string(400, 'x'), s, RectF{0, 0, 50, 20});
     EXPECT_EQ(tooLong.fontSizeUsed, 10);  // never below the minimum
+}
+
+// Fitting tries many sizes; only the size it settles on may rasterise glyphs, or every trial size would
+// keep an atlas page of its own for the rest of the run.
+TEST_F(TextLayoutTest, AutoSizeRasterisesOnlyTheSizeItSettlesOn) {
+    // A face of its own: the suite's shared one has glyphs at other tests' sizes.
+    auto own = FontAsset::Load("fitted", std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/fonts/DejaVuSans.ttf");
+    ASSERT_NE(own, nullptr);
+    auto s = Settings();
+    s.font = own;
+    s.autoSize = true;
+    s.minSize = 10;
+    s.maxSize = 80;
+    TextInfo fitted = TextLayout::Build("The quick brown fox jumps over the lazy dog", s, RectF{0, 0, 300, 120});
+    const int settled = static_cast<int>(std::lround(fitted.fontSizeUsed));
+    EXPECT_GT(own->Atlas(settled, false)->PageCount(), 0);
+    for (int px : {80, 45}) {
+        if (px != settled) {
+            EXPECT_EQ(own->Atlas(px, false)->PageCount(), 0) << px;
+        }
+    }
+    // A small font's page is small.
+    EXPECT_LT(own->Atlas(12, false)->PageSize(), FontAtlas::MAX_PAGE_SIZE);
 }
 
 TEST_F(TextLayoutTest, TruncateHidesLinesBelowTheRectangle) {
