@@ -47,21 +47,6 @@ bool TapBestMove(GameRun& run) {
     return false;
 }
 
-struct Progress {
-    int64_t gold = 0;
-    int level = 1;
-    int experience = 0;
-};
-
-// What a claim of `xp` makes of the player's level and experience.
-Progress AfterClaim(Progress before, int64_t gold, int xp, const ProgressionConfigSO& progression) {
-    Progress after{before.gold + gold, before.level, before.experience + xp};
-    while (after.experience >= progression.GetXPRequiredForLevel(after.level) && after.level < progression.MaxLevel) {
-        after.experience -= progression.GetXPRequiredForLevel(after.level++);
-    }
-    return after;
-}
-
 TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
     TestSupport::TempFolder folder;
     {

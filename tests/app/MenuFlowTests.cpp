@@ -20,15 +20,6 @@ namespace {
 using namespace ZAV::Runtime::Core;
 using TableFlow::GameRun;
 
-bool ReachMainMenu(GameRun& run) {
-    auto ui = run.Root().Resolve<ZAV::Runtime::Services::IUISystem>();
-    return run.StepUntil([&] {
-        auto* card = run.Ui().Find("TopBar/PlayerCard");
-        return run.StateAs<MainMenuState>() != nullptr && ui->CurrentScreenId() == std::string("main-menu") && card &&
-               run.Ui().IsTappable(*card);
-    });
-}
-
 // A tap, then half a second for what it opens.
 void Tap(GameRun& run, const char* path) {
     ASSERT_TRUE(run.Ui().Tap(path)) << path;
@@ -44,7 +35,7 @@ TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptThroughAMatchAndARestart)
     }
     {
         GameRun menu(folder.Path());
-        ASSERT_TRUE(ReachMainMenu(menu));
+        ASSERT_TRUE(menu.ReachMainMenu());
         EXPECT_EQ(menu.Ui().ReadText("TopBar/PlayerCard/Name"), "Player");
 
         Tap(menu, "TopBar/PlayerCard");
@@ -79,12 +70,12 @@ TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptThroughAMatchAndARestart)
         ASSERT_TRUE(menu.Ui().Tap("ClaimButton"));
         ASSERT_TRUE(menu.StepUntil([&] { return menu.Tappable("HomeButton"); }));
         ASSERT_TRUE(menu.Ui().Tap("HomeButton"));
-        ASSERT_TRUE(ReachMainMenu(menu));
+        ASSERT_TRUE(menu.ReachMainMenu());
         EXPECT_EQ(menu.Ui().ReadText("TopBar/PlayerCard/Name"), "Robin");
         ASSERT_TRUE(menu.SaveNow());
     }
     GameRun again(folder.Path());
-    ASSERT_TRUE(ReachMainMenu(again));
+    ASSERT_TRUE(again.ReachMainMenu());
     EXPECT_EQ(again.Ui().ReadText("TopBar/PlayerCard/Name"), "Robin");
     auto* card = again.Ui().Find("TopBar/PlayerCard")->GetComponent<ProfileWidget>();
     EXPECT_EQ(card->CurrentSpriteIndex(), 5);
@@ -105,18 +96,18 @@ TEST(MenuFlow, TheSettingsQuitInAMatchGoesHomeForGood) {
     }
     {
         GameRun menu(folder.Path());
-        ASSERT_TRUE(ReachMainMenu(menu));
+        ASSERT_TRUE(menu.ReachMainMenu());
         Tap(menu, "HomePage/PlayButton");
         ASSERT_TRUE(menu.StepUntil([&] { return menu.Tappable("RollButton"); }));
         Tap(menu, "RollButton");
         Tap(menu, "SettingsButton");
         Tap(menu, "Window/QuitButton");
-        ASSERT_TRUE(ReachMainMenu(menu));
+        ASSERT_TRUE(menu.ReachMainMenu());
         menu.App().SetPaused(true);  // a pause saves a running match to resume; there is none
         ASSERT_TRUE(menu.SaveNow());
     }
     GameRun again(folder.Path());
-    ASSERT_TRUE(ReachMainMenu(again));
+    ASSERT_TRUE(again.ReachMainMenu());
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 // wall time, with a player who taps the table through the UI automation helper.
 
 #include "app/GameComposition.h"
+#include "config/ProgressionConfigSO.h"
 #include "core/composition/ProjectScope.h"
 #include "core/match/MOXGameModel.h"
+#include "core/services/IBalanceService.h"
+#include "core/states/EndGameState.h"
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
+#include "core/states/MainMenuState.h"
 #include "core/table/IMOXInGameScreen.h"
 #include "engine/device/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIAutomation.h"
 #include "game_ui/MOXInGameScreen.h"
 #include "game_ui/MOXTile.h"
@@ -20,6 +25,7 @@
 #include "save/service/ISaveSystemService.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
+#include "ui/IUISystem.h"
 
 #include <chrono>
 #include <functional>
@@ -61,6 +67,7 @@ public:
 
     Engine::Application& App() { return _host.App(); }
     Engine::UIAutomation& Ui() { return _host.Runtime().Automation(); }
+    Engine::SceneManager& Scenes() { return _host.Scenes(); }
     Engine::Resolver& Root() { return _game->Root()->GetResolver(); }
     const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }
     template <typename T>
@@ -146,6 +153,51 @@ public:
         return false;
     }
 
+    // Taps the coach and the table, one tap at a time and a little apart as a person reads and then taps,
+    // until the match has ended. `wallSeconds` bounds it.
+    bool PlayToTheEnd(double wallSeconds = 120.0) {
+        double nextTap = 0;
+        return StepUntil(
+            [&] {
+                if (StateAs<EndGameState>() != nullptr) return true;
+                if (App().GetTime().GameTime() < nextTap) return false;
+                if (TapCoach() || TapNextMove()) nextTap = App().GetTime().GameTime() + 0.4;
+                return false;
+            },
+            wallSeconds);
+    }
+
+    // The main menu up, its home page shown and its player card ready for taps.
+    bool ReachMainMenu() {
+        auto ui = Root().Resolve<ZAV::Runtime::Services::IUISystem>();
+        return StepUntil([&] {
+            auto* card = Ui().Find("TopBar/PlayerCard");
+            return StateAs<MainMenuState>() != nullptr && ui->CurrentScreenId() == std::string("main-menu") && card &&
+                   Ui().IsTappable(*card);
+        });
+    }
+    int64_t Gold() { return Root().Resolve<ZAV::Runtime::Services::IBalanceService>()->GetBalance(); }
+    // Waits for `object` to take taps (it may still be popping in), then taps it.
+    bool TapWhenTappable(Engine::GameObject* object, double wallSeconds = 10.0) {
+        if (object == nullptr || !StepUntil([&] { return Ui().IsTappable(*object); }, wallSeconds)) return false;
+        const bool tapped = Ui().Tap(*object);
+        Step();
+        return tapped;
+    }
+    bool TapWhenTappable(const std::string& path, double wallSeconds = 10.0) {
+        Engine::GameObject* object = nullptr;
+        if (!StepUntil([&] { return (object = Ui().Find(path)) != nullptr; }, wallSeconds)) return false;
+        return TapWhenTappable(object, wallSeconds);
+    }
+    // Scrolls a page's list (0 top .. 1 bottom, as the scroll rect counts) so its cells there take taps.
+    bool ScrollTo(const std::string& page, float position) {
+        auto* viewport = Ui().Find(page + "/Viewport");
+        if (viewport == nullptr) return false;
+        viewport->GetComponent<Engine::ScrollRect>()->SetNormalizedPosition({0, position});
+        StepGameSeconds(0.1);
+        return true;
+    }
+
     // Sets the tutorial seen and writes the saves, so that the next run of this folder is a returning one.
     void MarkTutorialSeenAndSave() {
         Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
@@ -161,5 +213,20 @@ private:
     TestSupport::SceneHost _host;
     std::unique_ptr<DiceGame::GameComposition> _game;
 };
+
+struct Progress {
+    int64_t gold = 0;
+    int level = 1;
+    int experience = 0;
+};
+
+// What a claim of `gold` and `xp` makes of the player's gold, level and experience.
+inline Progress AfterClaim(Progress before, int64_t gold, int xp, const ProgressionConfigSO& progression) {
+    Progress after{before.gold + gold, before.level, before.experience + xp};
+    while (after.experience >= progression.GetXPRequiredForLevel(after.level) && after.level < progression.MaxLevel) {
+        after.experience -= progression.GetXPRequiredForLevel(after.level++);
+    }
+    return after;
+}
 
 }  // namespace TableFlow
