@@ -20,7 +20,7 @@ class IAudioManager;
 
 namespace ZAV::Runtime::Core {
 
-class AudioConfigSO;
+struct AudioConfigSO;
 
 class MOXFlyingScore : public Engine::Component {
 public:

@@ -22,7 +22,7 @@ class IAudioManager;
 
 namespace ZAV::Runtime::Core {
 
-class AudioConfigSO;
+struct AudioConfigSO;
 
 class TurnEffectOverlay : public Services::BaseOverlay {
 public:

@@ -14,7 +14,7 @@
 
 namespace Engine {
 class Text;
-class Quaternion;
+struct Quaternion;
 }  // namespace Engine
 
 namespace ZAV::Runtime::Services::Animation {

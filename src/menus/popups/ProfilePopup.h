@@ -20,7 +20,7 @@ class IMOXPlayerDataData;
 }  // namespace ZAV::SaveSystem
 
 namespace ZAV::Runtime::Core {
-class AudioConfigSO;
+struct AudioConfigSO;
 class EventBus;
 }  // namespace ZAV::Runtime::Core
 

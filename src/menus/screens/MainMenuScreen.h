@@ -26,9 +26,9 @@ class ProfileAvatarService;
 }  // namespace ZAV::Runtime::Services
 
 namespace ZAV::Runtime::Core {
-class AudioConfigSO;
+struct AudioConfigSO;
 class EventBus;
-class ProgressionConfigSO;
+struct ProgressionConfigSO;
 }  // namespace ZAV::Runtime::Core
 
 namespace ZAV::Runtime::Core::UI::Displays::Screens {

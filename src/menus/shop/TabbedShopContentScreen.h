@@ -29,7 +29,7 @@ class IShopData;
 
 namespace ZAV::Runtime::Core {
 class EventBus;
-class AudioConfigSO;
+struct AudioConfigSO;
 }  // namespace ZAV::Runtime::Core
 
 namespace ZAV::Runtime::Services {

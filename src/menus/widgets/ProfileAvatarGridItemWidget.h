@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace ZAV::Runtime::Core {
-class AudioConfigSO;
+struct AudioConfigSO;
 }  // namespace ZAV::Runtime::Core
 
 namespace ZAV::Runtime::Services {
