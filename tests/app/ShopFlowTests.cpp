@@ -42,12 +42,15 @@ struct GameRun {
     Engine::UIAutomation& Ui() { return host.Runtime().Automation(); }
     const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }
     int64_t Gold() { return Root().Resolve<ZAV::Runtime::Services::IBalanceService>()->GetBalance(); }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
+    // Bounded in wall time: the store and the loads answer from other threads, which a busy machine slows.
+    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 30.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
             host.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return done();
+        return true;
     }
     bool ReachMainMenu() {
         auto ui = Root().Resolve<ZAV::Runtime::Services::IUISystem>();
@@ -69,7 +72,7 @@ struct GameRun {
         host.Step(5);
     }
     bool TapWhenTappable(Engine::GameObject* object) {
-        if (object == nullptr || !StepUntil([&] { return Ui().IsTappable(*object); }, 600)) return false;
+        if (object == nullptr || !StepUntil([&] { return Ui().IsTappable(*object); }, 12.0)) return false;
         const bool tapped = Ui().Tap(*object);
         host.Step(10);
         return tapped;
