@@ -148,15 +148,6 @@ void ImGuiDebugGui::OnPlatformEvent(const SDL_Event& e) {
     ImGui::SetCurrentContext(previous);
 }
 
-bool ImGuiDebugGui::WantsInput() const {
-    if (!DrawnLately()) return false;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(_context);
-    bool wants = ImGui::GetIO().WantCaptureMouse || ImGui::GetIO().WantCaptureKeyboard;
-    ImGui::SetCurrentContext(previous);
-    return wants;
-}
-
 bool ImGuiDebugGui::DrawnLately() const {
     // A panel not drawn in the last pass is hidden and takes nothing.
     return _drawnFrame >= 0 && _app.GetTime().FrameCount() - _drawnFrame <= 1;

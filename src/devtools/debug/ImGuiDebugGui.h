@@ -46,9 +46,6 @@ public:
     void ValueRow(std::string_view label, std::string_view value, float labelWidth) override;
     bool TextArea(int id, std::string& text, float minHeight, bool readOnly) override;
 
-    // True while the drawn panel is under the pointer or a text field of it has the keyboard.
-    bool WantsInput() const;
-
 private:
     bool DrawnLately() const;
     // Whether the panel keeps this event from the game: pointer events over it (and the rest of a press
