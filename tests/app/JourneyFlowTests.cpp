@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 namespace {
 
@@ -29,6 +30,13 @@ std::string TextOf(Engine::GameObject& parent, const char* child) {
     auto* found = parent.GetTransform().Find(child);
     auto* text = found ? found->GetGameObject().GetComponent<Engine::Text>() : nullptr;
     return text ? text->GetText() : std::string("<none>");
+}
+
+// The journey runs on the null renderer; DICEGAME_JOURNEY_RENDERER=software draws every frame into pixels,
+// which is how its peak memory is measured (bench/ProcessBench).
+Engine::RendererKind JourneyRenderer() {
+    const char* chosen = std::getenv("DICEGAME_JOURNEY_RENDERER");
+    return chosen && std::string(chosen) == "software" ? Engine::RendererKind::Software : Engine::RendererKind::Null;
 }
 
 // A tap, then half a second for what it opens.
@@ -88,7 +96,7 @@ TEST(JourneyFlow, ANewPlayersJourneyIsAllThereAfterAQuitMidMatchAndARestart) {
     int32_t lastScore = -1;
     int32_t lastOpponentScore = -1;
     {
-        GameRun run(folder.Path());
+        GameRun run(folder.Path(), JourneyRenderer());
         auto ui = run.Root().Resolve<ZAV::Runtime::Services::IUISystem>();
         ASSERT_TRUE(run.StepUntil([&] { return ui->CurrentScreenId() == std::string("loading"); }));
 
@@ -175,7 +183,7 @@ TEST(JourneyFlow, ANewPlayersJourneyIsAllThereAfterAQuitMidMatchAndARestart) {
         Quit(run);
     }
     {
-        GameRun run(folder.Path());
+        GameRun run(folder.Path(), JourneyRenderer());
         ASSERT_TRUE(run.StepUntil([&] { return run.Screen() != nullptr && run.InPhase(halfway.Phase); }))
             << "the next start goes straight back into the match";
         const MOXGameModel& resumed = *run.Model();
@@ -194,7 +202,7 @@ TEST(JourneyFlow, ANewPlayersJourneyIsAllThereAfterAQuitMidMatchAndARestart) {
         ASSERT_NO_FATAL_FAILURE(ClaimAndGoHome(run, expected));
         Quit(run);
     }
-    GameRun last(folder.Path());
+    GameRun last(folder.Path(), JourneyRenderer());
     ASSERT_TRUE(last.ReachMainMenu()) << "a finished match is not resumed";
     auto player = last.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
     const Progress held = Held(last);
