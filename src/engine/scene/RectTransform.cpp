@@ -17,9 +17,12 @@ std::optional<Rect> RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
+    if (_rectStamp == ChangeMarks::LayoutStamp()) return _rect;
     Vector2 size = _sizeDelta;
     if (auto parent = ParentRect()) size += Vector2::Scale(parent->Size(), _anchorMax - _anchorMin);
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rect = Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rectStamp = ChangeMarks::LayoutStamp();
+    return _rect;
 }
 
 Vector3 RectTransform::LocalPosition() const {

@@ -71,6 +71,10 @@ private:
     Vector2 _anchorMax = Vector2::Half();
     Vector2 _pivot = Vector2::Half();
     Vector2 _sizeDelta{100.f, 100.f};
+    // The rect follows from the parents' rects, which every change to any of them marks as a layout
+    // change: drawing and hit tests ask for it many times a frame, and it is worked out once per mark.
+    mutable uint64_t _rectStamp = 0;
+    mutable Rect _rect;
     Vector2 _anchoredPosition = Vector2::Zero();
     Vector2 _lastSize{100.f, 100.f};
 };
