@@ -16,6 +16,9 @@ public:
         : Texture(width, height), _texture(texture), _rendererAlive(std::move(rendererAlive)) {}
     ~SdlTexture() override;
     SDL_Texture* Handle() const { return _texture; }
+    bool MadeBy(const std::shared_ptr<void>& rendererAlive) const {
+        return !_rendererAlive.owner_before(rendererAlive) && !rendererAlive.owner_before(_rendererAlive);
+    }
 
 private:
     SDL_Texture* _texture;
@@ -46,6 +49,7 @@ public:
     void EndFrame() override;
     bool CanKeepFrame() const override { return _surface != nullptr; }
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
+    bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void OnResize(int width, int height) override;
 
