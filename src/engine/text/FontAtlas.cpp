@@ -161,9 +161,17 @@ int FontAtlas::Advance(char32_t codepoint) {
     return advance;
 }
 
+int FontAtlas::TextureHeight(const Page& page) const {
+    // Doubling keeps the textures remade as a page fills to a handful.
+    const int used = page.shelfY + page.shelfHeight;
+    int height = 16;
+    while (height < used && height < _pageSize) height *= 2;
+    return std::min(height, _pageSize);
+}
+
 std::shared_ptr<Texture> FontAtlas::MakePageTexture(IRenderer& renderer, Page& page) const {
     // Transient: the texture holds the page's pixels from here on.
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, _pageSize, _pageSize, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, _pageSize, TextureHeight(page), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return nullptr;
     SDL_FillRect(surface.get(), nullptr, 0);
     if (renderer.HasPixels()) {
@@ -185,7 +193,7 @@ std::shared_ptr<Texture> FontAtlas::MakePageTexture(IRenderer& renderer, Page& p
 const Texture* FontAtlas::PageTexture(IRenderer& renderer, int page) {
     if (page < 0 || page >= PageCount() || _pages[page].glyphs.empty()) return nullptr;
     Page& p = _pages[page];
-    if (p.texture && p.rendererId == renderer.Id()) {
+    if (p.texture && p.rendererId == renderer.Id() && p.texture->Height() >= TextureHeight(p)) {
         if (!renderer.HasPixels()) p.pending.clear();
         // The frame recorder knows a texture by its Serial(): writing in place is sound only because a
         // cell goes where no glyph was, so nothing already drawn from this texture changes.
@@ -199,7 +207,8 @@ const Texture* FontAtlas::PageTexture(IRenderer& renderer, int page) {
             return p.texture.get();
         }
     }
-    // A new texture (new serial) for a renderer without this page, or one that cannot write in place.
+    // A new texture (new serial) for a renderer without this page, for a page grown past its texture, or
+    // for a renderer that cannot write in place.
     p.texture = MakePageTexture(renderer, p);
     p.rendererId = renderer.Id();
     p.pending.clear();

@@ -57,6 +57,9 @@ public:
     // so the many sizes a screen uses do not each hold a page of the largest size.
     int PageSize() const { return _pageSize; }
     // The page's texture for this renderer, made, or given the glyphs added since it was last asked for.
+    // It is PageSize() wide but only as tall as the page's glyphs need (a power of two): most pages hold
+    // one line of a few glyphs. Glyph rects and the layout's texture coordinates are in units of the
+    // whole page; a vertical coordinate is scaled by PageSize() / Height() to draw from it.
     const Texture* PageTexture(IRenderer& renderer, int page);
 
 private:
@@ -85,6 +88,7 @@ private:
 
     FontAtlas() = default;
     bool Place(int w, int h, int& page, int& x, int& y);
+    int TextureHeight(const Page& page) const;
     // Both a first placement and a page rebuilt for another renderer go through here, so that the
     // rebuilt page holds the same pixels where the layout expects them.
     Cell Rasterise(char32_t codepoint) const;

@@ -30,13 +30,15 @@ void Place(FontAtlas& atlas, const std::u32string& text) {
     for (char32_t c : text) atlas.Glyph(c);
 }
 
-// The page drawn 1:1 over black, read back: white glyphs show their coverage.
+// The page texture drawn 1:1 over black into a page-sized target, read back: white glyphs show their
+// coverage.
 std::vector<uint32_t> DrawPage(FontAtlas& atlas, IRenderer& renderer) {
     renderer.BeginFrame(Color{0, 0, 0, 255});
     const Texture* page = atlas.PageTexture(renderer, 0);
     if (!page) return {};
-    const auto size = static_cast<float>(atlas.PageSize());
-    renderer.DrawTexture(*page, std::nullopt, RectF{0, 0, size, size}, Color{255, 255, 255, 255}, 0.0);
+    renderer.DrawTexture(*page, std::nullopt,
+                         RectF{0, 0, static_cast<float>(page->Width()), static_cast<float>(page->Height())},
+                         Color{255, 255, 255, 255}, 0.0);
     renderer.EndFrame();
     auto* sdl = dynamic_cast<SdlRenderer*>(&renderer);
     if (!sdl) return {};
@@ -53,7 +55,8 @@ struct Case {
 };
 
 TEST(FontAtlasPages, PixelsOfAPageDrawnOverSeveralFramesAndRenderersAreThoseOfAFreshAtlas) {
-    const std::vector<std::u32string> steps = {U"Hi", U"jog!", U"WQ@g"};
+    // The last step runs onto a second line of the page, which outgrows the texture of the first.
+    const std::vector<std::u32string> steps = {U"Hi", U"jog!", U"WQ@g0123456789ABCDEFGHIJ"};
     const Case cases[] = {
         {"later frames of one renderer", "aaa"},
         {"a second renderer after the first is gone", "aab"},
@@ -67,6 +70,7 @@ TEST(FontAtlasPages, PixelsOfAPageDrawnOverSeveralFramesAndRenderersAreThoseOfAF
     Place(*fresh, all);
     const int size = fresh->PageSize();
     ASSERT_EQ(fresh->PageCount(), 1);
+    ASSERT_GT(fresh->Glyph(all.back()).rect.y, 0);
     const auto expected = DrawPage(*fresh, *SdlRenderer::Offscreen(size, size));
     ASSERT_FALSE(expected.empty());
 
@@ -77,6 +81,7 @@ TEST(FontAtlasPages, PixelsOfAPageDrawnOverSeveralFramesAndRenderersAreThoseOfAF
         NullRenderer null(size, size);
         std::vector<uint32_t> pixels;
         uint64_t lastSerial = 0;
+        int lastHeight = 0;
         char lastRenderer = 0;
         for (size_t i = 0; i < steps.size(); ++i) {
             Place(*atlas, steps[i]);
@@ -87,12 +92,14 @@ TEST(FontAtlasPages, PixelsOfAPageDrawnOverSeveralFramesAndRenderersAreThoseOfAF
             }
             IRenderer& renderer = which == 'n' ? static_cast<IRenderer&>(null) : *software;
             pixels = DrawPage(*atlas, renderer);
-            const uint64_t serial = atlas->PageTexture(renderer, 0)->Serial();
-            // Glyphs are written into the texture already drawn, not into a new one each time.
-            if (which == lastRenderer) {
-                EXPECT_EQ(serial, lastSerial) << "step " << i;
+            const Texture* texture = atlas->PageTexture(renderer, 0);
+            ASSERT_NE(texture, nullptr);
+            // Glyphs that fit the texture already drawn are written into it, not into a new one each time.
+            if (which == lastRenderer && texture->Height() == lastHeight) {
+                EXPECT_EQ(texture->Serial(), lastSerial) << "step " << i;
             }
-            lastSerial = serial;
+            lastSerial = texture->Serial();
+            lastHeight = texture->Height();
             lastRenderer = which;
         }
         for (char32_t ch : all) {
