@@ -162,7 +162,7 @@ int FontAtlas::Advance(char32_t codepoint) {
 }
 
 int FontAtlas::TextureHeight(const Page& page) const {
-    // Doubling keeps the textures remade as a page fills to a handful.
+    // Doubling: a filling page has its texture remade only a handful of times.
     const int used = page.shelfY + page.shelfHeight;
     int height = 16;
     while (height < used && height < _pageSize) height *= 2;
