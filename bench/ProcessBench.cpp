@@ -9,6 +9,10 @@
 // BM_PeakMemoryOfAHeadlessRun: the real `dicegame`, headless with the software renderer, on a fresh data
 // folder through the loading scene into the scene after it (the first match), run one second longer and
 // hung up; `peak_MB` is its ru_maxrss (goal: under 150 MB).
+//
+// BM_PeakMemoryOfAJourney: the player's whole journey (the flow test that plays it: the tutorial match,
+// the menus, the shop, a match left and resumed, three starts of the game in one process) drawn into pixels
+// with the software renderer; `peak_MB` is the test process's ru_maxrss (goal: under 150 MB).
 
 #include "app/GameComposition.h"
 #include "engine/core/Application.h"
@@ -171,8 +175,30 @@ void BM_PeakMemoryOfAHeadlessRun(benchmark::State& state) {
     state.counters["peak_MB"] = peakMb;
 }
 
+void BM_PeakMemoryOfAJourney(benchmark::State& state) {
+#if defined(DICEGAME_APP_TESTS)
+    double peakMb = 0;
+    ::setenv("DICEGAME_JOURNEY_RENDERER", "software", 1);
+    for (auto _ : state) {
+        Child run = Spawn({DICEGAME_APP_TESTS, "--gtest_filter=JourneyFlow.*"}, true);
+        const bool passed = WaitForText(run.out, "[  PASSED  ] 1 test", std::chrono::seconds(300));
+        Drain(run.out);
+        int status = 0;
+        rusage usage{};
+        ::wait4(run.pid, &status, 0, &usage);
+        if (!passed) state.SkipWithError("the journey did not pass");
+        peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
+    ::unsetenv("DICEGAME_JOURNEY_RENDERER");
+    state.counters["peak_MB"] = peakMb;
+#else
+    state.SkipWithError("built without the tests");
+#endif
+}
+
 BENCHMARK(BM_FirstFrameAfterProcessStart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfAHeadlessRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfAJourney)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

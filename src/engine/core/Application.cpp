@@ -19,6 +19,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +54,17 @@ void EnsureSdl(bool headless) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
     initialised = true;
 }
+
+// Pictures are rasterised, converted and scaled into buffers of hundreds of kilobytes to megabytes that
+// live for a frame or a screen. glibc raises its mmap threshold to the size of each such buffer freed, so
+// the next ones come from the heap, which then fragments and holds tens of megabytes it never returns.
+// A fixed threshold keeps every large buffer in its own mapping, given back when it is freed.
+void KeepLargeBuffersMapped() {
+#if defined(__GLIBC__)
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    (void)done;
+#endif
+}
 }  // namespace
 
 Application* Application::Current() {
@@ -62,6 +76,7 @@ Application::Application(ApplicationOptions options)
     if (g_current) throw std::logic_error("only one Application may exist at a time");
     // First of all, so that a quit signal from here on takes the quit path rather than killing the game.
     InstallQuitSignalHandlers();
+    KeepLargeBuffersMapped();
     // Written so that NaN fails too.
     if (!(_options.timeStep > 0.0) || !std::isfinite(_options.timeStep)) {
         throw std::invalid_argument("the time step must be a positive number of seconds");

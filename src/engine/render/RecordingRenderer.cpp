@@ -97,7 +97,7 @@ void RecordingRenderer::Begin() {
 }
 
 void RecordingRenderer::BeginItem() {
-    _items.push_back(ItemMark{0x51ED270B27E4A1ull, RectI{}});
+    _items.push_back(ItemMark{0x51ED270B27E4A1ull, RectI{}, _commands.size()});
 }
 
 void RecordingRenderer::Add(Command command, float x0, float y0, float x1, float y1) {
@@ -189,37 +189,172 @@ void RecordingRenderer::Issue(const Command& c, const RectI& region) {
     }
 }
 
+void RecordingRenderer::IssueItems(size_t from, size_t to, const RectI& region) {
+    if (from >= to || from >= _items.size()) return;
+    const size_t first = _items[from].firstCommand;
+    const size_t last = to < _items.size() ? _items[to].firstCommand : _commands.size();
+    for (size_t i = first; i < last; ++i) {
+        if (!Empty(Intersect(_commands[i].bounds, region))) Issue(_commands[i], region);
+    }
+}
+
+bool RecordingRenderer::BackdropHolds(Color clear) const {
+    const Backdrop& b = _backdrop;
+    if (b.items.empty() || b.items.size() > _items.size() || !(b.clear == clear) || b.width != _target.Width() ||
+        b.height != _target.Height()) {
+        return false;
+    }
+    for (size_t i = 0; i < b.items.size(); ++i) {
+        if (b.items[i].hash != _items[i].hash || !SameRect(b.items[i].bounds, _items[i].bounds)) return false;
+    }
+    return true;
+}
+
+void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
+    Backdrop& b = _backdrop;
+    b.width = _target.Width();
+    b.height = _target.Height();
+    b.columns = (b.width + Backdrop::TILE - 1) / Backdrop::TILE;
+    b.rows = (b.height + Backdrop::TILE - 1) / Backdrop::TILE;
+    b.kept.assign(static_cast<size_t>(b.columns) * static_cast<size_t>(b.rows), false);
+    b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    b.clear = clear;
+}
+
+bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
+    int pitch = 0;
+    uint32_t* pixels = _target.KeptPixels(pitch);
+    if (!pixels) return false;
+    const size_t width = static_cast<size_t>(_backdrop.width);
+    const size_t rowBytes = static_cast<size_t>(region.w) * sizeof(uint32_t);
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        uint32_t* frame =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch) + region.x;
+        uint32_t* kept = _backdrop.pixels.data() + static_cast<size_t>(y) * width + static_cast<size_t>(region.x);
+        if (out) {
+            std::memcpy(kept, frame, rowBytes);
+        } else {
+            std::memcpy(frame, kept, rowBytes);
+        }
+    }
+    return true;
+}
+
+bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
+    const int ty0 = region.y / T, ty1 = (region.y + region.h - 1) / T;
+    // Runs of tiles along each row, kept or not, merged with the same run of the row above: a region
+    // that moved a little since the last frame is a few strips to draw and one block to put back.
+    struct Run {
+        RectI rect;
+        bool kept;
+    };
+    std::vector<Run> runs, row;
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        row.clear();
+        for (int tx = tx0; tx <= tx1;) {
+            const bool kept =
+                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)];
+            int end = tx + 1;
+            while (end <= tx1 &&
+                   b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(end)] ==
+                       kept) {
+                ++end;
+            }
+            row.push_back(Run{Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, region), kept});
+            tx = end;
+        }
+        for (const Run& r : row) {
+            auto above = std::find_if(runs.begin(), runs.end(), [&](const Run& a) {
+                return a.kept == r.kept && a.rect.x == r.rect.x && a.rect.w == r.rect.w &&
+                       a.rect.y + a.rect.h == r.rect.y;
+            });
+            if (above != runs.end()) {
+                above->rect.h += r.rect.h;
+            } else {
+                runs.push_back(r);
+            }
+        }
+    }
+    bool restored = false;
+    for (const Run& r : runs) {
+        if (r.kept) {
+            restored = CopyBackdrop(r.rect, false) || restored;
+            continue;
+        }
+        _target.SetClip(r.rect);
+        _target.ClearRect(r.rect, clear);
+        IssueItems(0, b.items.size(), r.rect);
+        if (!CopyBackdrop(r.rect, true)) continue;
+        // Only tiles drawn whole are kept (one at the screen's edge is whole when it reaches the edge).
+        for (int ty = r.rect.y / T; ty * T < r.rect.y + r.rect.h; ++ty) {
+            const int top = ty * T, bottom = std::min(top + T, b.height);
+            if (top < r.rect.y || bottom > r.rect.y + r.rect.h) continue;
+            for (int tx = r.rect.x / T; tx * T < r.rect.x + r.rect.w; ++tx) {
+                const int left = tx * T, right = std::min(left + T, b.width);
+                if (left < r.rect.x || right > r.rect.x + r.rect.w) continue;
+                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = true;
+            }
+        }
+    }
+    return restored;
+}
+
 RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full) {
     int width = _target.Width(), height = _target.Height();
     RectI screen{0, 0, width, height};
     full = full || !_known || !(clear == _previousClear) || width != _previousWidth || height != _previousHeight;
 
     std::vector<RectI> regions;
+    size_t firstChanged = 0;
     if (full) {
         regions.push_back(screen);
     } else {
-        size_t count = std::max(_items.size(), _previous.size());
+        const size_t count = std::max(_items.size(), _previous.size());
+        firstChanged = count;
         for (size_t i = 0; i < count; ++i) {
             const ItemMark* now = i < _items.size() ? &_items[i] : nullptr;
             const ItemMark* before = i < _previous.size() ? &_previous[i] : nullptr;
             if (now && before && now->hash == before->hash && SameRect(now->bounds, before->bounds)) continue;
+            firstChanged = std::min(firstChanged, i);
             if (before) AddRegion(regions, before->bounds);
             if (now) AddRegion(regions, now->bounds);
         }
+        firstChanged = std::min(firstChanged, _items.size());
     }
+    std::vector<RectI> painted;
+    int64_t area = 0;
+    for (const RectI& region : regions) {
+        const RectI r = Intersect(region, screen);
+        if (Empty(r)) continue;
+        painted.push_back(r);
+        area += Area(r);
+    }
+
+    // A backdrop lasts while its items stay the same; a large change above more items that stayed the same
+    // starts a deeper one, since the frames after it usually change the same way (a fade, a drag).
+    int pitch = 0;
+    if (full || !_target.KeptPixels(pitch) || !BackdropHolds(clear)) _backdrop.items.clear();
+    if (!full && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen) && _target.KeptPixels(pitch)) {
+        StartBackdrop(firstChanged, clear);
+    }
+    const size_t kept = _backdrop.items.size();
 
     ReplayStats stats;
     stats.full = full;
-    for (const RectI& region : regions) {
-        RectI r = Intersect(region, screen);
-        if (Empty(r)) continue;
+    for (const RectI& r : painted) {
         ++stats.regions;
         stats.pixels += Area(r);
-        _target.SetClip(r);
-        _target.ClearRect(r, clear);
-        for (const Command& c : _commands) {
-            if (!Empty(Intersect(c.bounds, r))) Issue(c, r);
+        if (kept > 0) {
+            if (PaintBackdrop(r, clear)) stats.fromBackdrop = static_cast<int>(kept);
+        } else {
+            _target.SetClip(r);
+            _target.ClearRect(r, clear);
         }
+        IssueItems(kept, _items.size(), r);
     }
     _target.SetClip(std::nullopt);
 

@@ -2,7 +2,10 @@
 // Records a frame's drawing, item by item, and replays it into a target that keeps its last frame,
 // repainting only the regions where an item's drawing differs from the last replayed frame. What a
 // pixel shows depends only on the drawing that covers it, in order: where every item covering a pixel
-// drew the same as before, the pixel is already right. Main thread only.
+// drew the same as before, the pixel is already right. Where a large part of the screen changes above items
+// that stay the same (a dim fading over a still table, a list dragged over its page), the pixels those items
+// leave are kept aside, tile by tile as they are drawn, and put back on the frames after instead of being
+// drawn again. Main thread only.
 
 #include "engine/render/Renderer.h"
 
@@ -45,12 +48,17 @@ public:
         bool full = false;
         int regions = 0;
         int64_t pixels = 0;
+        // The items under the change whose pixels were put back rather than drawn (where they were kept).
+        int fromBackdrop = 0;
     };
     // Paints the recorded frame: everything over `clear` when `full` or when the last replayed frame is
     // unknown, else only the changed regions. Textures drawn must still be alive.
     ReplayStats Replay(Color clear, bool full);
-    // The next replay paints everything.
-    void Forget() { _known = false; }
+    // The next replay paints everything, from nothing.
+    void Forget() {
+        _known = false;
+        _backdrop.items.clear();
+    }
     const ReplayStats& LastReplay() const { return _last; }
 
 private:
@@ -69,7 +77,26 @@ private:
     struct ItemMark {
         uint64_t hash;
         RectI bounds;
+        size_t firstCommand;
     };
+    // The pixels the first `items` leave over the clear colour, kept for the tiles marked in `kept`.
+    struct Backdrop {
+        static constexpr int TILE = 32;
+        std::vector<uint32_t> pixels;
+        std::vector<ItemMark> items;
+        std::vector<bool> kept;
+        int columns = 0, rows = 0;
+        Color clear;
+        int width = 0, height = 0;
+    };
+    bool BackdropHolds(Color clear) const;
+    void StartBackdrop(size_t items, Color clear);
+    // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
+    // True when some of it was put back.
+    bool PaintBackdrop(const RectI& region, Color clear);
+    void IssueItems(size_t from, size_t to, const RectI& region);
+    // Copies a region of the target's kept frame into the backdrop (`out`) or back.
+    bool CopyBackdrop(const RectI& region, bool out);
     void Add(Command command, float x0, float y0, float x1, float y1);
     void Issue(const Command& command, const RectI& region);
 
@@ -84,6 +111,7 @@ private:
     Color _previousClear;
     int _previousWidth = 0, _previousHeight = 0;
     ReplayStats _last;
+    Backdrop _backdrop;
 };
 
 }  // namespace Engine

@@ -81,6 +81,13 @@ public:
     void SetKeepFrame(bool keep) { _keepFrame = keep && CanKeepFrame(); }
     bool KeepsFrame() const { return _keepFrame; }
 
+    // The kept frame's pixels (ARGB8888, `pitch` bytes a row) on a target that keeps its frame, with the
+    // drawing asked for so far finished; null elsewhere. Good until the next drawing call.
+    virtual uint32_t* KeptPixels(int& pitch) {
+        pitch = 0;
+        return nullptr;
+    }
+
     // Takes the pixels of the surface (the caller keeps ownership of the surface).
     virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;
     // Overwrites `rect` of a texture this renderer made with ARGB8888 pixels, in place: the texture keeps

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Engine {
@@ -52,12 +54,29 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clip.reset();
     if (KeepsFrame()) return;
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
 }
 
+SoftBlit::Target SdlRenderer::DirectTarget() {
+    SDL_RenderFlush(_renderer);
+    SoftBlit::Target target{static_cast<uint32_t*>(_surface->pixels), _surface->pitch, _surface->w, _surface->h,
+                            RectI{0, 0, _surface->w, _surface->h}};
+    if (_clip) {
+        const int x0 = std::max(0, _clip->x), y0 = std::max(0, _clip->y);
+        const int x1 = std::min(_surface->w, _clip->x + _clip->w), y1 = std::min(_surface->h, _clip->y + _clip->h);
+        target.clip = RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return target;
+}
+
 void SdlRenderer::FillRect(const RectF& rect, Color color) {
+    if (_surface) {
+        SoftBlit::Fill(DirectTarget(), rect, color);
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(_renderer, &r);
@@ -66,7 +85,32 @@ void SdlRenderer::FillRect(const RectF& rect, Color color) {
 void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty()) return;
     static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
-    SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
+    const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
+    SDL_Texture* handle = texture ? sdlTexture->Handle() : nullptr;
+    _quads.clear();
+    if (_surface && (!texture || sdlTexture->Readable()) && SoftBlit::AsQuads(vertices, indices, _quads)) {
+        SoftBlit::Target target = DirectTarget();
+        SoftBlit::Source source;
+        void* pixels = nullptr;
+        if (texture && SDL_LockTexture(handle, nullptr, &pixels, &source.pitch) == 0) {
+            source.pixels = static_cast<const uint32_t*>(pixels);
+            source.width = texture->Width();
+            source.height = texture->Height();
+        }
+        if (!texture || source.pixels) {
+            const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+            for (const SoftBlit::Quad& q : _quads) {
+                if (!texture) {
+                    SoftBlit::Fill(target, q.rect, q.color);
+                } else {
+                    SoftBlit::Copy(target, q.rect, source, RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h},
+                                   q.color);
+                }
+            }
+            if (texture) SDL_UnlockTexture(handle);
+            return;
+        }
+    }
     SDL_RenderGeometry(_renderer, handle, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
@@ -74,7 +118,22 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
 
 void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination,
                               Color modulate, double degrees) {
-    SDL_Texture* handle = static_cast<const SdlTexture&>(texture).Handle();
+    const auto& sdlTexture = static_cast<const SdlTexture&>(texture);
+    SDL_Texture* handle = sdlTexture.Handle();
+    void* pixels = nullptr;
+    SoftBlit::Source from{nullptr, 0, texture.Width(), texture.Height()};
+    if (_surface && degrees == 0.0 && sdlTexture.Readable() &&
+        SDL_LockTexture(handle, nullptr, &pixels, &from.pitch) == 0) {
+        from.pixels = static_cast<const uint32_t*>(pixels);
+        RectF texels{0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
+        if (source) {
+            texels = RectF{static_cast<float>(source->x), static_cast<float>(source->y), static_cast<float>(source->w),
+                           static_cast<float>(source->h)};
+        }
+        SoftBlit::Copy(DirectTarget(), destination, from, texels, modulate);
+        SDL_UnlockTexture(handle);
+        return;
+    }
     SDL_SetTextureColorMod(handle, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(handle, modulate.a);
     SDL_Rect src{};
@@ -92,6 +151,7 @@ void SdlRenderer::ClearRect(const RectI& rect, Color color) {
 }
 
 void SdlRenderer::SetClip(std::optional<RectI> clip) {
+    _clip = clip;
     if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -119,8 +179,53 @@ void SdlRenderer::EndFrame() {
     SDL_RenderPresent(_renderer);
 }
 
+uint32_t* SdlRenderer::KeptPixels(int& pitch) {
+    pitch = 0;
+    if (!_surface) return nullptr;
+    // Drawing is batched; the surface holds it only once the batch has run.
+    SDL_RenderFlush(_renderer);
+    pitch = _surface->pitch;
+    return static_cast<uint32_t*>(_surface->pixels);
+}
+
+// A texture of the in-memory target keeps its pixels where the target's own drawing can read them: a
+// streaming texture, whose lock hands out the software renderer's own copy. Checked once made, so that an
+// SDL that hands out anything else is drawn through SDL instead.
+std::shared_ptr<Texture> SdlRenderer::CreateReadableTexture(SDL_Surface* surface) {
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    bool readable = false;
+    if (texture && SDL_LockSurface(argb) == 0) {
+        SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            readable = true;
+            const size_t row = static_cast<size_t>(argb->w) * sizeof(uint32_t);
+            for (int y = 0; y < argb->h && readable; y += std::max(1, argb->h / 4)) {
+                readable = std::memcmp(static_cast<const char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                                       static_cast<const char*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                                       row) == 0;
+            }
+            SDL_UnlockTexture(texture);
+        }
+        SDL_UnlockSurface(argb);
+    }
+    if (argb != surface) SDL_FreeSurface(argb);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_shared<SdlTexture>(texture, surface->w, surface->h, _alive, readable);
+}
+
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    if (_surface) {
+        if (auto texture = CreateReadableTexture(surface)) return texture;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!texture) {
         Log::Warning(std::string("[Renderer] cannot create a texture: ") + SDL_GetError());

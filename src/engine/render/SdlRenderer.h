@@ -3,6 +3,9 @@
 // surface in memory (headless pixels and screenshots).
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftBlit.h"
+
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -12,18 +15,21 @@ namespace Engine {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<void> rendererAlive)
-        : Texture(width, height), _texture(texture), _rendererAlive(std::move(rendererAlive)) {}
+    SdlTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<void> rendererAlive, bool readable = false)
+        : Texture(width, height), _texture(texture), _rendererAlive(std::move(rendererAlive)), _readable(readable) {}
     ~SdlTexture() override;
     SDL_Texture* Handle() const { return _texture; }
     bool MadeBy(const std::shared_ptr<void>& rendererAlive) const {
         return !_rendererAlive.owner_before(rendererAlive) && !rendererAlive.owner_before(_rendererAlive);
     }
+    // Its pixels can be read by locking it (a texture of the in-memory target).
+    bool Readable() const { return _readable; }
 
 private:
     SDL_Texture* _texture;
     // SDL destroys a renderer's textures with it; a texture that outlives its renderer must not do it again.
     std::weak_ptr<void> _rendererAlive;
+    bool _readable;
 };
 
 class SdlRenderer final : public IRenderer {
@@ -48,6 +54,7 @@ public:
     void ClearRect(const RectI& rect, Color color) override;
     void EndFrame() override;
     bool CanKeepFrame() const override { return _surface != nullptr; }
+    uint32_t* KeptPixels(int& pitch) override;
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
     bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
@@ -58,12 +65,17 @@ public:
 private:
     SdlRenderer() = default;
     void CaptureLastFrame();
+    std::shared_ptr<Texture> CreateReadableTexture(SDL_Surface* surface);
+    // The in-memory target drawn on directly: what SDL has queued is drawn first.
+    SoftBlit::Target DirectTarget();
 
     SDL_Renderer* _renderer = nullptr;
     std::shared_ptr<void> _alive = std::make_shared<int>(0);
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;    // offscreen target, owned
     SDL_Surface* _lastFrame = nullptr;  // copy of the last finished frame for screenshots, owned
+    std::optional<RectI> _clip;
+    std::vector<SoftBlit::Quad> _quads;
     bool _captureFrames = false;
     std::string _name;
     int _width = 0;

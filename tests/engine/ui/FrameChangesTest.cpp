@@ -165,6 +165,60 @@ TEST(FrameChanges, AFrameWithNothingChangedWalksAndRepaintsNothing) {
     EXPECT_LT(host.Canvases().LastRepaint()->pixels, 200 * 200 / 4);
 }
 
+// A dim fading over a still screen and a panel dragged across it: the pixels under them are put back from
+// what was kept, and every frame still shows what a full repaint draws, also once the screen under the
+// dim changes.
+TEST(FrameChanges, WhatALargeChangeCoversIsPutBackAndStaysRightWhenTheScreenUnderItChanges) {
+    UiHost host(200, 200, RendererKind::Software);
+    Screen s = Build(host.App().AssetFolder());
+    Image* dim = UiHost::MakeImage(s.canvas, "Dim", Color{0, 0, 0, 0});
+    Image* panel =
+        UiHost::MakeImage(s.canvas, "Panel", Color{250, 240, 200, 230}, {0, 1}, {0, 1}, {150, 150}, {80, -80});
+    host.Ui().StepFrames(1);
+
+    struct Step {
+        const char* change;
+        std::function<void(int)> apply;
+        bool putBack;  // the second of two frames so changed puts back what the first kept
+    };
+    const std::vector<Step> steps{
+        {"dim fading in",
+         [&](int i) {
+             dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(40 + 30 * i)});
+         },
+         true},
+        {"panel dragged",
+         [&](int i) {
+             panel->GetRectTransform()->SetAnchoredPosition({80.f + 7.f * static_cast<float>(i), -80.f - 5.f * i});
+         },
+         true},
+        {"the screen under the dim changes while it fades",
+         [&](int i) {
+             // The first frame of two keeps what is under the dim; the second moves something there.
+             if (i % 2 == 0) s.red->GetRectTransform()->SetAnchoredPosition({40.f + 9.f * static_cast<float>(i), -90});
+             dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(100 + 20 * i)});
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        for (int round = 0; round < 3; ++round) {
+            step.apply(2 * round + 1);
+            host.Ui().StepFrames(1);
+            step.apply(2 * round + 2);
+            host.Ui().StepFrames(1);
+            const auto* repaint = host.Canvases().LastRepaint();
+            ASSERT_NE(repaint, nullptr);
+            if (step.putBack) {
+                EXPECT_GT(repaint->fromBackdrop, 0) << step.change << ", round " << round;
+            }
+            auto partial = Pixels(host.App());
+            host.Canvases().RepaintAll();
+            host.Ui().StepFrames(1);
+            EXPECT_EQ(DifferentPixels(partial, Pixels(host.App())), 0) << step.change << ", round " << round;
+        }
+    }
+}
+
 TEST(FrameChanges, DrawListAndHitsFollowHierarchySortingActiveStateAndRects) {
     UiHost host;
     GameObject* low = UiHost::MakeCanvas("Low", "Default", 0);

@@ -1,0 +1,252 @@
+#include "engine/render/SoftBlit.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Engine::SoftBlit {
+
+namespace {
+
+// The pixels whose centres lie in [from, to).
+void Covered(float from, float to, int low, int high, int& first, int& end) {
+    first = std::max(low, static_cast<int>(std::ceil(from - 0.5f)));
+    end = std::min(high, static_cast<int>(std::ceil(to - 0.5f)));
+}
+
+uint32_t* Row(const Target& target, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(target.pixels) +
+                                       static_cast<ptrdiff_t>(y) * target.pitch);
+}
+
+const uint32_t* Row(const Source& source, int y) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(source.pixels) +
+                                             static_cast<ptrdiff_t>(y) * source.pitch);
+}
+
+// x / 255 for the products of two bytes, exactly.
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Straight-alpha source over the destination, as SDL blends: colour = src * a + dst * (1 - a),
+// alpha = a + dst alpha * (1 - a).
+inline uint32_t Over(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
+    const uint32_t keep = 255 - a;
+    const uint32_t dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF, da = dst >> 24;
+    const uint32_t outR = Div255(r * a) + Div255(keep * dr);
+    const uint32_t outG = Div255(g * a) + Div255(keep * dg);
+    const uint32_t outB = Div255(b * a) + Div255(keep * db);
+    const uint32_t outA = a + Div255(keep * da);
+    return (outA << 24) | (outR << 16) | (outG << 8) | outB;
+}
+
+// A picture's pixel over the destination.
+inline uint32_t OverPixel(uint32_t dst, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return dst;
+    return Over(dst, (s >> 16) & 0xFF, (s >> 8) & 0xFF, s & 0xFF, a);
+}
+
+inline uint32_t Modulated(uint32_t s, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+    return (Div255((s >> 24) * ma) << 24) | (Div255(((s >> 16) & 0xFF) * mr) << 16) |
+           (Div255(((s >> 8) & 0xFF) * mg) << 8) | Div255((s & 0xFF) * mb);
+}
+
+#if defined(__SSE2__)
+// Pixels in 16-bit lanes (two to a register), blue, green, red, alpha.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+inline __m128i AlphaLanes(__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Two pixels of straight-alpha source over two of the destination.
+inline __m128i OverLanes(__m128i s, __m128i d) {
+    const __m128i a = AlphaLanes(s);
+    // The source's alpha lane counts as 255 so that the same sum gives alpha = a + d * (1 - a).
+    const __m128i opaque = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(Div255(_mm_mullo_epi16(opaque, a)), Div255(_mm_mullo_epi16(d, keep)));
+}
+#endif
+
+// A run of destination pixels under a source share that is the same for all: out = share + d * keep.
+void FillRow(uint32_t* row, int n, uint32_t share, uint32_t keep) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i shares = _mm_set1_epi32(static_cast<int>(share));
+    const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i low = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps));
+        const __m128i high = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(_mm_packus_epi16(low, high), shares));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = row[i];
+        const uint32_t outA = (share >> 24) + Div255(keep * (d >> 24));
+        const uint32_t outR = ((share >> 16) & 0xFF) + Div255(keep * ((d >> 16) & 0xFF));
+        const uint32_t outG = ((share >> 8) & 0xFF) + Div255(keep * ((d >> 8) & 0xFF));
+        const uint32_t outB = (share & 0xFF) + Div255(keep * (d & 0xFF));
+        row[i] = (outA << 24) | (outR << 16) | (outG << 8) | outB;
+    }
+}
+
+// A run of texels, each multiplied by `modulate`, over a run of destination pixels.
+void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
+    const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
+    const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tint =
+        _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
+                      static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        // Most of a picture is clear or opaque.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
+            continue;
+        }
+        __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
+        if (!plain) {
+            sLow = Div255(_mm_mullo_epi16(sLow, tint));
+            sHigh = Div255(_mm_mullo_epi16(sHigh, tint));
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i low = OverLanes(sLow, _mm_unpacklo_epi8(d, zero));
+        const __m128i high = OverLanes(sHigh, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i) row[i] = OverPixel(row[i], plain ? texels[i] : Modulated(texels[i], mr, mg, mb, ma));
+}
+
+}  // namespace
+
+bool AsQuads(std::span<const Vertex> vertices, std::span<const int> indices, std::vector<Quad>& quads) {
+    const size_t count = indices.empty() ? vertices.size() : indices.size();
+    if (count % 6 != 0) return false;
+    auto at = [&](size_t i) -> const Vertex* {
+        const size_t index = indices.empty() ? i : static_cast<size_t>(indices[i]);
+        return index < vertices.size() ? &vertices[index] : nullptr;
+    };
+    for (size_t first = 0; first < count; first += 6) {
+        std::array<const Vertex*, 6> corner{};
+        for (size_t k = 0; k < 6; ++k) {
+            corner[k] = at(first + k);
+            if (!corner[k]) return false;
+        }
+        float x0 = corner[0]->x, x1 = x0, y0 = corner[0]->y, y1 = y0;
+        for (const Vertex* v : corner) {
+            x0 = std::min(x0, v->x);
+            x1 = std::max(x1, v->x);
+            y0 = std::min(y0, v->y);
+            y1 = std::max(y1, v->y);
+        }
+        if (!(x1 > x0) || !(y1 > y0)) return false;
+        // Every vertex on a corner, one colour, and the texture coordinates following x and y alone.
+        std::array<const Vertex*, 4> corners{};
+        std::array<int, 2> masks{0, 0};
+        for (size_t k = 0; k < 6; ++k) {
+            const Vertex& v = *corner[k];
+            const bool right = v.x == x1, bottom = v.y == y1;
+            if ((!right && v.x != x0) || (!bottom && v.y != y0)) return false;
+            if (!(v.color == corner[0]->color)) return false;
+            const int id = (right ? 1 : 0) | (bottom ? 2 : 0);
+            if (!corners[static_cast<size_t>(id)]) {
+                corners[static_cast<size_t>(id)] = &v;
+            } else if (corners[static_cast<size_t>(id)]->u != v.u || corners[static_cast<size_t>(id)]->v != v.v) {
+                return false;
+            }
+            masks[k / 3] |= 1 << id;
+        }
+        if (std::any_of(corners.begin(), corners.end(), [](const Vertex* v) { return v == nullptr; })) return false;
+        // Two triangles of three corners each cover the rectangle when the corners they leave out are
+        // opposite ones.
+        auto left = [](int mask) { return 0xF & ~mask; };
+        if (std::popcount(static_cast<unsigned>(masks[0])) != 3 || std::popcount(static_cast<unsigned>(masks[1])) != 3)
+            return false;
+        const int out0 = std::countr_zero(static_cast<unsigned>(left(masks[0])));
+        const int out1 = std::countr_zero(static_cast<unsigned>(left(masks[1])));
+        if ((out0 ^ out1) != 3) return false;
+        const Vertex &topLeft = *corners[0], &topRight = *corners[1], &bottomLeft = *corners[2],
+                     &bottomRight = *corners[3];
+        if (topLeft.u != bottomLeft.u || topRight.u != bottomRight.u || topLeft.v != topRight.v ||
+            bottomLeft.v != bottomRight.v) {
+            return false;
+        }
+        if (!(topRight.u > topLeft.u) || !(bottomLeft.v > topLeft.v)) return false;
+        quads.push_back(Quad{RectF{x0, y0, x1 - x0, y1 - y0},
+                             RectF{topLeft.u, topLeft.v, topRight.u - topLeft.u, bottomLeft.v - topLeft.v},
+                             corner[0]->color});
+    }
+    return true;
+}
+
+void Fill(const Target& target, const RectF& rect, Color color) {
+    if (color.a == 0) return;
+    int x0, x1, y0, y1;
+    Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
+    Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t a = color.a;
+    if (a == 255) {
+        const uint32_t solid = 0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+        for (int y = y0; y < y1; ++y) std::fill(Row(target, y) + x0, Row(target, y) + x1, solid);
+        return;
+    }
+    // The source's share is the same for every pixel.
+    const uint32_t share = (a << 24) | (Div255(color.r * a) << 16) | (Div255(color.g * a) << 8) | Div255(color.b * a);
+    for (int y = y0; y < y1; ++y) FillRow(Row(target, y) + x0, x1 - x0, share, 255 - a);
+}
+
+void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate) {
+    if (modulate.a == 0 || source.width <= 0 || source.height <= 0 || !(rect.w > 0) || !(rect.h > 0)) return;
+    int x0, x1, y0, y1;
+    Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
+    Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const float stepX = texels.w / rect.w, stepY = texels.h / rect.h;
+    auto texel = [](float at, int size) { return std::clamp(static_cast<int>(std::floor(at)), 0, size - 1); };
+    const int n = x1 - x0;
+    thread_local std::vector<int> columns;
+    thread_local std::vector<uint32_t> gathered;
+    columns.resize(static_cast<size_t>(n));
+    for (int x = x0; x < x1; ++x) {
+        columns[static_cast<size_t>(x - x0)] =
+            texel(texels.x + (static_cast<float>(x) + 0.5f - rect.x) * stepX, source.width);
+    }
+    // Drawn at its own size, a row of the picture is a run of texels; else the row's texels are gathered.
+    const bool run = columns.back() - columns.front() == n - 1;
+    if (!run) gathered.resize(static_cast<size_t>(n));
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* from =
+            Row(source, texel(texels.y + (static_cast<float>(y) + 0.5f - rect.y) * stepY, source.height));
+        const uint32_t* texelRow = from + columns.front();
+        if (!run) {
+            for (int i = 0; i < n; ++i) gathered[static_cast<size_t>(i)] = from[columns[static_cast<size_t>(i)]];
+            texelRow = gathered.data();
+        }
+        OverRow(Row(target, y) + x0, texelRow, n, modulate);
+    }
+}
+
+}  // namespace Engine::SoftBlit

@@ -1,0 +1,49 @@
+#pragma once
+// The in-memory target's own drawing of what the UI draws most: rectangles of one colour and pictures
+// copied onto unturned rectangles, blended over ARGB8888 pixels. SDL's software paths for these run a
+// general per-pixel loop (several nanoseconds a pixel for a translucent fill or a tinted copy), which made a
+// full-screen fade cost more than a frame's budget; these loops do the same work in a fraction of that.
+// A pixel is covered when its centre lies inside the rectangle, and each covered pixel takes the texel under
+// its centre, so that a rectangle drawn under any clip gives the same pixels as drawn whole.
+
+#include "engine/render/Color.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine::SoftBlit {
+
+struct Target {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // bytes a row
+    int width = 0, height = 0;
+    RectI clip;  // inside the target
+};
+
+struct Source {
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;  // bytes a row
+    int width = 0, height = 0;
+};
+
+// An axis-aligned rectangle of a triangle list, with one colour and an unturned, unflipped mapping of
+// the texture (in normalised coordinates) onto it.
+struct Quad {
+    RectF rect;
+    RectF uv;
+    Color color;
+};
+
+// The triangle list as such rectangles, two triangles each, in drawing order; false (and `quads` left
+// partial) when any pair of triangles is something else.
+bool AsQuads(std::span<const Vertex> vertices, std::span<const int> indices, std::vector<Quad>& quads);
+
+// Blends `color` over the covered pixels.
+void Fill(const Target& target, const RectF& rect, Color color);
+
+// Blends the texels `texels` (in source pixels) of the source, stretched over `rect`, each multiplied by
+// `modulate`, over the covered pixels.
+void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate);
+
+}  // namespace Engine::SoftBlit

@@ -1,0 +1,201 @@
+// The in-memory target's own fills and copies: they must blend as SDL does, cover the same pixels under
+// any clip, and take only the triangle lists they can draw exactly.
+
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftBlit.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace Engine;
+
+// Straight alpha over the destination, channel by channel, as SDL's blend is written.
+uint32_t Reference(uint32_t dst, uint32_t src, Color m) {
+    auto ch = [](uint32_t p, int shift) { return (p >> shift) & 0xFFu; };
+    uint32_t a = ch(src, 24) * m.a / 255;
+    uint32_t rgb[3] = {ch(src, 16) * m.r / 255, ch(src, 8) * m.g / 255, ch(src, 0) * m.b / 255};
+    if (a == 0) return dst;
+    uint32_t out = (a + (255 - a) * ch(dst, 24) / 255) << 24;
+    for (int i = 0; i < 3; ++i) {
+        const int shift = 16 - 8 * i;
+        out |= (rgb[i] * a / 255 + (255 - a) * ch(dst, shift) / 255) << shift;
+    }
+    return out;
+}
+
+std::vector<uint32_t> Noise(size_t count, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> pixels(count);
+    for (auto& p : pixels) {
+        const uint32_t pick = random() % 4;
+        const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : random() % 256;
+        p = (alpha << 24) | (random() & 0xFFFFFF);
+    }
+    return pixels;
+}
+
+TEST(SoftBlit, FillsAndCopiesBlendAsStraightAlphaForEveryRunLengthAndTint) {
+    const std::array<Color, 4> tints{Color{}, Color{255, 255, 255, 128}, Color{200, 40, 90, 255},
+                                     Color{10, 250, 128, 1}};
+    for (int length = 1; length <= 11; ++length) {
+        for (const Color& tint : tints) {
+            auto dst = Noise(static_cast<size_t>(length), 1);
+            auto src = Noise(static_cast<size_t>(length), 2);
+            auto expected = dst;
+            for (int i = 0; i < length; ++i) expected[i] = Reference(dst[i], src[i], tint);
+            SoftBlit::Target target{dst.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
+            SoftBlit::Source source{src.data(), length * 4, length, 1};
+            const float w = static_cast<float>(length);
+            SoftBlit::Copy(target, RectF{0, 0, w, 1}, source, RectF{0, 0, w, 1}, tint);
+            EXPECT_EQ(dst, expected) << "copy, " << length << " pixels, tint alpha " << int{tint.a};
+
+            auto filled = Noise(static_cast<size_t>(length), 3);
+            auto expectedFill = filled;
+            const uint32_t colour = 0xFF000000u | (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+            for (int i = 0; i < length; ++i)
+                expectedFill[i] = Reference(filled[i], colour, Color{255, 255, 255, tint.a});
+            target.pixels = filled.data();
+            SoftBlit::Fill(target, RectF{0, 0, w, 1}, tint);
+            EXPECT_EQ(filled, expectedFill) << "fill, " << length << " pixels, alpha " << int{tint.a};
+        }
+    }
+}
+
+TEST(SoftBlit, ADrawUnderClipsGivesThePixelsOfTheWholeDraw) {
+    constexpr int W = 37, H = 29;
+    auto src = Noise(13 * 7, 4);
+    SoftBlit::Source source{src.data(), 13 * 4, 13, 7};
+    // Stretched, shrunk, at fractional places, and partly off the target.
+    const std::array<RectF, 3> places{RectF{2.3f, 1.7f, 30.5f, 21.2f}, RectF{-4.6f, 3.5f, 9.1f, 4.4f},
+                                      RectF{20.5f, 20.5f, 40.f, 40.f}};
+    for (const RectF& place : places) {
+        std::vector<uint32_t> whole(W * H, 0xFF336699u), pieces = whole;
+        SoftBlit::Target target{whole.data(), W * 4, W, H, RectI{0, 0, W, H}};
+        SoftBlit::Copy(target, place, source, RectF{1, 1, 11, 5}, Color{250, 200, 150, 220});
+        SoftBlit::Fill(target, place, Color{0, 0, 0, 90});
+        target.pixels = pieces.data();
+        for (RectI clip : {RectI{0, 0, 17, 11}, RectI{17, 0, 20, 11}, RectI{0, 11, 5, 18}, RectI{5, 11, 32, 18}}) {
+            target.clip = clip;
+            SoftBlit::Copy(target, place, source, RectF{1, 1, 11, 5}, Color{250, 200, 150, 220});
+            SoftBlit::Fill(target, place, Color{0, 0, 0, 90});
+        }
+        EXPECT_EQ(pieces, whole) << place.x << "," << place.y;
+    }
+}
+
+TEST(SoftBlit, OnlyUnturnedRectanglesOfOneColourAreTakenAsQuads) {
+    const Color c{10, 20, 30, 40};
+    std::vector<Vertex> quad{{0, 0, c, 0, 0}, {8, 0, c, 1, 0}, {8, 4, c, 1, 1}, {0, 4, c, 0, 1}};
+    struct Case {
+        const char* what;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        size_t quads;  // 0: not taken
+    };
+    auto turned = quad;
+    for (auto& v : turned) {
+        const float x = v.x, y = v.y;
+        v.x = x * std::cos(0.2f) - y * std::sin(0.2f);
+        v.y = x * std::sin(0.2f) + y * std::cos(0.2f);
+    }
+    auto flipped = quad;
+    std::swap(flipped[0].u, flipped[1].u);
+    std::swap(flipped[3].u, flipped[2].u);
+    auto shaded = quad;
+    shaded[2].color = Color{};
+    auto twice = quad;
+    for (const Vertex& v : quad) twice.push_back(Vertex{v.x + 8, v.y, c, v.u, v.v});
+    const std::vector<Case> cases{
+        {"a quad", quad, {0, 1, 2, 0, 2, 3}, 1},
+        {"the other diagonal", quad, {0, 1, 3, 1, 2, 3}, 1},
+        {"two quads side by side", twice, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}, 2},
+        {"vertices in sixes", {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]}, {}, 1},
+        {"turned", turned, {0, 1, 2, 0, 2, 3}, 0},
+        {"mirrored picture", flipped, {0, 1, 2, 0, 2, 3}, 0},
+        {"shaded corners", shaded, {0, 1, 2, 0, 2, 3}, 0},
+        {"triangles over one half", quad, {0, 1, 2, 0, 1, 2}, 0},
+        {"triangles leaving out neighbouring corners", quad, {0, 1, 2, 0, 1, 3}, 0},
+        {"a lone triangle", quad, {0, 1, 2}, 0},
+        {"an index past the vertices", quad, {0, 1, 2, 0, 2, 9}, 0},
+    };
+    for (const Case& k : cases) {
+        std::vector<SoftBlit::Quad> quads;
+        const bool taken = SoftBlit::AsQuads(k.vertices, k.indices, quads);
+        EXPECT_EQ(taken, k.quads > 0) << k.what;
+        if (taken) {
+            EXPECT_EQ(quads.size(), k.quads) << k.what;
+        }
+    }
+}
+
+// The in-memory target draws these itself; SDL's own software renderer, on another surface, is the
+// measure of what they should look like.
+TEST(SoftBlit, TheInMemoryTargetDrawsWhatSdlsSoftwareRendererDraws) {
+    constexpr int W = 48, H = 40;
+    auto ours = SdlRenderer::Offscreen(W, H);
+    SDL_Surface* theirsSurface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* theirs = SDL_CreateSoftwareRenderer(theirsSurface);
+    ASSERT_NE(theirs, nullptr);
+    SDL_SetRenderDrawBlendMode(theirs, SDL_BLENDMODE_BLEND);
+
+    auto pixels = Noise(16 * 8, 5);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 16, 8, 32, 16 * 4, SDL_PIXELFORMAT_ARGB8888);
+    auto texture = ours->CreateTexture(picture);
+    ASSERT_TRUE(static_cast<const SdlTexture&>(*texture).Readable());
+    SDL_Texture* theirTexture = SDL_CreateTextureFromSurface(theirs, picture);
+    SDL_SetTextureBlendMode(theirTexture, SDL_BLENDMODE_BLEND);
+
+    const Color tint{230, 180, 120, 200};
+    std::vector<Vertex> quad{{4, 6, tint, 0, 0}, {20, 6, tint, 1, 0}, {20, 14, tint, 1, 1}, {4, 14, tint, 0, 1}};
+    std::vector<Vertex> dim{{0, 0, Color{0, 0, 0, 100}, 0, 0},
+                            {W, 0, Color{0, 0, 0, 100}, 0, 0},
+                            {W, H, Color{0, 0, 0, 100}, 0, 0},
+                            {0, H, Color{0, 0, 0, 100}, 0, 0}};
+    const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+
+    ours->BeginFrame(Color{40, 90, 60, 255});
+    ours->DrawGeometry(texture.get(), quad, indices);
+    ours->DrawGeometry(nullptr, dim, indices);
+    ours->DrawTexture(*texture, RectI{2, 1, 8, 4}, RectF{24, 20, 8, 4}, tint, 0.0);
+    ours->EndFrame();
+
+    SDL_SetRenderDrawColor(theirs, 40, 90, 60, 255);
+    SDL_RenderClear(theirs);
+    SDL_RenderGeometry(theirs, theirTexture, reinterpret_cast<const SDL_Vertex*>(quad.data()), 4, indices.data(), 6);
+    SDL_RenderGeometry(theirs, nullptr, reinterpret_cast<const SDL_Vertex*>(dim.data()), 4, indices.data(), 6);
+    SDL_SetTextureColorMod(theirTexture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(theirTexture, tint.a);
+    SDL_Rect from{2, 1, 8, 4}, to{24, 20, 8, 4};
+    SDL_RenderCopy(theirs, theirTexture, &from, &to);
+    SDL_RenderFlush(theirs);
+
+    int pitch = 0;
+    const uint32_t* mine = ours->KeptPixels(pitch);
+    ASSERT_NE(mine, nullptr);
+    int off = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const uint32_t a = mine[y * pitch / 4 + x];
+            const uint32_t b = static_cast<const uint32_t*>(theirsSurface->pixels)[y * theirsSurface->pitch / 4 + x];
+            for (int shift = 0; shift < 32; shift += 8) {
+                // SDL rounds its products its own way; a pixel of another picture differs by far more.
+                off += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2;
+            }
+        }
+    }
+    EXPECT_EQ(off, 0);
+    SDL_DestroyTexture(theirTexture);
+    SDL_FreeSurface(picture);
+    SDL_DestroyRenderer(theirs);
+    SDL_FreeSurface(theirsSurface);
+}
+
+}  // namespace
