@@ -20,6 +20,7 @@ public:
     void SetClip(std::optional<RectI>) override {}
     void EndFrame() override {}
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
+    bool UpdateTexture(Texture&, const RectI&, const void*, int) override { return true; }
     bool SaveScreenshot(const std::filesystem::path&) override { return false; }
     void OnResize(int width, int height) override {
         _width = width;

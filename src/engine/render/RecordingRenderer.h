@@ -33,6 +33,9 @@ public:
     void SetClip(std::optional<RectI> clip) override { _clip = clip; }
     void EndFrame() override {}
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override { return _target.CreateTexture(surface); }
+    bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override {
+        return _target.UpdateTexture(texture, rect, pixels, pitchBytes);
+    }
     bool SaveScreenshot(const std::filesystem::path& file) override { return _target.SaveScreenshot(file); }
     void OnResize(int width, int height) override { _target.OnResize(width, height); }
 

@@ -90,6 +90,16 @@ public:
 
     // Takes the pixels of the surface (the caller keeps ownership of the surface).
     virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;
+    // Overwrites `rect` of a texture this renderer made with ARGB8888 pixels, in place: the texture keeps
+    // its Serial(), so only what nothing has drawn yet may be written this way. False when the renderer
+    // cannot (the caller then makes a new texture).
+    virtual bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) {
+        (void)texture;
+        (void)rect;
+        (void)pixels;
+        (void)pitchBytes;
+        return false;
+    }
     // Writes the last finished frame as a PNG. False when there are no pixels or the write failed.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // The output changed size (a resized window).

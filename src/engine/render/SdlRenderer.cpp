@@ -235,6 +235,24 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     return std::make_shared<SdlTexture>(texture, surface->w, surface->h, _alive);
 }
 
+bool SdlRenderer::UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) {
+    auto* sdl = dynamic_cast<SdlTexture*>(&texture);
+    // A texture of another (perhaps destroyed) renderer has a handle this renderer must not touch.
+    if (!sdl || !sdl->MadeBy(_alive) || !pixels || rect.w <= 0 || rect.h <= 0) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(sdl->Handle(), &format, nullptr, nullptr, nullptr) != 0) return false;
+    const SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
+    if (format == SDL_PIXELFORMAT_ARGB8888) return SDL_UpdateTexture(sdl->Handle(), &area, pixels, pitchBytes) == 0;
+    // SDL_UpdateTexture takes the texture's own format, which a renderer may have chosen differently.
+    const int pitch = rect.w * SDL_BYTESPERPIXEL(format);
+    std::vector<uint8_t> converted(static_cast<size_t>(pitch) * rect.h);
+    if (SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, pixels, pitchBytes, format, converted.data(),
+                          pitch) != 0) {
+        return false;
+    }
+    return SDL_UpdateTexture(sdl->Handle(), &area, converted.data(), pitch) == 0;
+}
+
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
     SDL_Surface* source = _surface ? _surface : _lastFrame;
     if (!source) return false;

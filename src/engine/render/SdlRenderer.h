@@ -19,6 +19,9 @@ public:
         : Texture(width, height), _texture(texture), _rendererAlive(std::move(rendererAlive)), _readable(readable) {}
     ~SdlTexture() override;
     SDL_Texture* Handle() const { return _texture; }
+    bool MadeBy(const std::shared_ptr<void>& rendererAlive) const {
+        return !_rendererAlive.owner_before(rendererAlive) && !rendererAlive.owner_before(_rendererAlive);
+    }
     // Its pixels can be read by locking it (a texture of the in-memory target).
     bool Readable() const { return _readable; }
 
@@ -53,6 +56,7 @@ public:
     bool CanKeepFrame() const override { return _surface != nullptr; }
     uint32_t* KeptPixels(int& pitch) override;
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
+    bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void OnResize(int width, int height) override;
 

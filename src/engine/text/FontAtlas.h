@@ -1,7 +1,8 @@
 #pragma once
 // The glyphs of one font face at one pixel size, rasterised on first use into atlas pages that are drawn
 // as textured quads. Metrics need no renderer; page textures are made for whichever renderer draws them.
-// Main thread only.
+// A page holds its pixels only in its texture: a glyph's small cell waits until the page is next drawn,
+// and a renderer that never had the page gets its glyphs rasterised again. Main thread only.
 
 #include "engine/render/Color.h"
 
@@ -55,20 +56,43 @@ public:
     // Pages are square and sized to hold about a Latin alphabet and its punctuation at this pixel size,
     // so the many sizes a screen uses do not each hold a page of the largest size.
     int PageSize() const { return _pageSize; }
-    // The page's texture for this renderer, made or refreshed when glyphs were added since.
+    // The page's texture for this renderer, made, or given the glyphs added since it was last asked for.
+    // It is PageSize() wide but only as tall as the page's glyphs need (a power of two): most pages hold
+    // one line of a few glyphs. Glyph rects and the layout's texture coordinates are in units of the
+    // whole page; a vertical coordinate is scaled by PageSize() / Height() to draw from it.
     const Texture* PageTexture(IRenderer& renderer, int page);
 
 private:
-    FontAtlas() = default;
-    bool Place(int w, int h, int& page, int& x, int& y);
-
+    struct FreeSurface {
+        void operator()(SDL_Surface* surface) const;
+    };
+    using SurfacePtr = std::unique_ptr<SDL_Surface, FreeSurface>;
+    // A glyph's inked pixels with the padding around them, ARGB8888, and where the ink starts in the
+    // font's rendered cell.
+    struct Cell {
+        SurfacePtr surface;
+        int inkX = 0, inkY = 0;
+    };
+    struct Pending {
+        char32_t codepoint;
+        SurfacePtr cell;
+    };
     struct Page {
-        SDL_Surface* surface = nullptr;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
+        std::vector<char32_t> glyphs;  // placed here, in order
+        // The last glyphs placed whose cells are not in `texture` yet (always a tail of `glyphs`).
+        std::vector<Pending> pending;
         std::shared_ptr<Texture> texture;
         uint64_t rendererId = 0;
-        bool dirty = true;
     };
+
+    FontAtlas() = default;
+    bool Place(int w, int h, int& page, int& x, int& y);
+    int TextureHeight(const Page& page) const;
+    // Both a first placement and a page rebuilt for another renderer go through here, so that the
+    // rebuilt page holds the same pixels where the layout expects them.
+    Cell Rasterise(char32_t codepoint) const;
+    std::shared_ptr<Texture> MakePageTexture(IRenderer& renderer, Page& page) const;
     uint64_t _id = 0;
     TTF_Font* _font = nullptr;
     int _pixelSize = 0, _ascent = 0, _descent = 0, _lineSkip = 0, _pageSize = MAX_PAGE_SIZE;

@@ -146,6 +146,11 @@ void Text::Draw(GraphicDrawContext& context) {
         if (tinted) {
             for (auto& v : mesh.vertices) v.color = MultiplyColor(v.color, tint);
         }
+        // A page's texture is only as tall as its glyphs need; the layout's coordinates span the whole page.
+        if (sub.atlas && texture->Height() > 0 && texture->Height() != sub.atlas->PageSize()) {
+            const float scaleV = static_cast<float>(sub.atlas->PageSize()) / static_cast<float>(texture->Height());
+            for (auto& vertex : mesh.vertices) vertex.v *= scaleV;
+        }
         context.Draw(texture, mesh);
     }
 }

@@ -1,10 +1,14 @@
 #include "UiHost.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/ui/Text.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,51 @@ TEST(TextLabel, GlyphsAreRasterisedAtTheCanvasScale) {
     ASSERT_FALSE(info.meshInfo.empty());
     EXPECT_EQ(info.meshInfo[0].atlas->PixelSize(), 40);  // 80 units at half scale
     EXPECT_FLOAT_EQ(info.fontSizeUsed, 80);
+}
+
+TEST(TextLabel, DrawsTheSamePixelsAfterItsAtlasPageOutgrowsItsTexture) {
+    UiHost host(400, 400, RendererKind::Software);
+    host.App().SetClearColor(Color{0, 0, 0, 255});
+    GameObject* canvas = UiHost::MakeCanvas("Canvas");
+    canvas->GetComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    auto* label = UiHost::MakeRect(canvas, "Label", {0, 1}, {1, 1}, {0, 100}, {0, -50})->AddComponent<Text>();
+    label->SetFontSize(20);
+    label->SetText("Hij, Wog!");
+    auto* filler = UiHost::MakeRect(canvas, "Filler", {0, 0}, {1, 0}, {0, 100}, {0, 50})->AddComponent<Text>();
+    filler->SetFontSize(20);
+    filler->SetWrapping(true);
+    auto& renderer = dynamic_cast<SdlRenderer&>(host.App().GetRenderer());
+    auto labelPixels = [&] {
+        std::vector<uint32_t> pixels(400 * 100);
+        SDL_Rect top{0, 0, 400, 100};
+        SDL_RenderReadPixels(renderer.Handle(), &top, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 400 * 4);
+        return pixels;
+    };
+
+    host.Ui().StepFrames(1);
+    const auto before = labelPixels();
+    const auto& mesh = label->GetTextInfo().meshInfo.at(0);
+    FontAtlas& atlas = *mesh.atlas;
+    const int shortHeight = atlas.PageTexture(renderer, mesh.page)->Height();
+    // Enough glyphs of the same size to fill the page past half its height.
+    std::string many;
+    for (char c = 33; c < 127; ++c) many += c;
+    many +=
+        "\u00c0\u00c1\u00c2\u00c3\u00c4\u00c5\u00c6\u00c7\u00c8\u00c9\u00ca\u00cb\u00cc\u00cd\u00ce\u00cf"
+        "\u00d1\u00d2\u00d3\u00d4\u00d5\u00d6\u00d8\u00d9\u00da\u00db\u00dc\u00dd\u00e0\u00e1\u00e2\u00e3"
+        "\u00e4\u00e5\u00e6\u00e7\u00e8\u00e9\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1\u00f2\u00f3\u00f4";
+    filler->SetText(many);
+    host.Ui().StepFrames(1);
+    ASSERT_LT(shortHeight, atlas.PageSize());
+    ASSERT_EQ(atlas.PageTexture(renderer, mesh.page)->Height(), atlas.PageSize());
+    const auto after = labelPixels();
+    int ink = 0, differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        ink += (before[i] & 0xFFFFFF) != 0 ? 1 : 0;
+        differing += before[i] != after[i] ? 1 : 0;
+    }
+    EXPECT_GT(ink, 200);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
