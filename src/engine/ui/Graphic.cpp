@@ -22,7 +22,9 @@ Color ScaleAlpha(Color c, float alpha) {
 
 void GraphicDrawContext::Draw(const Texture* texture, const Mesh& mesh) const {
     if (mesh.Empty()) return;
-    std::vector<Vertex> out(mesh.vertices);
+    // Every graphic draws every frame: one buffer, grown to the largest mesh, instead of one per draw.
+    thread_local std::vector<Vertex> out;
+    out.assign(mesh.vertices.begin(), mesh.vertices.end());
     for (auto& v : out) {
         localToScreen.Apply(v.x, v.y, v.x, v.y);
         if (alpha < 1.f) v.color = ScaleAlpha(v.color, alpha);

@@ -140,9 +140,9 @@ void Text::Draw(GraphicDrawContext& context) {
             texture = sub.atlas->PageTexture(context.renderer, sub.page);
         }
         if (!texture) continue;
-        Mesh mesh;
-        mesh.vertices = sub.vertices;
-        mesh.indices = sub.indices;
+        thread_local Mesh mesh;
+        mesh.vertices.assign(sub.vertices.begin(), sub.vertices.end());
+        mesh.indices.assign(sub.indices.begin(), sub.indices.end());
         if (tinted) {
             for (auto& v : mesh.vertices) v.color = MultiplyColor(v.color, tint);
         }
