@@ -22,15 +22,20 @@ public:
     }
     // Where things are on screen: any transform or camera.
     static void Placement() { ++_placement; }
+    // How canvas groups fade and let raycasts through: what is drawn stays the same, only its opacity
+    // and hit testing change (a fade every frame need not walk the hierarchy again).
+    static void Groups() { ++_groups; }
 
     static uint64_t StructureStamp() { return _structure; }
     static uint64_t LayoutStamp() { return _layout; }
     static uint64_t PlacementStamp() { return _placement; }
+    static uint64_t GroupsStamp() { return _groups; }
 
 private:
     static inline uint64_t _structure = 1;
     static inline uint64_t _layout = 1;
     static inline uint64_t _placement = 1;
+    static inline uint64_t _groups = 1;
 };
 
 }  // namespace Engine

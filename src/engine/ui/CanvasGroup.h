@@ -15,22 +15,22 @@ public:
     void SetAlpha(float alpha) {
         if (alpha == _alpha) return;
         _alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
-        ChangeMarks::Structure();
+        ChangeMarks::Groups();
     }
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool value) {
         _interactable = value;
-        ChangeMarks::Structure();
+        ChangeMarks::Groups();
     }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool value) {
         _blocksRaycasts = value;
-        ChangeMarks::Structure();
+        ChangeMarks::Groups();
     }
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool value) {
         _ignoreParentGroups = value;
-        ChangeMarks::Structure();
+        ChangeMarks::Groups();
     }
 
     struct Effect {
@@ -40,6 +40,9 @@ public:
     };
     // What the enabled groups on the object and its ancestors make of it.
     static Effect EffectOn(const GameObject& object);
+    // The same, from the effect on the object's parent (`parent`): a walk down the hierarchy carries
+    // the effect along instead of climbing back up from every object.
+    static Effect EffectBelow(const GameObject& object, const Effect& parent);
 
 private:
     float _alpha = 1.f;

@@ -187,8 +187,18 @@ void CanvasSystem::EnsureDrawList() {
     if (_structureSeen != ChangeMarks::StructureStamp() || _rendererSeen != _app.GetRenderer().Id()) {
         _structureSeen = ChangeMarks::StructureStamp();
         _rendererSeen = _app.GetRenderer().Id();
+        _groupsSeen = ChangeMarks::GroupsStamp();
         WalkDrawList();
         walked = true;
+    } else if (_groupsSeen != ChangeMarks::GroupsStamp()) {
+        _groupsSeen = ChangeMarks::GroupsStamp();
+        for (DrawItem& item : _items) {
+            Graphic* graphic = item.graphic.Get();
+            if (!graphic) continue;
+            CanvasGroup::Effect effect = CanvasGroup::EffectOn(graphic->GetGameObject());
+            item.alpha = effect.alpha;
+            item.raycastable = item.underRaycaster && effect.blocksRaycasts;
+        }
     }
     if (walked || _placementSeen != ChangeMarks::PlacementStamp() || _heightSeen != height) {
         _placementSeen = ChangeMarks::PlacementStamp();
@@ -241,8 +251,13 @@ void CanvasSystem::WalkDrawList() {
         struct Frame {
             GameObject* object;
             int mask;
+            CanvasGroup::Effect parentEffect;
         };
-        std::vector<Frame> stack{{&slot.canvas->GetGameObject(), outer}};
+        // The canvas's own effect comes from above it; the objects below carry it down.
+        GameObject* parentOfCanvas = slot.canvas->GetGameObject().Parent();
+        CanvasGroup::Effect aboveCanvas =
+            parentOfCanvas ? CanvasGroup::EffectOn(*parentOfCanvas) : CanvasGroup::Effect{};
+        std::vector<Frame> stack{{&slot.canvas->GetGameObject(), outer, aboveCanvas}};
         while (!stack.empty()) {
             Frame frame = stack.back();
             stack.pop_back();
@@ -253,17 +268,19 @@ void CanvasSystem::WalkDrawList() {
                 if (nested && nested->Enabled() && nested->OverrideSorting()) continue;  // drawn in its own slot
             }
             int mask = addMask(*object, frame.mask);
+            const CanvasGroup::Effect effect = CanvasGroup::EffectBelow(*object, frame.parentEffect);
             auto graphics = object->GetComponents<Graphic>();
             if (!graphics.empty()) {
-                CanvasGroup::Effect effect = CanvasGroup::EffectOn(*object);
                 for (Graphic* graphic : graphics) {
                     if (!graphic->Enabled() || !graphic->GetRectTransform()) continue;
-                    DrawItem item{graphic, slot.canvas, std::nullopt, raycaster && effect.blocksRaycasts, effect.alpha};
+                    DrawItem item{graphic,   slot.canvas, std::nullopt, raycaster && effect.blocksRaycasts,
+                                  raycaster, effect.alpha};
                     item.mask = mask;
                     _items.push_back(std::move(item));
                 }
             }
-            for (int i = object->ChildCount() - 1; i >= 0; --i) stack.push_back(Frame{object->GetChild(i), mask});
+            for (int i = object->ChildCount() - 1; i >= 0; --i)
+                stack.push_back(Frame{object->GetChild(i), mask, effect});
         }
     }
 }

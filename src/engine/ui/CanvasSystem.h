@@ -51,6 +51,7 @@ public:
         Ref<Canvas> canvas;         // the sorting root it is drawn in
         std::optional<RectI> clip;  // output pixels (y down), from the masks above it
         bool raycastable = false;   // under a raycaster, its groups let raycasts through
+        bool underRaycaster = false;
         float alpha = 1;
         Affine2D localToScreen;  // the graphic's local space to output pixels
         int mask = -1;           // innermost mask above it (index into the masks of the list)
@@ -107,6 +108,7 @@ private:
     uint64_t _layoutSeen = 0;
     uint64_t _structureSeen = 0;
     uint64_t _placementSeen = 0;
+    uint64_t _groupsSeen = 0;
     int _heightSeen = -1;
     uint64_t _rendererSeen = 0;
     int64_t _drawListRebuilds = 0;
