@@ -337,8 +337,9 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     // A backdrop lasts while its items stay the same; a large change above more items that stayed the same
     // starts a deeper one, since the frames after it usually change the same way (a fade, a drag).
     int pitch = 0;
-    if (full || !_target.KeptPixels(pitch) || !BackdropHolds(clear)) _backdrop.items.clear();
-    if (!full && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen) && _target.KeptPixels(pitch)) {
+    const bool canKeep = !full && _target.KeptPixels(pitch);
+    if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
+    if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
         StartBackdrop(firstChanged, clear);
     }
     const size_t kept = _backdrop.items.size();

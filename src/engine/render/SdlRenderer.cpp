@@ -60,6 +60,16 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderClear(_renderer);
 }
 
+bool SdlRenderer::LockPixels(const SdlTexture& texture, SoftBlit::Source& source) {
+    if (!texture.Readable()) return false;
+    void* pixels = nullptr;
+    if (SDL_LockTexture(texture.Handle(), nullptr, &pixels, &source.pitch) != 0) return false;
+    source.pixels = static_cast<const uint32_t*>(pixels);
+    source.width = texture.Width();
+    source.height = texture.Height();
+    return true;
+}
+
 SoftBlit::Target SdlRenderer::DirectTarget() {
     SDL_RenderFlush(_renderer);
     SoftBlit::Target target{static_cast<uint32_t*>(_surface->pixels), _surface->pitch, _surface->w, _surface->h,
@@ -91,13 +101,7 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
     if (_surface && (!texture || sdlTexture->Readable()) && SoftBlit::AsQuads(vertices, indices, _quads)) {
         SoftBlit::Target target = DirectTarget();
         SoftBlit::Source source;
-        void* pixels = nullptr;
-        if (texture && SDL_LockTexture(handle, nullptr, &pixels, &source.pitch) == 0) {
-            source.pixels = static_cast<const uint32_t*>(pixels);
-            source.width = texture->Width();
-            source.height = texture->Height();
-        }
-        if (!texture || source.pixels) {
+        if (!texture || LockPixels(*sdlTexture, source)) {
             const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
             for (const SoftBlit::Quad& q : _quads) {
                 if (!texture) {
@@ -120,11 +124,8 @@ void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> sourc
                               Color modulate, double degrees) {
     const auto& sdlTexture = static_cast<const SdlTexture&>(texture);
     SDL_Texture* handle = sdlTexture.Handle();
-    void* pixels = nullptr;
-    SoftBlit::Source from{nullptr, 0, texture.Width(), texture.Height()};
-    if (_surface && degrees == 0.0 && sdlTexture.Readable() &&
-        SDL_LockTexture(handle, nullptr, &pixels, &from.pitch) == 0) {
-        from.pixels = static_cast<const uint32_t*>(pixels);
+    SoftBlit::Source from;
+    if (_surface && degrees == 0.0 && sdlTexture.Readable() && LockPixels(sdlTexture, from)) {
         RectF texels{0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
         if (source) {
             texels = RectF{static_cast<float>(source->x), static_cast<float>(source->y), static_cast<float>(source->w),

@@ -66,6 +66,8 @@ private:
     SdlRenderer() = default;
     void CaptureLastFrame();
     std::shared_ptr<Texture> CreateReadableTexture(SDL_Surface* surface);
+    // A readable texture's pixels, locked: unlock its handle once drawn from.
+    static bool LockPixels(const SdlTexture& texture, SoftBlit::Source& source);
     // The in-memory target drawn on directly: what SDL has queued is drawn first.
     SoftBlit::Target DirectTarget();
 
