@@ -207,7 +207,17 @@ Bootstrapper* AddScopeAndBootstrapper() {
 }
 }  // namespace
 
-Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& assetFolder) {
+// The gold of a store pack is the shop catalogue's.
+std::optional<int64_t> GoldOf(const Core::UI::Shop::ShopConfigSO& catalog, const std::string& productId) {
+    for (const auto& item : catalog.GoldItems()) {
+        if (item.ProductId == productId) return item.GoldAmount;
+    }
+    return std::nullopt;
+}
+
+Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& assetFolder,
+                                                   std::shared_ptr<Core::UI::Shop::ShopConfigSO> shopCatalog,
+                                                   std::shared_ptr<ZAV::ThirdParty::InAppPurchaseConfig> iapConfig) {
     const auto config = assetFolder / "config";
     Core::ProjectScopeReferences refs;
     refs.camera = [] {
@@ -246,15 +256,9 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
         avatars->_avatars.push_back(Engine::Sprite::FromSvgFile(assetFolder / "art" / "avatars" / (name + ".svg")));
     }
     refs.profileAvatarLibrary = avatars;
-    refs.iapConfig = LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(config / "InAppPurchaseConfig.json");
-    // The gold of a store pack is the shop catalogue's.
-    if (auto catalog = LoadConfig<Core::UI::Shop::ShopConfigSO>(config / "ShopCatalog.json")) {
-        refs.storeGoldAmount = [catalog](const std::string& productId) -> std::optional<int64_t> {
-            for (const auto& item : catalog->GoldItems()) {
-                if (item.ProductId == productId) return item.GoldAmount;
-            }
-            return std::nullopt;
-        };
+    refs.iapConfig = std::move(iapConfig);
+    if (shopCatalog) {
+        refs.storeGoldAmount = [shopCatalog](const std::string& productId) { return GoldOf(*shopCatalog, productId); };
     }
     return refs;
 }
@@ -271,16 +275,18 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
             return found == art->end() ? nullptr : found->second;
         },
         [hand](const std::string&) { return *hand; });
-    Core::RegisterWidgetTemplates(_templates, ArtFromFiles(app.AssetFolder()));
-    Core::RegisterEndGameTemplates(_templates, ArtFromFiles(app.AssetFolder()));
-    auto shopCatalog = LoadConfig<Core::UI::Shop::ShopConfigSO>(app.AssetFolder() / "config" / "ShopCatalog.json");
+    // One cache for every template set's pictures, and each config read once.
+    const auto files = ArtFromFiles(app.AssetFolder());
+    const auto shopCatalog =
+        LoadConfig<Core::UI::Shop::ShopConfigSO>(app.AssetFolder() / "config" / "ShopCatalog.json");
+    const auto iapConfig =
+        LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(app.AssetFolder() / "config" / "InAppPurchaseConfig.json");
+    Core::RegisterWidgetTemplates(_templates, files);
+    Core::RegisterEndGameTemplates(_templates, files);
     {
         // The dice library names its menu pictures by catalogue key, under art/.
-        auto files = ArtFromFiles(app.AssetFolder());
         auto art = [files](const std::string& key) { return files(key.rfind("dice/", 0) == 0 ? "art/" + key : key); };
-        Core::UI::RegisterShopTemplates(_templates, art,
-                                        {shopCatalog, LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(
-                                                          app.AssetFolder() / "config" / "InAppPurchaseConfig.json")});
+        Core::UI::RegisterShopTemplates(_templates, art, {shopCatalog, iapConfig});
     }
     _loader = std::make_unique<Engine::AssetLoader>(app, _templates, &scenes);
     // The root scope's services load their assets as they are made (the audio manager its clips), so the
@@ -326,7 +332,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
-    auto refs = LoadProjectReferences(assets);
+    auto refs = LoadProjectReferences(assets, shopCatalog, iapConfig);
     auto store = Engine::LocalStore::Open(app.DataFolder(), assets);
     refs.storeLink = store;
     _root = Core::ProjectScope::Create(std::move(refs));
@@ -337,17 +343,13 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
             return scope ? scope->GetResolver().TryResolve<Services::IUISystem>() : nullptr;
         },
         [shopCatalog](const std::string& productId) {
-            if (shopCatalog) {
-                for (const auto& item : shopCatalog->GoldItems()) {
-                    if (item.ProductId != productId) continue;
-                    const std::string amount = Core::UI::Shop::FormatAmount(
-                        item.GoldAmount, ZAV::Localization::LocalizationManager::CurrentTextInfo());
-                    std::string text = ZAV::Localization::LocalizationManager::GetLocalizedText("ui_checkout_gold");
-                    const size_t slot = text.find("{0}");
-                    return slot == std::string::npos ? amount : text.replace(slot, 3, amount);
-                }
-            }
-            return productId;
+            const auto gold = shopCatalog ? GoldOf(*shopCatalog, productId) : std::nullopt;
+            if (!gold) return productId;
+            const std::string amount =
+                Core::UI::Shop::FormatAmount(*gold, ZAV::Localization::LocalizationManager::CurrentTextInfo());
+            std::string text = ZAV::Localization::LocalizationManager::GetLocalizedText("ui_checkout_gold");
+            const size_t slot = text.find("{0}");
+            return slot == std::string::npos ? amount : text.replace(slot, 3, amount);
         }));
     scenes.LoadSceneImmediate(0);
 }
