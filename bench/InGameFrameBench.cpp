@@ -183,10 +183,9 @@ void BM_InGameTurnFrame(benchmark::State& state) {
 // A new process of the game, headless, to its first presented frame: the wall time of `dicegame --frames 1`
 // up to its exit, which also counts the teardown, so the first frame comes sooner than this.
 void BM_ProcessToFirstFrame(benchmark::State& state) {
-    const char* binary = std::getenv("DICEGAME_BINARY");
-    const std::string executable = binary ? binary : "./dicegame";
+    const std::string executable = DICEGAME_EXECUTABLE;
     if (!fs::exists(executable)) {
-        state.SkipWithError("set DICEGAME_BINARY to the game's executable");
+        state.SkipWithError("the game's executable is missing");
         return;
     }
     double total = 0;

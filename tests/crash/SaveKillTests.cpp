@@ -32,7 +32,7 @@ extern char** environ;
 namespace {
 
 constexpr size_t RECORDS = 6;
-// The settings record holds its stamp modulo this (see SaveChurn).
+// Where the settings record sits in a "loaded" line; it holds its stamp modulo SWITCH_STATES (see SaveChurn).
 constexpr size_t SETTINGS = 2;
 constexpr int SWITCH_STATES = 7;
 

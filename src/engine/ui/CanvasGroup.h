@@ -45,6 +45,8 @@ public:
     static Effect EffectBelow(const GameObject& object, const Effect& parent);
 
 private:
+    // Folds the object's own enabled groups into `effect`; true when one of them ignores its parents.
+    static bool FoldOwnGroups(const GameObject& object, Effect& effect);
     float _alpha = 1.f;
     bool _interactable = true;
     bool _blocksRaycasts = true;
