@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizedRichTextUI.h"
+#include "menus/MenuArt.h"
 #include "menus/dice/DiceContentViewScreen.h"
 #include "menus/dice/DiceItemWidget.h"
 #include "menus/dice/InsufficientFundsPopup.h"
@@ -42,24 +43,9 @@ namespace Palette = Kit::Palette;
 constexpr Color BODY_TEXT = Color::Hex(0x5A4C3E);
 // The button art is gold already: no tint is the primary button, the panel border's cream the secondary.
 constexpr Color PRIMARY = Color::Hex(0xFFFFFF);
-constexpr Color SECONDARY = Color::Hex(0xE7D8BD);
+constexpr Color SECONDARY = MenuPalette::PanelBorder;
 // White icons take the gold's dark edge on the cream panels.
-constexpr Color ICON_ON_PANEL = Color::Hex(0xB27F00);
-
-template <typename T>
-T* ElementRoot(GameObject& root) {
-    Kit::StretchRoot(root);
-    auto* group = root.AddComponent<Engine::CanvasGroup>();
-    auto* element = root.AddComponent<T>();
-    element->SetCanvasGroup(group);
-    return element;
-}
-
-Engine::Text* LocalizedLabel(RectTransform* rect, const char* key, float size, Color color, bool bold = true) {
-    auto* label = Label(rect, "", size, color, bold);
-    rect->GetGameObject().AddComponent<Localization::LocalizedRichTextUI>(key);
-    return label;
-}
+constexpr Color ICON_ON_PANEL = MenuPalette::GoldEdge;
 
 // A column that stacks its children top down and grows to hold them.
 Engine::LayoutGroup* Column(RectTransform* rect, float spacing) {
@@ -341,7 +327,7 @@ void BuildCheckoutPopup(GameObject& root, const Kit::SpriteLookup& sprites) {
     Picture(Rect(w, "Icon", {120, 120}, {0, 155}), sprites("art/icons/shop_bag"))->SetColor(ICON_ON_PANEL);
     Displays::Popups::CheckoutPopup::Parts parts;
     parts.item = Label(Rect(w, "Item", {800, 80}, {0, 55}), "", 48, Palette::PanelText);
-    parts.price = Label(Rect(w, "Price", {800, 80}, {0, -25}), "", 56, Color::Hex(0xB27F00));
+    parts.price = Label(Rect(w, "Price", {800, 80}, {0, -25}), "", 56, MenuPalette::GoldEdge);
     auto* note = LocalizedLabel(Rect(w, "Note", {800, 60}, {0, -95}), "ui_checkout_note", 30, BODY_TEXT, false);
     note->SetWrapping(true);
     parts.cancel = GameButton(w, "CancelButton", {240, 120}, {-265, -240}, SECONDARY, sprites);
