@@ -265,7 +265,6 @@ Core::ProjectScopeReferences LoadProjectReferences(const std::filesystem::path& 
 
 GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager& scenes) {
     app.SetClearColor(kFeltEdge);
-    Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder());
     // The tutorial's hand animation, loaded with the table's art.
     auto hand = std::make_shared<std::shared_ptr<const Engine::AnimatorController>>();
     Core::RegisterTableTemplates(
@@ -281,6 +280,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
         LoadConfig<Core::UI::Shop::ShopConfigSO>(app.AssetFolder() / "config" / "ShopCatalog.json");
     const auto iapConfig =
         LoadConfig<ZAV::ThirdParty::InAppPurchaseConfig>(app.AssetFolder() / "config" / "InAppPurchaseConfig.json");
+    Core::UI::RegisterMenuTemplates(_templates, app.AssetFolder(), Core::UI::ShopTemplateData{shopCatalog, iapConfig});
     Core::RegisterWidgetTemplates(_templates, files);
     Core::RegisterEndGameTemplates(_templates, files);
     {

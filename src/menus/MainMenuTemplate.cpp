@@ -190,11 +190,8 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
     dice->SetTabNavigation(controller, SHOP_TAB);
 }
 
-}  // namespace
-
-void RegisterMainMenuTemplate(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder) {
-    auto art = std::make_shared<MenuArt>(assetFolder / "art");
-    // The shop tab's rows; a file that cannot be read leaves the shop empty rather than the menu unbuilt.
+// The shop tab's rows; a file that cannot be read leaves the shop empty rather than the menu unbuilt.
+ShopTemplateData ReadShopData(const std::filesystem::path& assetFolder) {
     ShopTemplateData shopData;
     try {
         shopData.catalog =
@@ -205,6 +202,15 @@ void RegisterMainMenuTemplate(Engine::TemplateRegistry& templates, const std::fi
         Engine::Log::Error(std::string("[MainMenuTemplate] The shop's configuration cannot be read: ") +
                            failure.what());
     }
+    return shopData;
+}
+
+}  // namespace
+
+void RegisterMainMenuTemplate(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder,
+                              std::optional<ShopTemplateData> shop) {
+    auto art = std::make_shared<MenuArt>(assetFolder / "art");
+    ShopTemplateData shopData = shop ? std::move(*shop) : ReadShopData(assetFolder);
     const Engine::TemplateRegistry* registry = &templates;
     templates.Register(MAIN_MENU_SCREEN_TEMPLATE, "MainMenuScreen",
                        [art, registry, shopData](GameObject& root) { BuildMainMenu(art, *registry, shopData, root); });

@@ -43,7 +43,8 @@ Engine::Text* Label(Engine::GameObject* parent, const char* name, Engine::Vector
 }
 }  // namespace
 
-void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder) {
+void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder,
+                           std::optional<ShopTemplateData> shop) {
     const auto art = assetFolder / "art";
     templates.Register(LOADING_SCREEN_TEMPLATE, "LoadingScreen", [art](Engine::GameObject& root) {
         auto* rootRect = root.AddComponent<Engine::RectTransform>();
@@ -92,7 +93,7 @@ void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::files
         screen->SetErrorLabel(error);
     });
     RegisterMenuPopupTemplates(templates, assetFolder);
-    RegisterMainMenuTemplate(templates, assetFolder);
+    RegisterMainMenuTemplate(templates, assetFolder, std::move(shop));
 }
 
 }  // namespace ZAV::Runtime::Core::UI

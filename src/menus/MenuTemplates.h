@@ -1,7 +1,10 @@
 #pragma once
 // The menus' screen templates, registered under the keys the asset catalogue names.
 
+#include "menus/ShopTemplates.h"
+
 #include <filesystem>
+#include <optional>
 
 namespace Engine {
 class TemplateRegistry;
@@ -17,10 +20,13 @@ inline constexpr const char* AVATAR_CELL_TEMPLATE = "ui/widgets/AvatarCell";
 inline constexpr const char* TITLE_OVERLAY_TEMPLATE = "ui/overlays/TitleOverlay";
 inline constexpr const char* LEADERBOARD_INFO_OVERLAY_TEMPLATE = "ui/overlays/LeaderboardInfoOverlay";
 
-void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder);
+// `shop`: the shop tab's catalogue and store products, when the caller has read them already.
+void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder,
+                           std::optional<ShopTemplateData> shop = std::nullopt);
 // The popups and overlays of the menus (settings, profile, the avatar cell, title and leaderboard info).
 void RegisterMenuPopupTemplates(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder);
 // The main menu screen with its tab pages.
-void RegisterMainMenuTemplate(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder);
+void RegisterMainMenuTemplate(Engine::TemplateRegistry& templates, const std::filesystem::path& assetFolder,
+                              std::optional<ShopTemplateData> shop = std::nullopt);
 
 }  // namespace ZAV::Runtime::Core::UI
