@@ -7,6 +7,7 @@
 #include "save/format/JsonFileManager.h"
 #include "support/SaveServiceHost.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -82,7 +83,7 @@ GameRun RunGame(const fs::path& scratch, const std::string& dataDir, const std::
     // The wait below must not find the line in an earlier run's output before this run's replaces it.
     fs::remove(output);
     const std::string game =
-        "(" + environment + " " + DICEGAME_EXECUTABLE + " --headless --seconds 1e9 --log-level info --data-dir " +
+        "(" + environment + " " + TestPaths::Executable() + " --headless --seconds 1e9 --log-level info --data-dir " +
         dataDir + " > " + output +
         " 2>&1 & pid=$!; i=0; while ! grep -q -e \"FSM. Enter In-Game\" -e \"FSM. Enter Main Menu\" " + output +
         " && kill -0 $pid 2>/dev/null && [ $i -lt 400 ]; do sleep 0.025; i=$((i+1)); " +
@@ -215,7 +216,7 @@ TEST(BadInput, DamagedPreferencesOrSaveFilesAreReportedAndTheSavedProgressStays)
 TEST(BadInput, ADamagedGameAssetIsNamedAndNeverCostsSavedProgress) {
     TestSupport::TempFolder scratch;
     const fs::path assets = scratch.Path() / "assets";
-    fs::copy(fs::path(DICEGAME_EXECUTABLE).parent_path() / "assets", assets, fs::copy_options::recursive);
+    fs::copy(fs::path(TestPaths::Executable()).parent_path() / "assets", assets, fs::copy_options::recursive);
     std::vector<std::string> damaged = {"catalogue/settings.json", "localization/en-US.json"};
     for (const auto& entry : fs::directory_iterator(assets / "config")) {
         if (entry.path().extension() == ".json") damaged.push_back("config/" + entry.path().filename().string());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
 TEST(Smoke, HeadlessScreenshotShowsTheTable) {
     TestSupport::TempFolder folder;
     auto png = folder.Path() / "shot.png";
-    std::string command = std::string(DICEGAME_EXECUTABLE) + " --headless --frames 3 --log-level error --data-dir " +
+    std::string command = std::string(TestPaths::Executable()) + " --headless --frames 3 --log-level error --data-dir " +
                           (folder.Path() / "data").string() + " --screenshot " + png.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     SDL_Surface* raw = IMG_Load(png.c_str());
@@ -124,7 +125,7 @@ TEST(Smoke, HangUpEndsTheGameThroughItsQuitPath) {
     const auto lock = data / Engine::DataFolderLock::FILE_NAME;
     // The lock file gets the game's pid once its signal handlers are in place.
     std::string command =
-        "(" + std::string(DICEGAME_EXECUTABLE) + " --headless --seconds 1e9 --log-level error --data-dir " +
+        "(" + std::string(TestPaths::Executable()) + " --headless --seconds 1e9 --log-level error --data-dir " +
         data.string() + " & pid=$!; i=0; while ! grep -q . " + lock.string() +
         " 2>/dev/null && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -HUP $pid; wait $pid)";
     const int status = std::system(command.c_str());
@@ -138,7 +139,7 @@ TEST(Smoke, ASecondGameOnTheSameDataFolderSaysSoAndLeavesItAlone) {
     std::filesystem::create_directories(data);
     Engine::DataFolderLock running(data);
     const auto output = folder.Path() / "output.txt";
-    std::string command = std::string(DICEGAME_EXECUTABLE) + " --headless --frames 3 --data-dir " + data.string() +
+    std::string command = std::string(TestPaths::Executable()) + " --headless --frames 3 --data-dir " + data.string() +
                           " > " + output.string() + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -4,6 +4,7 @@
 #include "config/EconomyConfigSO.h"
 #include "config/ProgressionConfigSO.h"
 #include "engine/core/Log.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace ZAV::Runtime::Core;
 using ZAV::Runtime::Utils::ConfigError;
 
 std::filesystem::path ShippedAsset(std::string_view relative) {
-    return std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets" / relative;
+    return std::filesystem::path(TestPaths::SourceDir()) / "assets" / relative;
 }
 
 TEST(ConfigAssets, ShippedFilesLoadCleanlyAndMakeAPlayableEconomy) {

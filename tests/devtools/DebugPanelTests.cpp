@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
+#include "support/BuildPaths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -276,7 +277,7 @@ TEST(DebugPanelScreenshot, DrawsTheDarkPanelInTheTopLeftOverTheGame) {
         auto t = panel->RegisterTextArea(
             "Notes", "Editable text area", [](const std::string&) {}, "Scratch");
         app.StepFrames(3);
-        auto file = std::filesystem::path(DICEGAME_EXECUTABLE).parent_path() / "debug-panel.png";
+        auto file = std::filesystem::path(TestPaths::Executable()).parent_path() / "debug-panel.png";
         ASSERT_TRUE(app.GetRenderer().SaveScreenshot(file));
 
         SDL_Surface* shot = IMG_Load(file.string().c_str());

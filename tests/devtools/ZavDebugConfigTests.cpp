@@ -3,6 +3,7 @@
 
 #include "config/ConfigError.h"
 #include "engine/core/Log.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST_F(ZavDebugConfigTest, TheLoggerHoldsTheAssetsOwnListsAndReadsBackIntoIt) {
 
 TEST_F(ZavDebugConfigTest, ShippedAssetLoadsCleanlyAtTheLoggersDefaults) {
     Engine::LogCapture log;
-    auto config = ZavDebugConfig::TryLoad(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets");
+    auto config = ZavDebugConfig::TryLoad(std::filesystem::path(TestPaths::SourceDir()) / "assets");
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->_autoApplyOnStart);
     EXPECT_EQ(config->_style.logStyle, LogStyle::Default);

@@ -7,6 +7,7 @@
 #include "localization/LocalizationTestHost.h"
 #include "support/SceneHost.h"
 #include "ui/TabButton.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 using ZAV::Localization::LocalizationManager;
 using Data = LocalizationManager::LocalizationData;
 
-const std::filesystem::path TABLES = std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets/localization";
+const std::filesystem::path TABLES = std::filesystem::path(TestPaths::SourceDir()) / "assets/localization";
 const char* SHIPPED[] = {"en-US", "de-DE", "tr-TR"};
 
 Data Load(const std::string& code) {

@@ -3,6 +3,7 @@
 #include "engine/device/Preferences.h"
 #include "support/SaveServiceHost.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,7 @@ TEST(SaveSystemService, RecordsChangedOnTheMainThreadWhileSavesRunReachTheFiles)
 }
 
 TEST(SaveSystemService, ShippedSettingsLoadOnStartSaveOnPauseEveryFifthBackupAndVersionEveryRecord) {
-    auto settings = PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets/config/PlayerDataSO.json");
+    auto settings = PlayerDataSO::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets/config/PlayerDataSO.json");
     ASSERT_TRUE(settings.has_value());
     EXPECT_TRUE(settings->LoadOnStart);
     EXPECT_TRUE(settings->SaveOnQuit);

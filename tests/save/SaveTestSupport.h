@@ -2,6 +2,7 @@
 
 #include "save/config/PlayerDataSO.h"
 #include "save/crypto/EncryptionService.h"
+#include "support/BuildPaths.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace ZAV::SaveSystem::Testing {
 // The shipped save configuration: the golden bytes of these tests hold only under its cipher settings.
 inline const PlayerDataSO& ShippedSettings() {
     static const PlayerDataSO settings =
-        PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets/config/PlayerDataSO.json").value();
+        PlayerDataSO::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets/config/PlayerDataSO.json").value();
     return settings;
 }
 

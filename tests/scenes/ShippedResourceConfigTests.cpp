@@ -14,6 +14,7 @@
 #include "support/FakeNavigator.h"
 #include "support/TestApp.h"
 #include "widgets/WidgetTemplates.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 nlohmann::json ReadConfig(const char* name) {
-    std::ifstream file(fs::path(DICEGAME_SOURCE_DIR) / "assets/config" / name);
+    std::ifstream file(fs::path(TestPaths::SourceDir()) / "assets/config" / name);
     return nlohmann::json::parse(file);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "config/ConfigError.h"
 #include "services/analytics/AnalyticsEventMappingService.h"
+#include "support/BuildPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(AnalyticsEventMapping, TheFirstExactEntryRenamesDropsOrConverts) {
 }
 
 TEST(AnalyticsEventMapping, TheShippedConfigurationLoadsAndABrokenOneIsNamed) {
-    auto shipped = AnalyticsEventMappingConfig::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets" /
+    auto shipped = AnalyticsEventMappingConfig::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets" /
                                                      AnalyticsEventMappingConfig::ASSET_PATH);
     AnalyticsEventMappingService service(std::make_shared<AnalyticsEventMappingConfig>(shipped));
     EXPECT_EQ(service.GetEventName("ScreenOpened"), "screen_view_custom");

@@ -13,6 +13,7 @@
 #include "services/firebase/FirebaseCrashlyticsService.h"
 #include "services/firebase/FirebaseInitializer.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ namespace {
 
 std::shared_ptr<AnalyticsEventMappingConfig> ShippedMapping() {
     return std::make_shared<AnalyticsEventMappingConfig>(AnalyticsEventMappingConfig::Load(
-        std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets" / AnalyticsEventMappingConfig::ASSET_PATH));
+        std::filesystem::path(TestPaths::SourceDir()) / "assets" / AnalyticsEventMappingConfig::ASSET_PATH));
 }
 
 class AnalyticsRegistrationTest : public testing::Test {

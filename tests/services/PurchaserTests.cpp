@@ -6,6 +6,7 @@
 #include "services/purchasing/Purchaser.h"
 #include "support/ScriptedCheckout.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -282,7 +283,7 @@ TEST(InAppPurchaseConfig, ReadsItsItemsInOrderAndFindsTheFirstOfAnId) {
     EXPECT_FALSE(config.ContainsProduct("c"));
     EXPECT_ANY_THROW(InAppPurchaseConfig::Parse(R"({"Items": [{"ProductId": ""}]})", "test.json"));
     EXPECT_ANY_THROW(InAppPurchaseConfig::Parse(R"({"Items": [{"ProductId": "a", "ProductType": "Gift"}]})", "t"));
-    auto shipped = InAppPurchaseConfig::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets" /
+    auto shipped = InAppPurchaseConfig::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets" /
                                              InAppPurchaseConfig::ASSET_PATH);
     EXPECT_FALSE(shipped.Items().empty());
 }

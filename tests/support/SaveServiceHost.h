@@ -13,6 +13,7 @@
 #include "save/service/SaveSystemService.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ namespace TestSupport {
 // interval chosen by the test.
 inline ZAV::SaveSystem::PlayerDataSO SaveSettings(bool loadOnStart = true, int32_t backupInterval = 5) {
     static const ZAV::SaveSystem::PlayerDataSO shipped =
-        ZAV::SaveSystem::PlayerDataSO::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) /
+        ZAV::SaveSystem::PlayerDataSO::Load(std::filesystem::path(TestPaths::SourceDir()) /
                                             "assets/config/PlayerDataSO.json")
             .value();
     ZAV::SaveSystem::PlayerDataSO settings = shipped;

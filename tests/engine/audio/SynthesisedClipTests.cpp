@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@ using nlohmann::json;
 
 namespace {
 
-const fs::path kRecipes = fs::path(DICEGAME_SOURCE_DIR) / "assets/audio";
+const fs::path kRecipes = fs::path(TestPaths::SourceDir()) / "assets/audio";
 const fs::path kAssets = DICEGAME_DEFAULT_ASSET_DIR;
 
 std::string ReadFile(const fs::path& file) {
@@ -93,7 +94,7 @@ TEST(SynthesisedClips, TheSameRecipeRendersTheSameBytes) {
         fs::path recipe = kRecipes / (std::string(name) + ".json");
         fs::path out = folder.Path() / (std::string(name) + ".wav");
         std::string command =
-            std::string("'") + DICEGAME_SOUND_SYNTH + "' '" + recipe.string() + "' '" + out.string() + "'";
+            std::string("'") + TestPaths::SoundSynth() + "' '" + recipe.string() + "' '" + out.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_EQ(ReadFile(out), ReadFile(kAssets / "audio" / (std::string(name) + ".wav"))) << name;
     }
@@ -107,7 +108,7 @@ TEST(SynthesisedClips, BadRecipesAreRefusedWithoutWritingAClip) {
         fs::path out = folder.Path() / "bad.wav";
         std::ofstream(recipe) << text;
         std::string command =
-            std::string("'") + DICEGAME_SOUND_SYNTH + "' '" + recipe.string() + "' '" + out.string() + "' 2>/dev/null";
+            std::string("'") + TestPaths::SoundSynth() + "' '" + recipe.string() + "' '" + out.string() + "' 2>/dev/null";
         EXPECT_NE(std::system(command.c_str()), 0) << text;
         EXPECT_FALSE(fs::exists(out)) << text;
     }

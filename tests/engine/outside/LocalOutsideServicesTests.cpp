@@ -5,6 +5,7 @@
 #include "engine/outside/LocalCrashReporter.h"
 #include "engine/outside/LocalOutsideSettings.h"
 #include "support/TestApp.h"
+#include "support/BuildPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(LocalCrashReporter, ExceptionsLogsAndKeysAreAppendedInOrder) {
 }
 
 TEST(LocalOutsideSettings, TheShippedFileLoadsAndBadFieldsAreNamed) {
-    auto shipped = Engine::LocalOutsideSettings::Load(std::filesystem::path(DICEGAME_SOURCE_DIR) / "assets" /
+    auto shipped = Engine::LocalOutsideSettings::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets" /
                                                       Engine::LocalOutsideSettings::ASSET_PATH);
     EXPECT_EQ(shipped.DependencyAnswer, DependencyStatus::Available);
     EXPECT_GT(shipped.EventsFileMaxBytes, 0u);

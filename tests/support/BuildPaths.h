@@ -1,0 +1,12 @@
+#pragma once
+
+// Where the build put the game and its tools, and where the checkout is. They come from one generated
+// source file rather than compile definitions, so that no other compile line names the checkout's folder
+// and a fresh clone's build is served by the compiler cache.
+namespace TestPaths {
+
+const char* SourceDir();   // the checkout's root
+const char* Executable();  // the game
+const char* SoundSynth();  // the build-time sound synthesiser
+
+}  // namespace TestPaths
