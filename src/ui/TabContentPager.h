@@ -43,9 +43,6 @@ public:
     bool IsSetup() const { return _isSetup; }
     bool IsGliding() const { return _snapRoutine.IsValid() && IsRoutineRunning(_snapRoutine); }
 
-    // The lowest strip position keeps the last page in view; the highest is 0.
-    static float ClampContentX(const Engine::RectTransform& content, const Engine::RectTransform& viewport, float x);
-
 protected:
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override;

@@ -1,7 +1,10 @@
 #include "support/UIFrameworkHost.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
+#include "ui/AxisForwardingScrollView.h"
 #include "ui/TabContentPager.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +156,52 @@ TEST_F(TabContentPagerTest, WithSwipeOffASelectionShowsOnlyThatPageAtOnceAndDrag
     EXPECT_EQ(events, (std::vector<std::string>{"hidden 0", "shown 2"}));
     Drag(0.6f, 0.5);
     EXPECT_EQ(pager->CurrentIndex(), 2);
+}
+
+// A vertical list filling a page, as the menu's pages have, reached by the event system like a finger.
+AxisForwardingScrollView* AddList(Engine::GameObject& page) {
+    auto* object = Engine::GameObject::Create("List", &page);
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    object->AddComponent<Engine::Image>()->SetColor(Engine::Color{0, 0, 0, 0});
+    auto* content = Engine::GameObject::Create("Content", object)->AddComponent<Engine::RectTransform>();
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 4000});
+    auto* scroll = object->AddComponent<AxisForwardingScrollView>();
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetInertia(false);
+    return scroll;
+}
+
+TEST_F(TabContentPagerTest, AListHandsMostlySidewaysDragsToThePagerAndScrollsTheRest) {
+    const struct {
+        float dx, dy;  // screen pixels; negative dx towards the next page
+        int page;
+        bool scrolled;
+    } cases[] = {
+        {-240.f, 200.f, 1, false},  // sideways by more than the bias: the next page
+        {-210.f, 200.f, 0, true},   // under the bias: the list's own
+        {0.f, 300.f, 0, true},      // straight along the list
+        {-240.f, 0.f, 1, false},
+    };
+    for (const auto& c : cases) {
+        Build(3);
+        viewport->AddComponent<Engine::GraphicRaycaster>();
+        auto* list = AddList(definitions[0].TabContentViewScreen->GetGameObject());
+        ASSERT_EQ(list->ParentPager(), pager);
+        host.Step();
+        const float contentY = list->Content()->AnchoredPosition().y;
+        const Engine::Vector2 from{270.f, 480.f};
+        host.Ui().Drag(from, from + Engine::Vector2{c.dx, c.dy});
+        Settle();
+        EXPECT_EQ(pager->CurrentIndex(), c.page) << c.dx << ", " << c.dy;
+        EXPECT_EQ(list->Content()->AnchoredPosition().y != contentY, c.scrolled) << c.dx << ", " << c.dy;
+        EXPECT_FALSE(list->RoutesToParent());
+    }
 }
 
 }  // namespace
