@@ -20,31 +20,33 @@ float SnapHelper::ClampContentX(const Engine::RectTransform& content, const Engi
 Engine::Task<> SnapHelper::SnapToX(Engine::Ref<Engine::RectTransform> content,
                                    Engine::Ref<Engine::RectTransform> viewport, float targetX, float speed,
                                    bool useUnscaledTime) {
+    return SnapToXWithCallback(std::move(content), std::move(viewport), targetX, speed, useUnscaledTime, {});
+}
+
+// One coroutine frame for the whole glide: a routine is stopped by destroying the frame it waits in, and a
+// nested glide awaited from here would run on without it.
+Engine::Task<> SnapHelper::SnapToXWithCallback(Engine::Ref<Engine::RectTransform> content,
+                                               Engine::Ref<Engine::RectTransform> viewport, float targetX, float speed,
+                                               bool useUnscaledTime, std::function<void()> onComplete) {
     if (!content || !viewport) co_return;
     const float target = ClampContentX(*content, *viewport, targetX);
     if (!(speed > std::numeric_limits<float>::denorm_min()) || !std::isfinite(speed)) {
         PagerRectExtensions::SetAnchoredX(*content, target);
-        co_return;
-    }
-    while (content) {
-        const float dt = TimeUtil::Delta(useUnscaledTime);
-        if (dt > 0.f) {
-            float x = content->AnchoredPosition().x;
-            x += (target - x) * std::clamp(1.f - std::exp(-speed * dt), 0.f, 1.f);
-            PagerRectExtensions::SetAnchoredX(*content, x);
-            if (std::fabs(x - target) < EPS) {
-                PagerRectExtensions::SetAnchoredX(*content, target);
-                co_return;
+    } else {
+        while (content) {
+            const float dt = TimeUtil::Delta(useUnscaledTime);
+            if (dt > 0.f) {
+                float x = content->AnchoredPosition().x;
+                x += (target - x) * std::clamp(1.f - std::exp(-speed * dt), 0.f, 1.f);
+                PagerRectExtensions::SetAnchoredX(*content, x);
+                if (std::fabs(x - target) < EPS) {
+                    PagerRectExtensions::SetAnchoredX(*content, target);
+                    break;
+                }
             }
+            co_await Engine::NextFrame();
         }
-        co_await Engine::NextFrame();
     }
-}
-
-Engine::Task<> SnapHelper::SnapToXWithCallback(Engine::Ref<Engine::RectTransform> content,
-                                               Engine::Ref<Engine::RectTransform> viewport, float targetX, float speed,
-                                               bool useUnscaledTime, std::function<void()> onComplete) {
-    co_await SnapToX(content, viewport, targetX, speed, useUnscaledTime);
     if (onComplete) onComplete();
 }
 

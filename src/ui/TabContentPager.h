@@ -38,6 +38,7 @@ public:
     void ApplyLayout(bool forceViewportUpdate);
     void UpdateActiveRange(int startInclusive, int endInclusive);
     void SetContentActive(int index, bool active);
+    void SetOnlyActive(int index) { UpdateActiveRange(Clamp(index), Clamp(index)); }
 
     int CurrentIndex() const { return _currentIndex; }
     bool IsSetup() const { return _isSetup; }

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "ui/AxisForwardingScrollView.h"
+#include "ui/SnapHelper.h"
 #include "ui/TabContentPager.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,31 @@ TEST_F(TabContentPagerTest, WithSwipeOffASelectionShowsOnlyThatPageAtOnceAndDrag
     EXPECT_EQ(events, (std::vector<std::string>{"hidden 0", "shown 2"}));
     Drag(0.6f, 0.5);
     EXPECT_EQ(pager->CurrentIndex(), 2);
+}
+
+TEST_F(TabContentPagerTest, AGlideOfSpeedZeroArrivesAtOnceAndAStoppedGlideNeverCompletes) {
+    Build(3);
+    auto& strip = *pager->GetRectTransform();
+    auto& view = *viewport->GetRectTransform();
+    Engine::RoutineHandle glide;
+    int completions = 0;
+    SnapHelper::StartToX(*pager, glide, strip, view, -Width(), 0.f, true, [&] { ++completions; });
+    EXPECT_EQ(X(), -Width());
+    EXPECT_EQ(completions, 1);
+
+    SnapHelper::StartToX(*pager, glide, strip, view, -9 * Width(), 12.f, true, [&] { ++completions; });
+    host.Step(3);
+    EXPECT_LT(X(), -Width());
+    SnapHelper::Stop(*pager, glide);
+    host.Step(60);
+    EXPECT_EQ(completions, 1) << "stopped on its way";
+    EXPECT_GT(X(), -2 * Width()) << "and left where it stood";
+    EXPECT_FALSE(glide.IsValid());
+
+    SnapHelper::StartToX(*pager, glide, strip, view, -9 * Width(), 12.f, true, [&] { ++completions; });
+    host.Step(120);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(X(), -2 * Width()) << "held at the last page, exactly";
 }
 
 // A vertical list filling a page, as the menu's pages have, reached by the event system like a finger.
