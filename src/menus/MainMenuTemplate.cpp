@@ -75,6 +75,8 @@ Page* BuildPage(GameObject& strip, const std::string& name) {
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({0, 1});
     auto* group = object->AddComponent<Engine::CanvasGroup>();
+    // A clear backing, so that a swipe that starts on a blank part of the page reaches the pager too.
+    object->AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* page = object->AddComponent<Page>();
     page->SetCanvasGroup(group);
     return page;

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "menus/MenuArt.h"
@@ -24,6 +23,7 @@
 #include "menus/shop/ShopPanel.h"
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/TabbedShopContentScreen.h"
+#include "ui/AxisForwardingScrollView.h"
 #include "widgets/WidgetTemplates.h"
 
 namespace ZAV::Runtime::Core::UI {
@@ -124,7 +124,7 @@ void BuildDicePageContents(Screens::DiceContentViewScreen& page, GameObject& roo
     viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
     Column(content, 24)->SetPadding({60, 60, 10, 40});
-    auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
+    auto* scroll = viewport->GetGameObject().AddComponent<Services::AxisForwardingScrollView>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     page.SetDiceListRoot(content);
@@ -242,7 +242,7 @@ void BuildShopPageContents(Screens::TabbedShopContentScreen& shopPage, GameObjec
     viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
     Column(content, 28)->SetPadding({60, 60, 10, 60});
-    auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
+    auto* scroll = viewport->GetGameObject().AddComponent<Services::AxisForwardingScrollView>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     page->SetScrollRect(scroll);
