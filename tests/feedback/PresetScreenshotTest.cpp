@@ -5,6 +5,7 @@
 
 #include "engine/render/Sprite.h"
 #include "feedback/animation/AnimationPresetLibrary.h"
+#include "support/BuildPaths.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ constexpr Engine::Color kFelt = Engine::Color::Hex(0x0F5A3C);
 constexpr Engine::Color kGold = Engine::Color::Hex(0xF5B800);
 
 std::shared_ptr<Engine::Sprite> Art(const std::string& name) {
-    return Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/art/ui/" + name + ".svg");
+    return Engine::Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) + "/art/ui/" + name + ".svg");
 }
 
 Engine::Color PixelAt(SDL_Surface* image, int x, int y) {

@@ -29,6 +29,7 @@
 #include "ui/ProfileAvatarService.h"
 #include "widgets/MoneyEarnAnimation.h"
 #include "widgets/WidgetTemplates.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ class EndGame : public ::testing::Test {
 protected:
     explicit EndGame(bool withCoinFlight = true, std::optional<Engine::ApplicationOptions> options = std::nullopt)
         : host(options ? *options : TestSupport::HeadlessOptions(folder.Path())) {
-        LocalizationManager::Configure({DICEGAME_DEFAULT_ASSET_DIR, nullptr, [](const char* name) -> const char* {
+        LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                             return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                         }});
         host.config->_canvasSettings.AddScaler = true;
@@ -101,7 +102,7 @@ protected:
             host.config->Overlays.push_back({"money-earn-overlay", WidgetTemplateKeys::MoneyEarnOverlay, 100});
         // The shipped pictures: the experience flight flies copies of its icon's picture.
         auto art = [](const std::string& key) {
-            return Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/" + key + ".svg");
+            return Engine::Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) + "/" + key + ".svg");
         };
         RegisterWidgetTemplates(*host.templates, art);
         RegisterEndGameTemplates(*host.templates, art);
@@ -373,7 +374,7 @@ protected:
         rect->SetAnchorMax({1, 1});
         rect->SetSizeDelta({0, 0});
         felt->AddComponent<Engine::Image>()->SetSprite(
-            Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/art/ui/felt.svg"));
+            Engine::Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) + "/art/ui/felt.svg"));
         avatars->SetLibrary(Library());
         player->SetAvatarIndex(1);
         player->SetWinStreak(2);
@@ -381,7 +382,7 @@ protected:
     static std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarLibrary> Library() {
         auto library = std::make_shared<ZAV::Runtime::Services::ProfileAvatarLibrary>();
         for (int i = 1; i <= 10; ++i) {
-            library->_avatars.push_back(Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) +
+            library->_avatars.push_back(Engine::Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) +
                                                                     "/art/avatars/avatar_" + (i < 10 ? "0" : "") +
                                                                     std::to_string(i) + ".svg"));
         }

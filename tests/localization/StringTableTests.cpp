@@ -100,7 +100,7 @@ TEST(StringTables, TheTabTitlesAndPlayerNameAreThere) {
 
 TEST(StringTables, TheShippedCatalogueServesEveryTableThroughTheManager) {
     TestSupport::SceneHost app;
-    LocalizationManager::Configure({DICEGAME_DEFAULT_ASSET_DIR, nullptr, [](const char* name) -> const char* {
+    LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                         return std::string_view(name) == "LANG" ? "tr_TR.UTF-8" : nullptr;
                                     }});
     EXPECT_EQ(LocalizationManager::GetLocalizedText("ui_tab_home"), "Ana Sayfa");

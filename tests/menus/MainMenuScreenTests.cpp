@@ -11,6 +11,7 @@
 #include "menus/overlays/TitleOverlay.h"
 #include "menus/screens/MainMenuScreen.h"
 #include "ui/TabNavigationController.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ class MenuScreenshots : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(MenuScreenshots, MainMenuPopupsAndOverlays) {
     const auto [width, height] = GetParam();
-    LocalizationManager::Configure({DICEGAME_DEFAULT_ASSET_DIR, nullptr, [](const char* name) -> const char* {
+    LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                         return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                     }});
     TestSupport::TempFolder folder;
@@ -161,7 +162,7 @@ TEST_P(MenuScreenshots, MainMenuPopupsAndOverlays) {
         host.GiveAvatars(0);
         host.library->_avatars.clear();
         for (int i = 1; i <= 10; ++i) {
-            host.library->_avatars.push_back(Engine::Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) +
+            host.library->_avatars.push_back(Engine::Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) +
                                                                          "/art/avatars/avatar_" + (i < 10 ? "0" : "") +
                                                                          std::to_string(i) + ".svg"));
         }

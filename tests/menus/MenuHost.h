@@ -17,6 +17,7 @@
 #include "support/RecordingHaptics.h"
 #include "support/UIFrameworkHost.h"
 #include "ui/ProfileAvatarService.h"
+#include "support/BuildPaths.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ public:
     MenuHost() { Setup(); }
     explicit MenuHost(const Engine::ApplicationOptions& options) : UIFrameworkHost(options) { Setup(); }
     void Setup() {
-        ZAV::Runtime::Core::UI::RegisterMenuTemplates(*templates, DICEGAME_DEFAULT_ASSET_DIR);
+        ZAV::Runtime::Core::UI::RegisterMenuTemplates(*templates, TestPaths::AssetDir());
         audioConfig->ClickSound = "audio/sfx_click";
         audioConfig->MenuMusic = "audio/music_menu";
         audioConfig->InterfaceSounds = {"audio/sfx_ui_avatar", "audio/sfx_ui_button"};

@@ -8,6 +8,7 @@
 #include "menus/popups/ProfilePopup.h"
 #include "menus/widgets/ProfileAvatarGridItemWidget.h"
 #include "widgets/PlayerCardTemplate.h"
+#include "support/BuildPaths.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using ZAV::Runtime::Services::UI::Displays::Popups::ProfilePopup;
 class ProfilePopupTest : public ::testing::Test {
 protected:
     ProfilePopupTest() {
-        LocalizationManager::Configure({DICEGAME_DEFAULT_ASSET_DIR, nullptr, [](const char* name) -> const char* {
+        LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                             return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                         }});
         host.config->Popups = {{"profile", ZAV::Runtime::Core::UI::PROFILE_POPUP_TEMPLATE, 0}};

@@ -39,7 +39,7 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     TestSupport::TempFolder data;
     auto options = TestSupport::HeadlessOptions(data.Path());
     // The build tree's copy of the assets carries the fonts.
-    options.assetFolder = fs::path(DICEGAME_DEFAULT_ASSET_DIR);
+    options.assetFolder = fs::path(TestPaths::AssetDir());
     Engine::Application app(options);
     Engine::SceneManager scenes(app);
     Engine::TemplateRegistry templates;

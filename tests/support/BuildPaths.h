@@ -8,5 +8,6 @@ namespace TestPaths {
 const char* SourceDir();   // the checkout's root
 const char* Executable();  // the game
 const char* SoundSynth();  // the build-time sound synthesiser
+const char* AssetDir();    // the build's copy of the assets, with the fonts and synthesised sounds
 
 }  // namespace TestPaths

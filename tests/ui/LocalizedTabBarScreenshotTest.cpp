@@ -10,6 +10,7 @@
 #include "localization/LocalizedRichTextUI.h"
 #include "ui/TabButton.h"
 #include "ui/TabDefinition.h"
+#include "support/BuildPaths.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -43,12 +44,12 @@ std::string Bytes(const std::filesystem::path& file) {
 }
 
 TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
-    LocalizationManager::Configure({DICEGAME_DEFAULT_ASSET_DIR, nullptr, [](const char* name) -> const char* {
+    LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                         return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                     }});
     UiTest::UiHost host(540, 960, RendererKind::Software);
-    auto panelSprite = Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/art/ui/panel.svg");
-    auto buttonSprite = Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/art/ui/button.svg");
+    auto panelSprite = Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) + "/art/ui/panel.svg");
+    auto buttonSprite = Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) + "/art/ui/button.svg");
 
     GameObject* canvas = UiTest::UiHost::MakeCanvas("Menu");
     UiTest::UiHost::MakeImage(canvas, "Felt", Color::Hex(0x0F5A3C));

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/text/FontAsset.h"
+#include "support/BuildPaths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -52,7 +53,7 @@ protected:
         IMG_SavePNG(surface, (root / "art/dot.png").c_str());
         SDL_FreeSurface(surface);
         fs::create_directories(root / "fonts");
-        fs::copy_file(fs::path(DICEGAME_DEFAULT_ASSET_DIR) / "fonts/DejaVuSans.ttf", root / "fonts/DejaVuSans.ttf");
+        fs::copy_file(fs::path(TestPaths::AssetDir()) / "fonts/DejaVuSans.ttf", root / "fonts/DejaVuSans.ttf");
         Write(root / "catalogue/settings.json", R"({ "version": 1, "assets": [
             { "key": "config/economy", "type": "json", "path": "config/economy.json",
               "guid": "0123456789abcdef0123456789abcdef" },
@@ -361,7 +362,7 @@ namespace {
 // The catalogue the game ships: it parses, every file it names exists inside the asset folder, and
 // every atlas lists sprites of the catalogue.
 TEST(ShippedCatalogueTest, EveryEntryResolvesToAnExistingFile) {
-    const fs::path assets = DICEGAME_DEFAULT_ASSET_DIR;
+    const fs::path assets = TestPaths::AssetDir();
     std::ifstream in(assets / "catalogue/settings.json");
     std::stringstream text;
     text << in.rdbuf();

@@ -30,7 +30,7 @@ using nlohmann::json;
 namespace {
 
 const fs::path kRecipes = fs::path(TestPaths::SourceDir()) / "assets/audio";
-const fs::path kAssets = DICEGAME_DEFAULT_ASSET_DIR;
+const fs::path kAssets = TestPaths::AssetDir();
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -4,6 +4,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/text/FontAtlas.h"
+#include "support/BuildPaths.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace Engine;
 
-const std::string kFont = std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/fonts/DejaVuSans.ttf";
+const std::string kFont = std::string(TestPaths::AssetDir()) + "/fonts/DejaVuSans.ttf";
 constexpr int kPixelSize = 24;
 
 std::unique_ptr<FontAtlas> OpenAtlas() {

@@ -3,6 +3,7 @@
 #include "engine/text/FontAtlas.h"
 #include "engine/text/SpriteAsset.h"
 #include "engine/text/TextLayout.h"
+#include "support/BuildPaths.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         TTF_Init();
-        font = FontAsset::Load("body", std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/fonts/DejaVuSans.ttf");
+        font = FontAsset::Load("body", std::string(TestPaths::AssetDir()) + "/fonts/DejaVuSans.ttf");
         ASSERT_NE(font, nullptr);
         auto sprites = std::make_shared<SpriteAsset>();
         sprites->Add(Sprite::FromSvgText(kCoinSvg, "coin"));
@@ -147,7 +148,7 @@ TEST_F(TextLayoutTest, AutoSizePicksTheLargestSizeThatFits) {
 // keep an atlas page of its own for the rest of the run.
 TEST_F(TextLayoutTest, AutoSizeRasterisesOnlyTheSizeItSettlesOn) {
     // A face of its own: the suite's shared one has glyphs at other tests' sizes.
-    auto own = FontAsset::Load("fitted", std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/fonts/DejaVuSans.ttf");
+    auto own = FontAsset::Load("fitted", std::string(TestPaths::AssetDir()) + "/fonts/DejaVuSans.ttf");
     ASSERT_NE(own, nullptr);
     auto s = Settings();
     s.font = own;

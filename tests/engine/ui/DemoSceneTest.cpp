@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "support/BuildPaths.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ constexpr Color kAccent = Color::Hex(0x3D8BFF);
 constexpr Color kInk = Color::Hex(0x2B2118);
 
 std::shared_ptr<Sprite> Art(const std::string& name, float border = 0) {
-    auto sprite = Sprite::FromSvgFile(std::string(DICEGAME_DEFAULT_ASSET_DIR) + "/art/ui/" + name + ".svg");
+    auto sprite = Sprite::FromSvgFile(std::string(TestPaths::AssetDir()) + "/art/ui/" + name + ".svg");
     if (sprite && border > 0) sprite->SetBorder(SpriteBorder{border, border, border, border});
     return sprite;
 }
