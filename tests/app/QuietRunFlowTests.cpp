@@ -66,10 +66,9 @@ TEST(QuietRun, TutorialMenusAMatchAndARestartLogNoWarning) {
         // a load is not what this run is about).
         using ZAV::Runtime::Services::ESceneId;
         bool matchPreloaded = false;
-        auto preloaded = run.Root()
-                             .Resolve<ZAV::Runtime::Services::IResourceLifecycleService>()
-                             ->SceneResourcesLoaded()
-                             .Subscribe([&](ESceneId scene, const auto&) { matchPreloaded |= scene == ESceneId::IN_GAME; });
+        auto resources = run.Root().Resolve<ZAV::Runtime::Services::IResourceLifecycleService>();
+        auto preloaded = resources->SceneResourcesLoaded().Subscribe(
+            [&](ESceneId scene, const auto&) { matchPreloaded |= scene == ESceneId::IN_GAME; });
         ASSERT_NO_FATAL_FAILURE(ClaimAndGoHome(run));
         ASSERT_TRUE(run.SaveNow());
         ASSERT_TRUE(run.StepUntil([&] { return matchPreloaded; }));
