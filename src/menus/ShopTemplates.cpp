@@ -326,12 +326,14 @@ void BuildCheckoutPopup(GameObject& root, const Kit::SpriteLookup& sprites) {
     parts.price = Label(Rect(w, "Price", {800, 80}, {0, -25}), "", 56, MenuPalette::GoldEdge);
     auto* note = LocalizedLabel(Rect(w, "Note", {800, 60}, {0, -95}), "ui_checkout_note", 30, BODY_TEXT, false);
     note->SetWrapping(true);
+    // Captions keep clear of their button's rounded ends; a longer word shrinks within that.
+    const auto caption = [](Engine::Button* button) { return Rect(button->GetGameObject(), "Caption", {224, 120}); };
     parts.cancel = GameButton(w, "CancelButton", {240, 120}, {-265, -240}, SECONDARY, sprites);
-    LocalizedLabel(Stretch(parts.cancel->GetGameObject(), "Caption"), "ui_checkout_cancel", 40, Palette::PanelText);
+    LocalizedLabel(caption(parts.cancel), "ui_checkout_cancel", 40, Palette::PanelText);
     parts.decline = GameButton(w, "DeclineButton", {240, 120}, {0, -240}, Color::Hex(0xFF9C94), sprites);
-    LocalizedLabel(Stretch(parts.decline->GetGameObject(), "Caption"), "ui_checkout_decline", 40, Palette::PanelText);
+    LocalizedLabel(caption(parts.decline), "ui_checkout_decline", 40, Palette::PanelText);
     parts.buy = GameButton(w, "BuyButton", {240, 120}, {265, -240}, PRIMARY, sprites);
-    LocalizedLabel(Stretch(parts.buy->GetGameObject(), "Caption"), "ui_checkout_buy", 44, Palette::PanelText);
+    LocalizedLabel(caption(parts.buy), "ui_checkout_buy", 44, Palette::PanelText);
     popup->SetParts(parts);
 }
 
