@@ -75,7 +75,7 @@ EndGameProfileWidget* Card(GameObject& window, const char* name, Vector2 positio
     Picture(Stretch(rect->GetGameObject(), "Back"), Rounded(860, 190, 28, "#F4E9D4", "#E7D8BD"), false);
     auto* stripe = Rect(rect->GetGameObject(), "Accent", {10, 130}, {14, 0}, {0, 0.5f});
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
-    auto* card = rect->GetGameObject().AddComponent<EndGameProfileWidget>();
+    auto* card = Kit::Element<EndGameProfileWidget>(rect->GetGameObject());
     BuildPlayerCard(rect->GetGameObject(), card, sprites, Palette::PanelText);
     card->SetInteractable(false);
     auto* streak = Label(Rect(rect->GetGameObject(), "Streak", {330, 44}, {350, -34}, {0, 0.5f}), "", 30,

@@ -82,13 +82,13 @@ ProfileWidget* Card(GameObject& parent, const std::string& name, Vector2 positio
                     const Kit::SpriteLookup& sprites) {
     auto* rect = Rect(parent, name, {760, 190}, position);
     auto& object = rect->GetGameObject();
-    object.AddComponent<Engine::CanvasGroup>();
+    auto* widget = Kit::Element<ProfileWidget>(object);
     Panel(Stretch(object, "Back"), {760, 190});
     Rect(object, "Accent", {12, 130}, {-26, 0}, {1, 0.5f})
         ->GetGameObject()
         .AddComponent<Engine::Image>()
         ->SetColor(accent);
-    auto* card = BuildPlayerCard(object, object.AddComponent<ProfileWidget>(), sprites, Palette::PanelText);
+    auto* card = BuildPlayerCard(object, widget, sprites, Palette::PanelText);
     // Read-only here: nothing to open from the matchmaking cards.
     card->SetInteractable(false);
     if (auto* found = object.Find("Name")) {

@@ -122,12 +122,11 @@ void BuildFlyingScore(GameObject& root) {
 void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, bool withPool) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({1000, 190});
-    root.AddComponent<Engine::CanvasGroup>();
     auto* back = Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false);
     back->SetColor(Color{255, 255, 255, 235});
     auto* stripe = Rect(root, "Accent", {14, 150}, {22, 0}, {0, 0.5f});
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
-    auto* panel = root.AddComponent<InGameProfileWidget>();
+    auto* panel = Kit::Element<InGameProfileWidget>(root);
     BuildPlayerCard(root, panel, sprites, PANEL_TEXT);
     Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55))
         ->GetGameObject()
@@ -407,8 +406,7 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
     registry.Register(TableTemplateKeys::PlayerCard, "ProfileWidget", [lookup](GameObject& root) {
         auto* rect = root.AddComponent<RectTransform>();
         rect->SetSizeDelta({560, 170});
-        root.AddComponent<Engine::CanvasGroup>();
-        BuildPlayerCard(root, root.AddComponent<ProfileWidget>(), lookup, TEXT_ON_FELT);
+        BuildPlayerCard(root, Kit::Element<ProfileWidget>(root), lookup, TEXT_ON_FELT);
     });
     registry.Register(TableTemplateKeys::PlayerPanel, "PlayerPanel",
                       [lookup](GameObject& root) { BuildPanel(root, lookup, PLAYER_ACCENT, true); });

@@ -127,7 +127,7 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
         return art.Get(key.rfind("art/", 0) == 0 ? key.substr(4) : key);
     };
     auto* cardRect = Rect(top->GetGameObject(), "PlayerCard", {520, 170}, {280, 30}, {0, 0.5f});
-    auto* card = cardRect->GetGameObject().AddComponent<ProfileWidget>();
+    auto* card = Kit::Element<ProfileWidget>(cardRect->GetGameObject());
     BuildPlayerCard(cardRect->GetGameObject(), card, sprites, Kit::Palette::TextOnFelt);
     // The whole card takes the tap, not only its pictures.
     cardRect->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
@@ -153,7 +153,7 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
     auto* gear = Picture(gearRect, art.Get("icons/gear"));
     gear->SetRaycastTarget(true);
     gear->SetColor(Kit::Palette::FeltSecondaryText);
-    gearRect->GetGameObject().AddComponent<Services::UI::Widgets::Settings::SettingsWidget>()->SetUIElementIdToOpen(
+    Kit::Element<Services::UI::Widgets::Settings::SettingsWidget>(gearRect->GetGameObject())->SetUIElementIdToOpen(
         std::string(Services::UIConfigIds::Settings));
 
     // The bottom band: the tab bar.

@@ -76,7 +76,7 @@ void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::files
         title->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({0, 34});
 
         auto* barObject = Rect(&root, "ProgressBar", {0.5f, 0.32f}, {640, 64});
-        auto* bar = barObject->AddComponent<Widgets::ProgressBarWidget>();
+        auto* bar = Kit::Element<Widgets::ProgressBarWidget>(*barObject);
         Picture(barObject, "Frame", {0.5f, 0.5f}, {640, 64}, art / "loading" / "progress_frame.svg");
         auto* fill = Picture(barObject, "Fill", {0.5f, 0.53f}, {620, 38}, art / "loading" / "progress_fill.svg");
         fill->SetType(Engine::Image::Type::Filled);

@@ -90,6 +90,38 @@ TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptThroughAMatchAndARestart)
     EXPECT_FALSE(again.Ui().Find("SoundRow/Switch")->GetComponent<Engine::Toggle>()->IsOn());
 }
 
+// The menu speaks the stored language, every tab title included; a stored code that is no language the game
+// speaks is read by its language part.
+TEST(MenuFlow, TheMenuSpeaksTheStoredLanguageInEveryTabTitle) {
+    struct Case {
+        const char* stored;
+        const char* home;
+        const char* dice;
+        const char* shop;
+    };
+    const Case cases[] = {
+        {"de-DE", "Start", "Würfel", "Shop"},
+        {"tr-TR", "Ana Sayfa", "Zarlar", "Mağaza"},
+        {"de", "Start", "Würfel", "Shop"},
+        {"TR-tr", "Ana Sayfa", "Zarlar", "Mağaza"},
+    };
+    TestSupport::TempFolder folder;
+    {
+        GameRun first(folder.Path());
+        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
+        first.MarkTutorialSeenAndSave();
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameRun menu(folder.Path(), Engine::RendererKind::Null, 540, 960, c.stored);
+        ASSERT_TRUE(menu.ReachMainMenu());
+        Tap(menu, "TabButton_1_Dice");
+        EXPECT_EQ(menu.Ui().ReadText("TabButton_0_Home/Contents/Title"), c.home);
+        EXPECT_EQ(menu.Ui().ReadText("TabButton_1_Dice/Contents/Title"), c.dice);
+        EXPECT_EQ(menu.Ui().ReadText("TabButton_2_Shop/Contents/Title"), c.shop);
+    }
+}
+
 // Giving a match up through the settings' quit goes home, and the next start does not resume the match.
 TEST(MenuFlow, TheSettingsQuitInAMatchGoesHomeForGood) {
     TestSupport::TempFolder folder;

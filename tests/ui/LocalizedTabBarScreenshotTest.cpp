@@ -76,7 +76,7 @@ TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
         y -= 240;
     }
 
-    // The main menu's tab bar along the bottom edge: five tabs, the middle one (Dice) without a key.
+    // A tab bar along the bottom edge: five tabs, every title from the tables.
     GameObject* bar = UiTest::UiHost::MakeRect(canvas, "TabBar", {0, 0}, {1, 0}, {0, 200}, {0, 100});
     const char* titles[] = {"Home", "Daily", "Dice", "Shop", "Rankings"};
     std::vector<Text*> tabTitles;
@@ -121,13 +121,7 @@ TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
     LocalizationManager::ChangeLanguage(LocalizationManager::Language::Turkish);
     const auto turkish = snapshot();
     const auto turkishShot = shoot("tr-TR");
-    for (size_t i = 0; i < english.size(); ++i) {
-        if (i == 7) {
-            EXPECT_EQ(turkish[i], "Dice");  // no key: the authored title
-        } else {
-            EXPECT_NE(turkish[i], english[i]) << i << ": " << english[i];
-        }
-    }
+    for (size_t i = 0; i < english.size(); ++i) EXPECT_NE(turkish[i], english[i]) << i << ": " << english[i];
     EXPECT_EQ(turkish[1], "YENİDEN AT <sprite=0 tint=1>{0}");
     EXPECT_EQ(turkish[5], "Ana Sayfa");
     EXPECT_NE(Bytes(englishShot), Bytes(turkishShot));

@@ -56,8 +56,15 @@ public:
     // Awaited before the hide, to keep a hide running.
     std::function<Engine::Task<>()> holdHide;
     Engine::Resolver* injectedFrom = nullptr;
+    Engine::Resolver* injectedWhenFirstEnabled = nullptr;
+    bool enabled = false;
 
 protected:
+    void OnEnable() override {
+        Base::OnEnable();
+        if (!enabled) injectedWhenFirstEnabled = injectedFrom;
+        enabled = true;
+    }
     void OnDestroy() override { Journal().push_back("destroyed " + this->Id()); }
 };
 
