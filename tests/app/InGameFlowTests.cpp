@@ -140,8 +140,8 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
         const char* chooseTiles;
     };
     const Case cases[] = {
-        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0 tint=1>25", "Wähle Felder zum Schließen"},
-        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0 tint=1>25", "Kapatılacak taşları seç"},
+        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0>25", "Wähle Felder zum Schließen"},
+        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0>25", "Kapatılacak taşları seç"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);

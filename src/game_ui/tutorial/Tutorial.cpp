@@ -247,6 +247,8 @@ Tutorial& Tutorial::SetSkipTutorial(bool enable, Callback callback) {
 void Tutorial::StartTutorial() {
     if (auto* parent = _tutorialParent.Get()) parent->SetActive(true);
     bool hasButton = false;
+    bool poppingIn = false;
+    _acceptsTaps = false;
     for (ObjectActivationOptions option : _objectActivationOptionsArray) {
         switch (option) {
             case ObjectActivationOptions::PopUp: {
@@ -262,6 +264,11 @@ void Tutorial::StartTutorial() {
                     if (_popupGroup) {
                         _popupSequence.Join(Shaped(Engine::GraphicTweens::Fade(_popupGroup, 1.f, POPUP_IN_SECONDS)));
                     }
+                    Engine::Ref<Tutorial> self(this);
+                    _popupSequence.AppendCallback([self] {
+                        if (self) self->_acceptsTaps = true;
+                    });
+                    poppingIn = true;
                 }
                 break;
             }
@@ -290,6 +297,8 @@ void Tutorial::StartTutorial() {
                 break;
         }
     }
+    // A step without a popup to pop in is fully shown at once.
+    if (!poppingIn) _acceptsTaps = true;
     auto* explanation = _explanationRect.Get();
     auto* ref = hasButton ? _explanationRefButton.Get() : _explanationRefNoButton.Get();
     if (explanation && ref) {
@@ -309,8 +318,11 @@ void Tutorial::FinishTutorial() {
 }
 
 void Tutorial::ButtonClick() {
-    // Taken now, not when the call runs: a second tap finds the slot empty, and a step set up in
-    // between keeps its own callback for its own tap.
+    // A step takes one tap, and only once it is fully shown: taps of a quick double tap, or taps that land
+    // while the next step still pops in, are dropped rather than taken by a step nobody has read yet.
+    if (!_acceptsTaps) return;
+    _acceptsTaps = false;
+    // Taken now, not when the call runs: a step set up in between keeps its own callback for its own tap.
     auto callback = std::move(_clickCallback);
     _clickCallback = nullptr;
     if (!callback) return;
@@ -345,6 +357,7 @@ void Tutorial::PlayHandAnim() {
 
 void Tutorial::SetDefaultValues(Callback onComplete) {
     _delay = 0.f;
+    _acceptsTaps = false;
 
     _bgTween.Kill();
     if (_bgImage) {

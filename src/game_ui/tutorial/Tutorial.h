@@ -4,9 +4,9 @@
 // tap on whichever of its areas are made tappable. It knows nothing of the game: a caller describes one
 // step through a chain of setters and ends it with StartTutorial().
 //
-// A tap is reported once: the callback is taken at the tap (and the slot emptied), then run one
-// scheduled call later, so a second tap before that call neither repeats it nor reaches a callback the
-// next step sets meanwhile.
+// A step takes one tap, and only once it is fully shown (its popup has popped in): the callback is taken at
+// that tap (and the slot emptied), then run one scheduled call later; every further tap is dropped until
+// the next step is fully shown, however close together the taps come.
 
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
@@ -111,6 +111,8 @@ public:
     void PlayHandAnim();
 
     bool HasClickCallback() const { return static_cast<bool>(_clickCallback); }
+    // The step on show has popped in and not yet taken its tap.
+    bool AcceptsTaps() const { return _acceptsTaps; }
 
 protected:
     void OnDisable() override;
@@ -152,6 +154,7 @@ private:
     Callback _timeoutCallback;
     Callback _delayedCallback;
     float _delay = 0.f;
+    bool _acceptsTaps = false;
     std::vector<ObjectActivationOptions> _objectActivationOptionsArray;
     Engine::Tween _handTween;
     Engine::Tween _bgTween;

@@ -263,7 +263,8 @@ TEST_F(InGameTutorialTest, LeavingDuringAForcedRollMarksTheTutorialSeenAndTheNex
     PlaySteps({1, 2});
     ASSERT_TRUE(tutorial->TapHighlight());  // step 3: the scripted roll starts animating
     ASSERT_TRUE(PhaseIs(ETurnPhase::Rolling));
-    screen->PressBack();
+    ASSERT_TRUE(screen->inputHeld) << "the script plays: the table takes no taps";
+    ASSERT_TRUE(ui->HandleBackAsync().GetResult());  // the device's Back asks
     quit->Confirm();
     EXPECT_TRUE(player->GetTutorialSeen());
     EXPECT_EQ(recorder->Count("tutorial left"), 1);
@@ -299,7 +300,12 @@ TEST_P(InGameTutorialQuitTest, QuittingTheTutorialMatchLeavesTheTutorialOnce) {
     StartTutorial();
     GetParam().reach(*this);
     ASSERT_FALSE(HasFatalFailure());
-    screen->PressBack();
+    // The table's back arrow once the table is the player's; while the coach leads, the device's Back.
+    if (screen->inputHeld) {
+        ASSERT_TRUE(ui->HandleBackAsync().GetResult());
+    } else {
+        screen->PressBack();
+    }
     ASSERT_TRUE(quit->visible);
     quit->Confirm();
     EXPECT_TRUE(player->GetTutorialSeen());
@@ -371,7 +377,7 @@ TEST_F(InGameTutorialTest, TheStepActionsAndTheTileValidatorActOnNoStateThatIsGo
 // tutorial match again, without the coach and the forced order roll.
 TEST_F(InGameTutorialTest, ANewMatchWhileTheTutorialIsUnseenIsATutorialMatchWithoutTheCoach) {
     StartTutorial();
-    ASSERT_TRUE(ui->HandleBackAsync().GetResult());  // the back action closes the coach
+    ASSERT_TRUE(ui->HideAsync("tutorial-overlay", false).GetResult());  // the coach hidden from outside
     EXPECT_EQ(recorder->Count("tutorial left"), 1);
     ASSERT_FALSE(player->GetTutorialSeen());
     PlayFreelyUntilBust();
