@@ -194,4 +194,26 @@ TEST(InGameFlow, AFreshDataFolderPlaysTheWholeTutorialMatchByTapsToItsEnd) {
     EXPECT_TRUE(run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->GetTutorialSeen());
 }
 
+// A pause before the first round began (here during matchmaking) saves nothing the next start would have
+// to refuse: that start goes to the main menu, as it would after any match that has not begun.
+TEST(InGameFlow, AMatchPausedBeforeItsFirstRoundIsNotTakenUpAgainAtTheNextStart) {
+    TestSupport::TempFolder folder;
+    PrepareReturningPlayer(folder.Path());
+    {
+        GameRun run(folder.Path());
+        ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
+        run.Root()
+            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
+            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
+            .Forget();
+        ASSERT_TRUE(run.StepUntil([&] { return run.Model() != nullptr && run.Shown("MatchmakeOverlay"); }));
+        ASSERT_EQ(run.Model()->CurrentRound, 0);
+        run.App().SetPaused(true);
+        ASSERT_TRUE(run.SaveNow());
+    }
+    GameRun next(folder.Path());
+    EXPECT_TRUE(next.ReachMainMenu());
+    EXPECT_EQ(next.Match(), nullptr);
+}
+
 }  // namespace

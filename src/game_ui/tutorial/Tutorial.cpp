@@ -8,6 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,7 @@ void Tutorial::SetParts(const Parts& parts) {
     _bgButton = parts.bgButton;
     _skipButton = parts.skipButton;
     _bgImage = parts.bgImage;
+    _bgCanvas = parts.bgCanvas;
     _popup = parts.popup;
     _popupGroup = parts.popupGroup;
     _popupTopRef = parts.popupTopRef;
@@ -136,6 +138,64 @@ void Tutorial::HighlightSlot(size_t slot, std::shared_ptr<Engine::Sprite> sprite
     if (button) place(dynamic_cast<Engine::Image*>(button->TargetGraphic()));
     if (button) button->GetGameObject().SetActive(true);
     if (image) image->GetGameObject().SetActive(true);
+    if (target) Raise(target);
+}
+
+Engine::Canvas* Tutorial::OwnCanvas() const {
+    for (const Engine::GameObject* node = &GetGameObject(); node; node = node->Parent()) {
+        if (auto* canvas = node->GetComponent<Engine::Canvas>(); canvas && canvas->Enabled() && canvas->IsSortingRoot()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+// Sorting orders around the coach mark's own: the dim two below it, the lit parts one below it, so the
+// dim covers the screen (and whatever draws just above it, such as the dice), the lit parts cover the
+// dim, and the highlight copies, hands and popup cover both.
+void Tutorial::PlaceDim() {
+    auto* dim = _bgCanvas.Get();
+    auto* own = OwnCanvas();
+    if (!dim || !own) return;
+    dim->SetOverrideSorting(true);
+    dim->SetSortingLayerName(own->SortingLayerName());
+    dim->SetSortingOrder(own->SortingOrder() - 2);
+}
+
+void Tutorial::Raise(Engine::RectTransform* target) {
+    auto* own = OwnCanvas();
+    if (!_bgCanvas || !own) return;
+    auto& object = target->GetGameObject();
+    Raised raised;
+    auto* canvas = object.GetComponent<Engine::Canvas>();
+    if (canvas) {
+        raised.overrideSorting = canvas->OverrideSorting();
+        raised.order = canvas->SortingOrder();
+        raised.layer = canvas->SortingLayerName();
+    } else {
+        canvas = object.AddComponent<Engine::Canvas>();
+        raised.added = true;
+    }
+    canvas->SetSortingLayerName(own->SortingLayerName());
+    canvas->SetSortingOrder(own->SortingOrder() - 1);
+    canvas->SetOverrideSorting(true);
+    raised.canvas = canvas;
+    _raised.push_back(std::move(raised));
+}
+
+void Tutorial::LowerRaised() {
+    for (auto& raised : _raised) {
+        auto* canvas = raised.canvas.Get();
+        if (!canvas) continue;
+        if (raised.added) {
+            Engine::GameObject::DestroyImmediate(canvas);
+        } else {
+            canvas->SetOverrideSorting(raised.overrideSorting);
+            canvas->SetSortingOrder(raised.order);
+            canvas->SetSortingLayerName(raised.layer);
+        }
+    }
+    _raised.clear();
 }
 
 Tutorial& Tutorial::PointTo(Engine::Transform* target, PointDirection direction) {
@@ -285,6 +345,7 @@ void Tutorial::StartTutorial() {
                 break;
             case ObjectActivationOptions::Bg:
                 SetActive(_bg, true);
+                PlaceDim();
                 _bgTween.Kill();
                 if (auto* image = _bgImage.Get()) {
                     image->SetColor(Engine::Color{0, 0, 0, 0});
@@ -389,6 +450,7 @@ void Tutorial::SetDefaultValues(Callback onComplete) {
     SetActiveOf(_hand, false);
     SetActiveOf(_hand2, false);
     SetActiveOf(_popupInsideButton, false);
+    LowerRaised();
     for (auto& image : _highlightImages) SetActiveOf(image, false);
     for (auto& button : _highlightButtons) SetActiveOf(button, false);
 
@@ -413,10 +475,12 @@ void Tutorial::StopTweens() {
 void Tutorial::OnDisable() {
     CancelInvoke();
     StopTweens();
+    LowerRaised();
 }
 
 void Tutorial::OnDestroy() {
     StopTweens();
+    LowerRaised();
 }
 
 }  // namespace ZAV::Runtime::Services::Tutorial

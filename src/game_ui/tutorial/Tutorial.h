@@ -25,6 +25,7 @@
 namespace Engine {
 class Animator;
 class Button;
+class Canvas;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -64,6 +65,9 @@ public:
         Engine::Button* bgButton = nullptr;
         Engine::Button* skipButton = nullptr;
         Engine::Image* bgImage = nullptr;
+        // The dim's own canvas, when the dim is drawn below the rest of the coach mark: the parts a step
+        // lights are then raised between the two and show through at full brightness (see Highlight).
+        Engine::Canvas* bgCanvas = nullptr;
         // Popup
         Engine::GameObject* popup = nullptr;
         Engine::CanvasGroup* popupGroup = nullptr;
@@ -90,6 +94,8 @@ public:
     Tutorial& Init();
     Tutorial& SetExplanation(const std::string& text);
     Tutorial& SetPopupPosition(PopupPos pos);
+    // Lays a highlight copy over the target. With a dim canvas of its own (Parts::bgCanvas), the target
+    // itself is drawn above the dim, under the copy, until the step is reset.
     Tutorial& Highlight(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
     Tutorial& Highlight2(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
     Tutorial& Highlight3(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
@@ -126,12 +132,27 @@ private:
     void CallDelayedAction();
     void StopTweens();
     void DeactivateParent();
+    // The sorting canvas the coach mark draws in; null when it has none.
+    Engine::Canvas* OwnCanvas() const;
+    void PlaceDim();
+    void Raise(Engine::RectTransform* target);
+    void LowerRaised();
 
     Engine::Ref<Engine::GameObject> _tutorialParent;
     Engine::Ref<Engine::GameObject> _bg;
     Engine::Ref<Engine::Button> _bgButton;
     Engine::Ref<Engine::Button> _skipButton;
     Engine::Ref<Engine::Image> _bgImage;
+    Engine::Ref<Engine::Canvas> _bgCanvas;
+    // The canvases that raise the lit parts, and whether this component added them.
+    struct Raised {
+        Engine::Ref<Engine::Canvas> canvas;
+        bool added = false;
+        bool overrideSorting = false;
+        int order = 0;
+        std::string layer;
+    };
+    std::vector<Raised> _raised;
     Engine::Ref<Engine::GameObject> _popup;
     Engine::Ref<Engine::CanvasGroup> _popupGroup;
     Engine::Ref<Engine::Transform> _popupTopRef;
