@@ -1,6 +1,7 @@
 // The first match as a new player sees it, drawn by the software renderer at the small and the reference
 // portrait sizes into the test's working folder for a person to look at: coach steps that explain, that
-// light the Roll button, a tile and the free Reroll, and the end-of-match overlay before and after its claim.
+// light the Roll button, a tile and the free Reroll, the question Back asks over a step, and the
+// end-of-match overlay before and after its claim.
 
 #include "app/TableFlow.h"
 
@@ -32,6 +33,12 @@ TEST(TutorialScreenshots, CoachStepsAndTheEndOfMatchAtBothSizes) {
                     run.StepGameSeconds(0.5);
                     EXPECT_TRUE(run.Ui().Screenshot("coach_step_" + std::to_string(step) + suffix));
                     pictured.insert(step);
+                    if (step == 3) {
+                        // Back on a step asks to leave, over the step; Back again stays.
+                        run.PressBack();
+                        EXPECT_TRUE(run.Ui().Screenshot("coach_step_3_back" + suffix));
+                        run.PressBack();
+                    }
                 }
                 if (run.TapCoach() || run.TapNextMove()) nextTap = run.App().GetTime().GameTime() + 0.4;
                 return false;
