@@ -147,8 +147,8 @@ void BuildHand(GameObject& parent, const std::string& name, const Kit::SpriteLoo
 }
 
 void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const AnimatorLookup& animators) {
-    // Its own canvas, so the UI configuration's order puts the coach above the table and its dice, and the
-    // lit parts can be raised between its dim and the rest of it.
+    // Its own canvas, so the UI configuration's order puts the coach above the table and its dice; the coach
+    // mark's dim and the rest of it draw just above that, with the parts a step lights raised between them.
     root.AddComponent<Engine::Canvas>();
     auto* overlay = OverlayRoot<TutorialOverlay>(root);
     // The coach mark draws its own dim; the overlay's backdrop only keeps taps off the table (a backdrop
@@ -159,11 +159,12 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     auto* coach = coachRect->GetGameObject().AddComponent<Services::Tutorial::Tutorial>();
     overlay->SetCoachMark(coach);
     Services::Tutorial::Tutorial::Parts parts;
+    parts.frontCanvas = coachRect->GetGameObject().AddComponent<Engine::Canvas>();
     auto& content = Stretch(coachRect->GetGameObject(), "Content")->GetGameObject();
     parts.tutorialParent = &content;
 
-    // The tap area over the whole screen, and under it the dim on a canvas of its own, drawn below the
-    // parts a step lights so that they show at full brightness.
+    // The tap area over the whole screen, and in it the dim on a canvas of its own, drawn below the parts a
+    // step lights so that they show at full brightness.
     auto* bgRect = Stretch(content, "Background");
     parts.bg = &bgRect->GetGameObject();
     auto* tapImage = bgRect->GetGameObject().AddComponent<Engine::Image>();

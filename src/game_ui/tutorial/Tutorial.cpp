@@ -54,6 +54,7 @@ void Tutorial::SetParts(const Parts& parts) {
     _skipButton = parts.skipButton;
     _bgImage = parts.bgImage;
     _bgCanvas = parts.bgCanvas;
+    _frontCanvas = parts.frontCanvas;
     _popup = parts.popup;
     _popupGroup = parts.popupGroup;
     _popupTopRef = parts.popupTopRef;
@@ -141,8 +142,9 @@ void Tutorial::HighlightSlot(size_t slot, std::shared_ptr<Engine::Sprite> sprite
     if (target) Raise(target);
 }
 
-Engine::Canvas* Tutorial::OwnCanvas() const {
-    for (const Engine::GameObject* node = &GetGameObject(); node; node = node->Parent()) {
+Engine::Canvas* Tutorial::SlotCanvas() const {
+    const Engine::GameObject* start = _frontCanvas ? _frontCanvas->GetGameObject().Parent() : nullptr;
+    for (const Engine::GameObject* node = start; node; node = node->Parent()) {
         if (auto* canvas = node->GetComponent<Engine::Canvas>(); canvas && canvas->Enabled() && canvas->IsSortingRoot()) {
             return canvas;
         }
@@ -150,21 +152,28 @@ Engine::Canvas* Tutorial::OwnCanvas() const {
     return nullptr;
 }
 
-// Sorting orders around the coach mark's own: the dim two below it, the lit parts one below it, so the
-// dim covers the screen (and whatever draws just above it, such as the dice), the lit parts cover the
-// dim, and the highlight copies, hands and popup cover both.
-void Tutorial::PlaceDim() {
-    auto* dim = _bgCanvas.Get();
-    auto* own = OwnCanvas();
-    if (!dim || !own) return;
-    dim->SetOverrideSorting(true);
-    dim->SetSortingLayerName(own->SortingLayerName());
-    dim->SetSortingOrder(own->SortingOrder() - 2);
+namespace {
+void DrawAt(Engine::Canvas& canvas, const Engine::Canvas& slot, int above) {
+    if (!canvas.OverrideSorting()) canvas.SetOverrideSorting(true);
+    if (canvas.SortingLayerName() != slot.SortingLayerName()) canvas.SetSortingLayerName(slot.SortingLayerName());
+    canvas.SetSortingOrder(slot.SortingOrder() + above);
+}
+}  // namespace
+
+// Three sorting orders from the slot the coach mark sits in: its dim at the slot's own, the parts a step
+// lights one above, and the rest of it (copies, rings, hands, popup) two above, so the dim covers the
+// screen, the lit parts cover the dim, and the copies that take the taps cover both.
+void Tutorial::PlaceLayers() {
+    auto* slot = SlotCanvas();
+    if (!slot) return;
+    if (auto* front = _frontCanvas.Get()) DrawAt(*front, *slot, 2);
+    if (auto* dim = _bgCanvas.Get()) DrawAt(*dim, *slot, 0);
 }
 
 void Tutorial::Raise(Engine::RectTransform* target) {
-    auto* own = OwnCanvas();
-    if (!_bgCanvas || !own) return;
+    PlaceLayers();
+    auto* slot = SlotCanvas();
+    if (!_bgCanvas || !_frontCanvas || !slot) return;
     auto& object = target->GetGameObject();
     Raised raised;
     auto* canvas = object.GetComponent<Engine::Canvas>();
@@ -176,17 +185,18 @@ void Tutorial::Raise(Engine::RectTransform* target) {
         canvas = object.AddComponent<Engine::Canvas>();
         raised.added = true;
     }
-    canvas->SetSortingLayerName(own->SortingLayerName());
-    canvas->SetSortingOrder(own->SortingOrder() - 1);
-    canvas->SetOverrideSorting(true);
+    DrawAt(*canvas, *slot, 1);
     raised.canvas = canvas;
     _raised.push_back(std::move(raised));
 }
 
 void Tutorial::LowerRaised() {
-    for (auto& raised : _raised) {
+    // Latest first, so a part raised twice gets back what it had before the first.
+    for (auto it = _raised.rbegin(); it != _raised.rend(); ++it) {
+        auto& raised = *it;
         auto* canvas = raised.canvas.Get();
-        if (!canvas) continue;
+        // A part going away with its screen takes its canvas with it.
+        if (!canvas || canvas->GetGameObject().IsDestroying()) continue;
         if (raised.added) {
             Engine::GameObject::DestroyImmediate(canvas);
         } else {
@@ -309,6 +319,7 @@ void Tutorial::StartTutorial() {
     bool hasButton = false;
     bool poppingIn = false;
     _acceptsTaps = false;
+    PlaceLayers();
     for (ObjectActivationOptions option : _objectActivationOptionsArray) {
         switch (option) {
             case ObjectActivationOptions::PopUp: {
@@ -345,7 +356,6 @@ void Tutorial::StartTutorial() {
                 break;
             case ObjectActivationOptions::Bg:
                 SetActive(_bg, true);
-                PlaceDim();
                 _bgTween.Kill();
                 if (auto* image = _bgImage.Get()) {
                     image->SetColor(Engine::Color{0, 0, 0, 0});

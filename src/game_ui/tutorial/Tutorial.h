@@ -65,9 +65,11 @@ public:
         Engine::Button* bgButton = nullptr;
         Engine::Button* skipButton = nullptr;
         Engine::Image* bgImage = nullptr;
-        // The dim's own canvas, when the dim is drawn below the rest of the coach mark: the parts a step
-        // lights are then raised between the two and show through at full brightness (see Highlight).
+        // The dim's own canvas and one for the rest of the coach mark, both nested in the slot it draws
+        // in: with both, the parts a step lights are raised between them and show at full brightness (see
+        // Highlight).
         Engine::Canvas* bgCanvas = nullptr;
+        Engine::Canvas* frontCanvas = nullptr;
         // Popup
         Engine::GameObject* popup = nullptr;
         Engine::CanvasGroup* popupGroup = nullptr;
@@ -94,8 +96,8 @@ public:
     Tutorial& Init();
     Tutorial& SetExplanation(const std::string& text);
     Tutorial& SetPopupPosition(PopupPos pos);
-    // Lays a highlight copy over the target. With a dim canvas of its own (Parts::bgCanvas), the target
-    // itself is drawn above the dim, under the copy, until the step is reset.
+    // Lays a highlight copy over the target. With the coach mark's own canvases (Parts::bgCanvas and
+    // frontCanvas), the target itself is drawn above the dim, under the copy, until the step is reset.
     Tutorial& Highlight(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
     Tutorial& Highlight2(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
     Tutorial& Highlight3(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
@@ -132,9 +134,9 @@ private:
     void CallDelayedAction();
     void StopTweens();
     void DeactivateParent();
-    // The sorting canvas the coach mark draws in; null when it has none.
-    Engine::Canvas* OwnCanvas() const;
-    void PlaceDim();
+    // The sorting canvas the coach mark's own canvases are nested in; null without them.
+    Engine::Canvas* SlotCanvas() const;
+    void PlaceLayers();
     void Raise(Engine::RectTransform* target);
     void LowerRaised();
 
@@ -144,6 +146,7 @@ private:
     Engine::Ref<Engine::Button> _skipButton;
     Engine::Ref<Engine::Image> _bgImage;
     Engine::Ref<Engine::Canvas> _bgCanvas;
+    Engine::Ref<Engine::Canvas> _frontCanvas;
     // The canvases that raise the lit parts, and whether this component added them.
     struct Raised {
         Engine::Ref<Engine::Canvas> canvas;
