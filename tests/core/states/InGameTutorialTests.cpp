@@ -180,6 +180,26 @@ TEST_F(InGameTutorialTest, TheFirstMatchPlaysTheScriptStepByStep) {
     EXPECT_TRUE(screen->hints.empty()) << "no hint in the tutorial match";
 }
 
+// The table is the coach's from its fly-in until free play, and again from the free play's bust until the
+// reroll step has been taken: a tap on the table in between would act past the script.
+TEST_F(InGameTutorialTest, TheTableTakesNoTapsWhileTheCoachLeads) {
+    StartTutorial();
+    EXPECT_TRUE(screen->inputHeld);
+    PlaySteps({1, 2, 3, 4, 5, 7, 8, 9, 10, 11});
+    EXPECT_TRUE(screen->inputHeld);
+    Tap(12);
+    EXPECT_FALSE(screen->inputHeld) << "free play";
+    PlayFreelyUntilBust();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(screen->inputHeld) << "until the reroll step";
+    screen->PressScore();
+    EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForBustedDecision));
+    ASSERT_TRUE(StepUntil([&] { return tutorial->shownStep == 13; }, 3.0));
+    Tap(13);
+    ASSERT_TRUE(StepUntil([&] { return !screen->inputHeld; }, 3.0));
+    EXPECT_TRUE(tutorial->completed);
+}
+
 TEST_F(InGameTutorialTest, TheScriptedRerollMakesTheHighestOpenTile) {
     struct Case {
         const char* board;
