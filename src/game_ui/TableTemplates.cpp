@@ -216,16 +216,6 @@ std::shared_ptr<Engine::Sprite> ButtonFace(Vector2 size) {
     return Engine::Sprite::FromSvgText(svg, "table_button_" + w + "x" + h);
 }
 
-// The coin of the reroll caption: drawn in white and greys, so that the caption's tint gives it the text's
-// colour with its rim and face still told apart.
-std::shared_ptr<Engine::Sprite> CaptionCoinSprite() {
-    static const std::shared_ptr<Engine::Sprite> coin = Engine::Sprite::FromSvgText(
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="30" fill="#FFFFFF"/>
-<circle cx="32" cy="32" r="21" fill="none" stroke="#8A8A8A" stroke-width="5"/><rect x="28" y="20" width="8" height="24" rx="3" fill="#8A8A8A"/></svg>)svg",
-        "reroll_caption_coin");
-    return coin;
-}
-
 // A gold button with its caption.
 Engine::Button* TableButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 position, Vector2 anchor,
                             Engine::Text** caption, const std::string& text, float textSize) {
@@ -334,7 +324,9 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     buttons.score = TableButton(root, "ScoreButton", {460, 150}, {-250, ButtonsY}, {0.5f, 0.f}, nullptr, "Score", 60);
     buttons.reroll =
         TableButton(root, "RerollButton", {460, 150}, {250, ButtonsY}, {0.5f, 0.f}, &rerollCaption, "Reroll", 60);
-    if (auto font = CaptionFontWithCoin(CaptionCoinSprite())) rerollCaption->SetFont(font);
+    // The gold coin itself, in its own colours: the caption's dark text colour would make a tinted coin a
+    // black disc.
+    if (auto font = CaptionFontWithCoin(sprites("art/ui/coin"))) rerollCaption->SetFont(font);
     buttons.score->GetGameObject().SetActive(false);
     buttons.reroll->GetGameObject().SetActive(false);
     buttons.roll->GetGameObject().SetActive(false);
@@ -347,6 +339,12 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     screen->SetButtons(buttons);
     screen->SetTexts(round, turn, rerollCaption, bustedText);
     screen->SetBustedScoreObject(&busted->GetGameObject());
+    auto* shield = Stretch(root, "InputShield");
+    auto* shieldImage = shield->GetGameObject().AddComponent<Engine::Image>();
+    shieldImage->SetColor(Color{0, 0, 0, 0});
+    shieldImage->SetRaycastTarget(true);
+    shield->GetGameObject().SetActive(false);
+    screen->SetInputShield(&shield->GetGameObject());
     screen->SetProfiles(playerPanel->GetComponent<InGameProfileWidget>(),
                         opponentPanel->GetComponent<InGameProfileWidget>());
 
@@ -383,7 +381,8 @@ const std::vector<std::string>& TableTemplateArtKeys() {
                                                   "art/table/dice_tray",
                                                   "art/ui/felt",
                                                   "art/icons/back",
-                                                  "art/icons/gear"};
+                                                  "art/icons/gear",
+                                                  "art/ui/coin"};
     static const std::vector<std::string> all = [] {
         std::vector<std::string> merged = keys;
         for (const auto& key : MatchOverlayArtKeys())

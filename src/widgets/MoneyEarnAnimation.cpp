@@ -51,6 +51,7 @@ void MoneyEarnAnimation::OnEnable() {
 }
 
 void MoneyEarnAnimation::OnDisable() {
+    EndFlights();
     for (auto* parent : {_goldParent.Get(), _productParent.Get()}) {
         if (parent) parent->GetGameObject().SetActive(false);
     }
@@ -97,6 +98,24 @@ void MoneyEarnAnimation::PlayProductAnim(Engine::Vector3 startPosition, Engine::
     PlayAnimation(startPosition, endPosition, _productParent.Get(), _productObjects, _productFlight, splashTime,
                   moveTime, std::move(onProductValueIncreased), std::move(onSplashAnimCompleted),
                   std::move(onAnimCompleted), count, totalProductValueIncrease);
+}
+
+Engine::Task<> MoneyEarnAnimation::HideAsync(bool playAnimation) {
+    EndFlights();
+    return BaseOverlay::HideAsync(playAnimation);
+}
+
+void MoneyEarnAnimation::EndFlights() {
+    for (auto [flight, pool] : {std::pair{&_goldFlight, &_moneyObjects}, std::pair{&_productFlight, &_productObjects}}) {
+        auto done = std::exchange(flight->pendingDone, nullptr);
+        if (!done) continue;
+        // The coins still on their way report nothing more: no share lands after the end was reported.
+        ++flight->generation;
+        for (const auto& icon : *pool) {
+            if (icon) icon->Reset();
+        }
+        done();
+    }
 }
 
 int MoneyEarnAnimation::Capped(int objectCount, size_t poolSize) {

@@ -10,6 +10,7 @@
 #include "engine/mesh/Renderer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAutomation.h"
@@ -19,6 +20,7 @@
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
 #include "ui/IUISystem.h"
+#include "widgets/MoneyEarnAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,60 @@ TEST(ShopFlow, GoldBoughtAndClaimedBuysADiceFaceThatTheNextMatchRollsWith) {
         }
         return true;
     })) << "every die of the table wears the ivory face";
+}
+
+// The welcome gold's coins fly into the page's balance: the overlay they fly in stays up until the last one
+// has landed, and the balance shows the whole amount then.
+TEST(ShopFlow, TheShopsCoinsAllLandBeforeTheirOverlayGoes) {
+    TestSupport::TempFolder folder;
+    {
+        GameRun first(folder.Path());
+        ASSERT_TRUE(first.StepUntil([&] { return dynamic_cast<const InGameState*>(first.State()) != nullptr; }));
+        first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
+        auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
+        ASSERT_TRUE(first.StepUntil([&] { return saving.IsCompleted(); }));
+    }
+    GameRun run(folder.Path());
+    ASSERT_TRUE(run.ReachMainMenu());
+    const int64_t start = run.Gold();
+    run.OpenTab("TabButton_2_Shop");
+    run.ScrollTo("ShopPage", 1);
+    auto* promos = run.Ui().Find("ShopPage/Viewport/Content/PromoItems");
+    ASSERT_NE(promos, nullptr);
+    Engine::GameObject* welcome = nullptr;
+    for (int i = 0; i < promos->ChildCount(); ++i) {
+        auto* title = promos->GetChild(i)->GetTransform().Find("Title");
+        if (title && TextOf(title->GetGameObject()) == "Free Gold") welcome = promos->GetChild(i);
+    }
+    ASSERT_NE(welcome, nullptr);
+    auto* claim = &welcome->GetTransform().Find("ClaimButton")->GetGameObject();
+    ASSERT_TRUE(run.StepUntil([&] { return run.Ui().IsTappable(*claim); }));
+    ASSERT_TRUE(run.Ui().Tap(*claim));
+
+    auto* object = run.Ui().Find("MoneyEarnAnimation");
+    ASSERT_NE(object, nullptr);
+    auto* flight = object->GetComponent<MoneyEarnAnimation>();
+    ASSERT_TRUE(run.StepUntil([&] { return flight->IsVisible(); }));
+    const double flown = run.host.App().GetTime().GameTime();
+    auto coinsInTheAir = [&] {
+        int count = 0;
+        for (const auto& coin : flight->MoneyObjects()) count += coin->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+        return count;
+    };
+    int vanished = 0;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            if (!flight->IsVisible() || object->GetComponent<Engine::CanvasGroup>()->Alpha() <= 0.f) {
+                vanished = coinsInTheAir();
+                return true;
+            }
+            return false;
+        },
+        10.0));
+    EXPECT_EQ(vanished, 0) << "coins were still in the air when their overlay went";
+    EXPECT_GT(run.host.App().GetTime().GameTime() - flown, 2.0) << "twelve coins take over two seconds";
+    EXPECT_EQ(run.Gold(), start + 250);
+    EXPECT_EQ(run.Ui().ReadText("TopBar/Balance"), std::to_string(start + 250)) << "the count-up ended on the balance";
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST_F(CoachMark, ClickableStatesMakeExactlyTheirAreasTappable) {
     }
 }
 
-TEST_F(CoachMark, ATapIsReportedOnceAndASecondTapBeforeTheReportReachesNothing) {
+// A quick double tap, or a tap on a step still popping in, must not run a step nobody has read.
+TEST_F(CoachMark, AStepTakesOneTapAndOnlyOnceItIsFullyShown) {
     ASSERT_TRUE(Open());
     int first = 0, second = 0;
     auto showSecond = [&] {
@@ -152,16 +153,24 @@ TEST_F(CoachMark, ATapIsReportedOnceAndASecondTapBeforeTheReportReachesNothing) 
         })
         .SetObjectActivation({Coach::ObjectActivationOptions::PopUp, Coach::ObjectActivationOptions::Bg});
     coach->StartTutorial();
-    host.StepSeconds(0.3);
+    host.StepSeconds(0.1);
+    ASSERT_TRUE(TapPart("Background"));
+    host.StepSeconds(0.1);
+    EXPECT_EQ(first, 0) << "the popup is still popping in";
+    host.StepSeconds(0.2);
 
     ASSERT_TRUE(TapPart("Background")) << "the coach mark's own dim takes the tap";
     EXPECT_EQ(first, 0) << "reported one scheduled call later, never inside the tap";
     coach->ButtonClick();  // a second tap before the report
-    host.StepSeconds(0.2);
+    host.StepSeconds(0.1);
+    EXPECT_EQ(first, 1);
+    ASSERT_TRUE(TapPart("Background")) << "a tap 0.1 s after the first, on the next step popping in";
+    host.StepSeconds(0.1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(overlay->IsVisible()) << "the overlay's own backdrop never saw the taps";
 
+    host.StepSeconds(0.3);
     ASSERT_TRUE(TapPart("Background"));
     host.StepSeconds(0.1);
     EXPECT_EQ(second, 1);

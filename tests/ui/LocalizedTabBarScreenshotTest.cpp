@@ -114,7 +114,7 @@ TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
 
     const auto english = snapshot();
     EXPECT_EQ(english[0], "Round {0}/{1}");
-    EXPECT_EQ(english[1], "REROLL <sprite=0 tint=1>{0}");
+    EXPECT_EQ(english[1], "REROLL <sprite=0>{0}");
     EXPECT_EQ(english[5], "Home");
     const auto englishShot = shoot("en-US");
 
@@ -122,7 +122,7 @@ TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
     const auto turkish = snapshot();
     const auto turkishShot = shoot("tr-TR");
     for (size_t i = 0; i < english.size(); ++i) EXPECT_NE(turkish[i], english[i]) << i << ": " << english[i];
-    EXPECT_EQ(turkish[1], "YENİDEN AT <sprite=0 tint=1>{0}");
+    EXPECT_EQ(turkish[1], "YENİDEN AT <sprite=0>{0}");
     EXPECT_EQ(turkish[5], "Ana Sayfa");
     EXPECT_NE(Bytes(englishShot), Bytes(turkishShot));
     LocalizationManager::Configure({});
