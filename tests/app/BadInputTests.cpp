@@ -230,12 +230,7 @@ TEST(BadInput, ADamagedGameAssetIsNamedAndNeverCostsSavedProgress) {
         SaveProgress(data);
         const GameRun run = RunGame(scratch.Path(), data.string(), "DICEGAME_ASSETS=" + assets.string());
         WriteText(file, intact);
-        // The logger's own settings asset stops the start with its message; everything else falls back.
-        if (name == "config/ZavDebugConfig.json") {
-            EXPECT_TRUE(run.Exited(1)) << run.output;
-        } else {
-            EXPECT_TRUE(run.Exited(0) && run.ReachedTheNextScene()) << run.output;
-        }
+        EXPECT_TRUE(run.Exited(0) && run.ReachedTheNextScene()) << run.output;
         // String tables are read at the first text looked up (their reports: the localization tests).
         if (name.rfind("localization/", 0) != 0) {
             EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
