@@ -5,9 +5,10 @@
 #include "engine/device/DeviceInfo.h"
 #include "save/crypto/EncryptionService.h"
 #include "save/format/JsonFileManager.h"
+#include "support/BuildPaths.h"
+#include "support/GameProcess.h"
 #include "support/SaveServiceHost.h"
 #include "support/TestApp.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -63,35 +64,17 @@ std::map<std::string, std::string> SaveFiles(const fs::path& folder) {
     return files;
 }
 
-struct GameRun {
-    int status = -1;
-    std::string output;
-    bool Exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-    // The start got through the loading scene: the state of the scene after it was entered.
-    bool ReachedTheNextScene() const {
-        return output.find("[FSM] Enter In-Game") != std::string::npos ||
-               output.find("[FSM] Enter Main Menu") != std::string::npos;
-    }
-};
+using GameRun = TestSupport::GameProcessRun;
 
 // Runs the game headless until the state of the scene after the loading scene is entered (or for ten
 // seconds), then hangs it up, so that it quits through its pause and quit path as a closed window does.
 // `wrap` turns the shell commands that do that into the script that runs them.
 GameRun RunGame(const fs::path& scratch, const std::string& dataDir, const std::string& environment = "",
                 const std::function<std::string(const std::string&)>& wrap = {}) {
-    const std::string output = (scratch / "output.txt").string();
-    // The wait below must not find the line in an earlier run's output before this run's replaces it.
-    fs::remove(output);
-    const std::string game =
-        "(" + environment + " " + TestPaths::Executable() + " --headless --seconds 1e9 --log-level info --data-dir " +
-        dataDir + " > " + output +
-        " 2>&1 & pid=$!; i=0; while ! grep -q -e \"FSM. Enter In-Game\" -e \"FSM. Enter Main Menu\" " + output +
-        " && kill -0 $pid 2>/dev/null && [ $i -lt 400 ]; do sleep 0.025; i=$((i+1)); " +
-        "done; kill -HUP $pid 2>/dev/null; wait $pid)";
-    GameRun run;
-    run.status = std::system((wrap ? wrap(game) : game).c_str());
-    run.output = ReadText(output);
-    return run;
+    TestSupport::GameProcessOptions options;
+    options.prefix = environment;
+    options.wrap = wrap;
+    return TestSupport::RunGameProcess(scratch, dataDir, options);
 }
 
 // A user and mount namespace of its own lets a test mount a small or read-only folder without root.
