@@ -5,12 +5,14 @@
 #include "engine/device/DeviceInfo.h"
 #include "save/crypto/EncryptionService.h"
 #include "save/format/JsonFileManager.h"
+#include "save/records/ESaveStateType.h"
 #include "support/BuildPaths.h"
 #include "support/GameProcess.h"
 #include "support/SaveServiceHost.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -46,13 +48,18 @@ void SaveProgress(const fs::path& folder) {
     ASSERT_TRUE(host.Await(host.Service().SaveAllData(true)));
 }
 
-// The gold the player record reads as on this machine, main file first, as the game reads it.
-int64_t SavedGold(const fs::path& folder) {
+// A record as it reads on this machine, main file first, as the game reads it.
+template <typename T>
+std::optional<T> SavedRecord(const fs::path& folder) {
     JsonFileManager manager;
     manager.Initialize(std::make_shared<const EncryptionService>(Engine::DeviceInfo(folder).DeviceUniqueIdentifier(),
                                                                  TestSupport::SaveSettings().MasterPassword,
                                                                  TestSupport::SaveSettings().IvSalt));
-    auto record = manager.ReadFile<MOXPlayerDataData>(MOXPlayerDataData::FileStem, folder);
+    return manager.ReadFile<T>(T::FileStem, folder);
+}
+
+int64_t SavedGold(const fs::path& folder) {
+    auto record = SavedRecord<MOXPlayerDataData>(folder);
     return record ? record->Gold : -1;
 }
 
@@ -219,6 +226,73 @@ TEST(BadInput, ADamagedGameAssetIsNamedAndNeverCostsSavedProgress) {
             EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
         }
         EXPECT_EQ(SavedGold(data), GOLD);
+    }
+}
+
+// A pipe in place of an analytics or crash-report file would block the first write for ever (and the quit
+// with it); a link would take the lines out of the data folder. Each is left as it is with one warning,
+// and the game quits on SIGTERM as fast as ever.
+TEST(BadInput, APipeOrALinkInPlaceOfAnAnalyticsOrCrashReportFileNeverHoldsTheGameOrLeadsOutOfItsFolder) {
+    for (const char* name : {"analytics_events.jsonl", "crash_reports.jsonl"}) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (pipe ? ", a pipe" : ", a link"));
+            TestSupport::TempFolder scratch;
+            const fs::path data = scratch.Path() / "data", outside = scratch.Path() / "outside.jsonl";
+            fs::create_directories(data);
+            if (pipe) {
+                ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0);
+            } else {
+                WriteText(outside, "theirs\n");
+                fs::create_symlink(outside, data / name);
+            }
+            TestSupport::GameProcessOptions options;
+            options.waitFor = {"is not a regular file"};  // the first line for it was refused
+            options.signal = "kill -TERM $pid";
+            const GameRun run = TestSupport::RunGameProcess(scratch.Path(), data.string(), options);
+            EXPECT_TRUE(run.Exited(0)) << run.output;
+            EXPECT_LT(run.quitSeconds, 3.0) << run.output;
+            EXPECT_NE(run.output.find((data / name).string() + " is not a regular file"), std::string::npos)
+                << run.output;
+            EXPECT_EQ(fs::symlink_status(data / name).type(), pipe ? fs::file_type::fifo : fs::file_type::symlink);
+            if (!pipe) {
+                EXPECT_EQ(ReadText(outside), "theirs\n");
+            }
+        }
+    }
+}
+
+// The quit save is the player's progress: a second signal a moment after the first (an impatient Ctrl-C,
+// a service manager's TERM after its INT) must not cut it short, and a game started under nohup keeps
+// running through a hang-up. Each run quits in the middle of the first match, which the quit saves.
+TEST(QuitSignal, ASecondSignalLeavesTheQuitSaveWholeAndAHangUpUnderNohupPassesTheGameBy) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        const char* signal;
+    };
+    const std::vector<Case> cases = {
+        {"TERM then TERM", "", "kill -TERM $pid; sleep 0.01; kill -TERM $pid"},
+        {"INT then TERM at once", "", "kill -INT $pid; kill -TERM $pid"},
+        {"HUP under nohup, then TERM", "nohup",
+         "kill -HUP $pid; sleep 1; kill -0 $pid 2>/dev/null && touch alive; kill -TERM $pid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder scratch;
+        const fs::path data = scratch.Path() / "data";
+        TestSupport::GameProcessOptions options;
+        options.prefix = c.prefix;
+        options.waitFor = {"FSM. Enter In-Game"};
+        options.signal = std::string("cd ") + scratch.Path().string() + " && " + c.signal;
+        const GameRun run = TestSupport::RunGameProcess(scratch.Path(), data.string(), options);
+        EXPECT_TRUE(run.Exited(0)) << run.output;
+        EXPECT_NE(run.output.find("MOX game state saved"), std::string::npos) << run.output;
+        auto match = SavedRecord<MOXInGameStateData>(data);
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(match->SaveStateType, static_cast<int32_t>(ESaveStateType::Paused)) << "the quit saved the match";
+        if (std::string(c.prefix) == "nohup") {
+            EXPECT_TRUE(fs::exists(scratch.Path() / "alive")) << "the hang-up did not end it";
+        }
     }
 }
 
