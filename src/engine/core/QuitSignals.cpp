@@ -53,7 +53,7 @@ const char* SignalName(int signal) {
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The line for each quit signal, in the order of QUIT_SIGNALS, written before anything could be stuck.
+// The line for each quit signal, in the order of QUIT_SIGNALS, made before anything could be stuck.
 struct Farewells {
     std::string lines[3];
     static size_t IndexOf(int signal) { return signal == SIGINT ? 0 : signal == SIGTERM ? 1 : 2; }
@@ -63,6 +63,7 @@ struct Farewells {
 // hold (no allocation, no stdio, no locks), since the main thread may be stuck holding any of them.
 void Watch(double seconds, const Farewells& farewells) {
     while (sem_wait(&g_wakeWatchdog) != 0) {
+        if (errno != EINTR) return;
     }
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
