@@ -1,6 +1,7 @@
 #include "widgets/MoneyEarnAnimation.h"
 
 #include "engine/async/Delay.h"
+#include "engine/async/Scheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/GraphicTweens.h"
@@ -114,7 +115,11 @@ void MoneyEarnAnimation::EndFlights() {
         for (const auto& icon : *pool) {
             if (icon) icon->Reset();
         }
-        done();
+        // Reported from the next frame, never from inside the hide or the switch-off: the owner of a
+        // flight goes on to hide this overlay or save its rewards, which must not run inside this
+        // overlay's own hide, nor while the scene is being torn down around it (the posts are dropped
+        // once the scheduler has closed, and nobody is left waiting then).
+        if (auto* scheduler = Engine::Scheduler::Current()) scheduler->Post(std::move(done));
     }
 }
 

@@ -89,7 +89,7 @@ private:
     static Engine::Task<> HideAfter(Engine::Ref<Engine::Transform> parent, double seconds,
                                     Engine::CancellationToken token);
     static int Capped(int objectCount, size_t poolSize);
-    // Ends the flights still in the air: their coins are taken down and each reports done.
+    // Ends the flights still in the air: their coins are taken down and each reports done at the next frame.
     void EndFlights();
     void StopTextSequence();
 

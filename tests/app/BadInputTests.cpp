@@ -282,7 +282,7 @@ TEST(QuitSignal, ASecondSignalLeavesTheQuitSaveWholeAndAHangUpUnderNohupPassesTh
         const fs::path data = scratch.Path() / "data";
         TestSupport::GameProcessOptions options;
         options.prefix = c.prefix;
-        options.waitFor = {"FSM. Enter In-Game"};
+        options.waitFor = {"Entering phase: WaitingForRoll"};  // past matchmaking: a match worth saving
         options.signal = std::string("cd ") + scratch.Path().string() + " && " + c.signal;
         const GameRun run = TestSupport::RunGameProcess(scratch.Path(), data.string(), options);
         EXPECT_TRUE(run.Exited(0)) << run.output;

@@ -174,6 +174,7 @@ TEST_F(CoinFlight, HidingOrSwitchingOffTheOverlayMidFlightEndsItOnceAndStopsItsC
         ASSERT_GT(landed, 0);
         ASSERT_LT(landed, 12);
         end();
+        host.Step();  // the end is reported from the frame loop, not from inside the hide
         EXPECT_EQ(done, 1);
         StepTo(start, 4.0);
         EXPECT_EQ(done, 1);

@@ -460,6 +460,7 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
     // A later flight takes the overlay over: this one then leaves the hide to it.
     const int ticket = ++_coinFlights;
     Engine::Ref<TabbedShopContentScreen> self(this);
+    Engine::Ref<MoneyEarnAnimation> overlay;
     if (ui) {
         co_await ui->ShowAsync(
             std::string(Services::UIConfigIds::MoneyEarnOverlay),
@@ -467,6 +468,7 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
                 auto* flight = dynamic_cast<MoneyEarnAnimation*>(&element);
                 if (flight == nullptr) return;
                 flying = true;
+                overlay = Engine::Ref<MoneyEarnAnimation>(flight);
                 flight->PlayGoldAnimation(
                     start, end,
                     [widget](float delta) {
@@ -490,6 +492,8 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
     // Hidden only once the last coin has landed: hidden earlier, the coins still in the air would vanish.
     co_await landed.Task();
     if (self && self->_coinFlights != ticket) co_return;
+    // An overlay already taken down (hidden, switched off, or gone with the game) has nothing to hide.
+    if (!overlay || !overlay->IsVisible()) co_return;
     co_await ui->HideAsync(std::string(Services::UIConfigIds::MoneyEarnOverlay), false);
 }
 
