@@ -103,7 +103,7 @@ void BuildMatchmake(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* overlay = OverlayRoot<MatchmakeOverlay>(root);
     // Opaque: it opens the match before the table is shown, over whatever the last screen left.
     overlay->SetTransparentColor(Palette::Felt);
-    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false)->SetFillsRootCanvas(true);
     // Laid out around the table's dice tray, where the scene's dice pop in and roll.
     auto* window = Rect(root, "Window", {900, 560}, {0, DiceTrayY + 420}, {0.5f, 1.f});
     overlay->SetPreferSequencerAnimation(false);
@@ -162,6 +162,7 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     parts.bg = &bgRect->GetGameObject();
     parts.bgImage = bgRect->GetGameObject().AddComponent<Engine::Image>();
     parts.bgImage->SetColor(Color{0, 0, 0, 0});
+    parts.bgImage->SetFillsRootCanvas(true);
     parts.bgButton = TapArea(bgRect, parts.bgImage);
 
     for (size_t i = 0; i < 3; ++i) {

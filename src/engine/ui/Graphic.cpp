@@ -40,8 +40,25 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 Rect Graphic::LocalRect() const {
-    if (const RectTransform* rt = GetRectTransform()) return rt->GetRect();
-    return Rect{};
+    const RectTransform* rt = GetRectTransform();
+    if (!rt) return Rect{};
+    if (!_fillsRootCanvas) return rt->GetRect();
+    Canvas* canvas = GetCanvas();
+    const RectTransform* screen = canvas ? canvas->RootCanvas()->GetRectTransform() : nullptr;
+    if (!screen || screen == rt) return rt->GetRect();
+    const Rect s = screen->GetRect();
+    const Matrix4x4 toWorld = screen->LocalToWorldMatrix();
+    const Matrix4x4 toLocal = rt->WorldToLocalMatrix();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vector2 corner : {Vector2{s.XMin(), s.YMin()}, Vector2{s.XMax(), s.YMin()}, Vector2{s.XMin(), s.YMax()},
+                           Vector2{s.XMax(), s.YMax()}}) {
+        const Vector3 local = toLocal.MultiplyPoint(toWorld.MultiplyPoint(Vector3{corner.x, corner.y, 0.f}));
+        x0 = std::min(x0, local.x);
+        y0 = std::min(y0, local.y);
+        x1 = std::max(x1, local.x);
+        y1 = std::max(y1, local.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Graphic::IsRaycastLocationValid(float localX, float localY) const {

@@ -1,4 +1,5 @@
-// Pixel checks of masks, fills, rotation and alpha, on a small software-rendered canvas without scaling.
+// Pixel checks of masks, fills, rotation and alpha on small software-rendered canvases, and of a backdrop that
+// fills its canvas around a column.
 
 #include "UiHost.h"
 
@@ -64,6 +65,28 @@ TEST(Pixels, MasksFillsRotationAndAlpha) {
     };
     EXPECT_EQ(top({120, 50}), "Turned");  // screen points from the bottom-left
     EXPECT_EQ(top({150, 80}), "");
+}
+
+// A landscape window around a portrait column: the backdrop laid out in the column reaches the window's
+// edges, where it is drawn and takes taps, while the rest stays in the column.
+TEST(Pixels, AGraphicThatFillsItsRootCanvasCoversTheWindowBesideItsColumn) {
+    UiHost host(300, 100, RendererKind::Software);
+    host.App().SetClearColor(Color{0, 0, 0, 255});
+    GameObject* canvas = UiHost::MakeCanvas("Canvas");
+    canvas->GetComponent<CanvasScaler>()->SetMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    GameObject* column = UiHost::MakeRect(canvas, "Column", {0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 1920});
+    Image* dim = UiHost::MakeImage(column, "Dim", Color{255, 0, 0, 255});
+    dim->SetFillsRootCanvas(true);
+    UiHost::MakeImage(column, "Panel", Color{0, 255, 0, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 960});
+
+    host.Ui().StepFrames(1);
+    EXPECT_EQ(ReadPixel(host.App(), 2, 2), (Color{255, 0, 0, 255}));     // beside the column
+    EXPECT_EQ(ReadPixel(host.App(), 297, 97), (Color{255, 0, 0, 255}));  // the other side
+    EXPECT_EQ(ReadPixel(host.App(), 150, 50), (Color{0, 255, 0, 255}));  // the column's middle
+    EXPECT_EQ(ReadPixel(host.App(), 130, 50), (Color{255, 0, 0, 255}));  // in the column, beside the panel
+    auto hits = host.Canvases().RaycastAll({2, 50});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject->Name(), "Dim");
 }
 
 }  // namespace
