@@ -25,8 +25,13 @@ void GraphicDrawContext::Draw(const Texture* texture, const Mesh& mesh) const {
     // Every graphic draws every frame: one buffer, grown to the largest mesh, instead of one per draw.
     thread_local std::vector<Vertex> out;
     out.assign(mesh.vertices.begin(), mesh.vertices.end());
+    const bool snap = snapToPixels && localToScreen.b == 0.f && localToScreen.c == 0.f;
     for (auto& v : out) {
         localToScreen.Apply(v.x, v.y, v.x, v.y);
+        if (snap) {
+            v.x = std::round(v.x);
+            v.y = std::round(v.y);
+        }
         if (alpha < 1.f) v.color = ScaleAlpha(v.color, alpha);
     }
     renderer.DrawGeometry(texture, out, mesh.indices);

@@ -25,6 +25,9 @@ struct GraphicDrawContext {
     Affine2D localToScreen;  // local (y up) to output pixels (y down)
     float pixelScale = 1;    // output pixels per canvas unit (the root canvas's scale factor)
     float alpha = 1;         // the canvas groups' product
+    // Unturned meshes land on whole pixels: pieces that share an edge then share it to the pixel, however
+    // a renderer rounds each piece's rectangle.
+    bool snapToPixels = false;
 
     // Maps the mesh to the screen, multiplies its colours by `alpha` and draws it.
     void Draw(const Texture* texture, const Mesh& mesh) const;
