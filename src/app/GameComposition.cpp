@@ -104,7 +104,6 @@ std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     config->_canvasSettings.ScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
     config->_canvasSettings.ScreenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
-    config->_canvasSettings.MatchWidthOrHeight = 0.5f;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
     config->Screens.push_back({std::string(Services::UIConfigIds::MainMenu), "MainMenuScreen", 0});
     config->Popups.push_back({std::string(Services::UIConfigIds::Settings), "SettingsPopup", 10});

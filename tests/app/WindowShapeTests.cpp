@@ -59,7 +59,7 @@ void ExpectInsideWindow(GameRun& run, const std::vector<std::string>& names) {
 
 // The frame written to `file` is painted in its four corners (the clear colour is black), so no corner is
 // left bare beside or above the portrait layout.
-void ExpectFeltInTheCorners(const std::string& file) {
+void ExpectPaintedCorners(const std::string& file) {
     SDL_Surface* raw = IMG_Load(file.c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -92,7 +92,7 @@ TEST(WindowShapes, TheTutorialTheMenuAndATableFitEveryShape) {
             ASSERT_TRUE(tutorial.StepUntil([&] { return tutorial.CoachStep() != 0; }, 60.0));
             tutorial.StepGameSeconds(0.6);
             ASSERT_TRUE(tutorial.Ui().Screenshot("shape_tutorial" + suffix));
-            ExpectFeltInTheCorners("shape_tutorial" + suffix);
+            ExpectPaintedCorners("shape_tutorial" + suffix);
             ExpectInsideWindow(tutorial, TABLE_PARTS);
             tutorial.MarkTutorialSeenAndSave();
         }
@@ -100,7 +100,7 @@ TEST(WindowShapes, TheTutorialTheMenuAndATableFitEveryShape) {
         ASSERT_TRUE(run.ReachMainMenu());
         run.StepGameSeconds(0.6);
         ASSERT_TRUE(run.Ui().Screenshot("shape_menu" + suffix));
-        ExpectFeltInTheCorners("shape_menu" + suffix);
+        ExpectPaintedCorners("shape_menu" + suffix);
         ExpectInsideWindow(run, MENU_PARTS);
 
         run.Root()
@@ -110,7 +110,7 @@ TEST(WindowShapes, TheTutorialTheMenuAndATableFitEveryShape) {
         ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); }, 60.0));
         run.StepGameSeconds(0.6);
         ASSERT_TRUE(run.Ui().Screenshot("shape_table" + suffix));
-        ExpectFeltInTheCorners("shape_table" + suffix);
+        ExpectPaintedCorners("shape_table" + suffix);
         ExpectInsideWindow(run, TABLE_PARTS);
         ExpectInsideWindow(run, {"RollButton"});
     }
