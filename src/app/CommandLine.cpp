@@ -67,6 +67,32 @@ CLI::Validator NotEmpty() {
                           "");
 }
 
+// "WIDTHxHEIGHT" in whole pixels, each side within what a window and the in-memory frame can hold.
+bool ParseWindowSize(const std::string& input, int& width, int& height) {
+    const auto cross = input.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    auto side = [](const char* first, const char* last, int& value) {
+        auto [end, error] = std::from_chars(first, last, value);
+        return first != last && error == std::errc() && end == last && value >= MIN_WINDOW_SIDE &&
+               value <= MAX_WINDOW_SIDE;
+    };
+    const char* text = input.data();
+    return side(text, text + cross, width) && side(text + cross + 1, text + input.size(), height);
+}
+
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& input) -> std::string {
+            int width = 0, height = 0;
+            if (!ParseWindowSize(input, width, height)) {
+                return "must be WIDTHxHEIGHT in pixels, each from " + std::to_string(MIN_WINDOW_SIDE) + " to " +
+                       std::to_string(MAX_WINDOW_SIDE);
+            }
+            return {};
+        },
+        "WxH");
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& options, std::ostream& out,
@@ -87,6 +113,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--renderer", options.renderer,
                    "null (no pixels), software or accelerated (default: accelerated with a window, software headless)")
         ->check(CLI::IsMember({"null", "software", "accelerated"}));
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "Size of the window, or of the headless frame (default 540x960)")
+        ->check(WindowSize());
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -104,6 +133,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         // Found out only after the whole run otherwise.
         err << "dicegame: --screenshot needs pixels, which --renderer null does not draw\n";
         return 2;
+    }
+    if (!windowSize.empty()) {
+        int width = 0, height = 0;
+        ParseWindowSize(windowSize, width, height);
+        options.windowWidth = width;
+        options.windowHeight = height;
     }
     return std::nullopt;
 }

@@ -27,6 +27,10 @@ int RunGame(const CommandLineOptions& options) {
     appOptions.seed = options.seed;
     appOptions.timeStep = options.timeStep;
     appOptions.captureFrames = !options.screenshot.empty();
+    if (options.windowWidth && options.windowHeight) {
+        appOptions.width = *options.windowWidth;
+        appOptions.height = *options.windowHeight;
+    }
     if (options.renderer == "null") appOptions.renderer = Engine::RendererKind::Null;
     if (options.renderer == "software") appOptions.renderer = Engine::RendererKind::Software;
     if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;

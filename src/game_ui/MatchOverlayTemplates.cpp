@@ -104,7 +104,7 @@ void BuildMatchmake(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* overlay = OverlayRoot<MatchmakeOverlay>(root);
     // Opaque: it opens the match before the table is shown, over whatever the last screen left.
     overlay->SetTransparentColor(Palette::Felt);
-    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false)->SetFillsRootCanvas(true);
     // Laid out around the table's dice tray, where the scene's dice pop in and roll.
     auto* window = Rect(root, "Window", {900, 560}, {0, DiceTrayY + 420}, {0.5f, 1.f});
     overlay->SetPreferSequencerAnimation(false);
@@ -174,6 +174,9 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     parts.bgCanvas = dimRect->GetGameObject().AddComponent<Engine::Canvas>();
     parts.bgImage = dimRect->GetGameObject().AddComponent<Engine::Image>();
     parts.bgImage->SetColor(Color{0, 0, 0, 0});
+    // Both reach past the column on a window of another shape: the whole window dims and takes the tap.
+    tapImage->SetFillsRootCanvas(true);
+    parts.bgImage->SetFillsRootCanvas(true);
 
     for (size_t i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);

@@ -169,7 +169,9 @@ void BuildTurnEffect(GameObject& root, TurnEffectOverlay* overlay, std::shared_p
     auto* group = content->GetGameObject().AddComponent<Engine::CanvasGroup>();
     group->SetAlpha(0);
     auto* dim = Stretch(content->GetGameObject(), "Dim");
-    dim->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 90});
+    auto* dimImage = dim->GetGameObject().AddComponent<Engine::Image>();
+    dimImage->SetColor(Color{0, 0, 0, 90});
+    dimImage->SetFillsRootCanvas(true);
     auto* stamp = Rect(content->GetGameObject(), "Stamp", size);
     Picture(stamp, std::move(sign));
     overlay->SetTarget(stamp);
@@ -293,6 +295,7 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     screen->SetCanvasGroup(group);
 
     auto* felt = Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    felt->SetFillsRootCanvas(true);
     if (!felt->GetSprite()) felt->SetColor(Kit::Palette::Felt);
 
     MOXInGameScreen::Buttons buttons;

@@ -99,6 +99,7 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
     MenuArt& art = *artPtr;
     auto* screen = ElementRoot<MainMenuScreen>(root);
     auto* felt = Picture(Stretch(root, "Felt"), art.Get("ui/felt"), false);
+    felt->SetFillsRootCanvas(true);
     if (!felt->GetSprite()) felt->SetColor(Kit::Palette::Felt);
 
     // Pages between the two bands, paged by the tab bar and by swipes.

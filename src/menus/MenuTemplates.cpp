@@ -62,6 +62,7 @@ void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::files
         feltRect->SetSizeDelta({0, 0});
         auto* feltImage = felt->AddComponent<Engine::Image>();
         feltImage->SetSprite(Engine::Sprite::FromSvgFile(art / "ui" / "felt.svg"));
+        feltImage->SetFillsRootCanvas(true);
         if (!feltImage->GetSprite()) feltImage->SetColor(kFelt);
 
         // The emblem under the lettering is art; the lettering is the game's bold face.

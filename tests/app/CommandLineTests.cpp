@@ -29,7 +29,8 @@ std::optional<int> Parse(std::vector<const char*> args, DiceGame::CommandLineOpt
 TEST(CommandLine, ParsesEveryOption) {
     DiceGame::CommandLineOptions o;
     EXPECT_EQ(Parse({"--headless", "--data-dir", "/tmp/x", "--frames", "3", "--seconds", "1.5", "--screenshot", "a.png",
-                     "--seed", "42", "--log-level", "warning", "--time-step", "0.02", "--renderer", "software"},
+                     "--seed", "42", "--log-level", "warning", "--time-step", "0.02", "--renderer", "software",
+                     "--window-size", "1280x720"},
                     o),
               std::nullopt);
     EXPECT_TRUE(o.headless);
@@ -41,6 +42,8 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.logLevel, "warning");
     EXPECT_DOUBLE_EQ(o.timeStep, 0.02);
     EXPECT_EQ(o.renderer, "software");
+    EXPECT_EQ(o.windowWidth, 1280);
+    EXPECT_EQ(o.windowHeight, 720);
 }
 
 TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
@@ -68,6 +71,17 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
                                                {"--data-dir", ""},
                                                {"--screenshot", ""},
                                                {"--renderer", "null", "--screenshot", "a.png"},
+                                               {"--window-size", ""},
+                                               {"--window-size", "1280"},
+                                               {"--window-size", "1280x"},
+                                               {"--window-size", "x720"},
+                                               {"--window-size", "1280x720x2"},
+                                               {"--window-size", "1280 x 720"},
+                                               {"--window-size", "+1280x720"},
+                                               {"--window-size", "-1280x720"},
+                                               {"--window-size", "319x720"},
+                                               {"--window-size", "1280x4097"},
+                                               {"--window-size", "99999999999x720"},
                                                {"extra"}}) {
         DiceGame::CommandLineOptions o;
         std::string err;
@@ -84,6 +98,9 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
     EXPECT_EQ(o.seed, UINT64_MAX);
     EXPECT_EQ(Parse({"--seed", "0"}, o), std::nullopt);
     EXPECT_EQ(o.seed, 0u);
+    EXPECT_EQ(Parse({"--window-size", "320X4096"}, o), std::nullopt);
+    EXPECT_EQ(o.windowWidth, 320);
+    EXPECT_EQ(o.windowHeight, 4096);
     EXPECT_EQ(Parse({"--help"}, o), 0);
 }
 
@@ -115,6 +132,21 @@ TEST(Smoke, HeadlessScreenshotShowsTheTable) {
         last = p;
     }
     EXPECT_GT(distinct, 10) << "the frame is not blank";
+    SDL_FreeSurface(shot);
+}
+
+// The size asked for is the size of the frame a headless run draws.
+TEST(Smoke, WindowSizeSetsTheHeadlessFrame) {
+    TestSupport::TempFolder folder;
+    auto png = folder.Path() / "shot.png";
+    std::string command = std::string(TestPaths::Executable()) +
+                          " --headless --frames 3 --log-level error --window-size 1280x720 --data-dir " +
+                          (folder.Path() / "data").string() + " --screenshot " + png.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Surface* shot = IMG_Load(png.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 1280);
+    EXPECT_EQ(shot->h, 720);
     SDL_FreeSurface(shot);
 }
 

@@ -59,8 +59,10 @@ protected:
         host.bus->Subscribe<ITutorialStartedHandler>(&events);
         host.bus->Subscribe<ITutorialCompletedHandler>(&events);
         host.bus->Subscribe<ITutorialLeftHandler>(&events);
-        // Stand-ins for the table's parts, in a canvas of their own under the overlay.
+        // Stand-ins for the table's parts, in a canvas of their own under the overlay, placed by the UI's
+        // camera as the game's canvases are, so that the lit copies land on them on screen.
         auto* canvas = TableTest::TableHost::Canvas("Table");
+        canvas->GetComponent<Engine::Canvas>()->SetWorldCamera(host.camera);
         auto part = [&](const char* name, Engine::Vector2 size, Engine::Vector2 at) {
             auto* rect = TableTest::TableHost::Rect(canvas, name, size, at);
             rect->GetGameObject().AddComponent<Engine::Image>()->SetSprite(MatchOverlayTest::Square(name));
@@ -396,7 +398,7 @@ TEST_F(Tutorial, AFailingActionIsLoggedAndTheNextStepStillComes) {
     EXPECT_FALSE(overlay->IsTransitioningBetweenSteps());
     EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Error, "[TutorialOverlay] Step 3 failed: the dice fell"));
 
-    while (overlay->ShownStep() != 12 && overlay->ShownStep() != 0) Advance();
+    for (int i = 0; i < 20 && overlay->ShownStep() != 12 && overlay->ShownStep() != 0; ++i) Advance();
     Advance();  // 12: stays hidden
     overlay->ShowRerollTutorialStepAsync().Forget();
     host.Ui().StepUntil([&] { return overlay->ShownStep() == 13; }, 2.0);

@@ -108,7 +108,7 @@ Application::Application(ApplicationOptions options)
         _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    _options.width, _options.height, flags);
         if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-        SDL_SetWindowMinimumSize(_window, 270, 480);
+        SDL_SetWindowMinimumSize(_window, 320, 320);
         if (_options.renderer == RendererKind::Null) {
             _renderer = std::make_unique<NullRenderer>(_options.width, _options.height);
         } else {
