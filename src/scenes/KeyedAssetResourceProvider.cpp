@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Preferences.h"

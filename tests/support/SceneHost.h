@@ -14,16 +14,9 @@ namespace TestSupport {
 
 class SceneHost {
 public:
-    SceneHost()
-        : _app(std::make_unique<Engine::Application>(HeadlessOptions(_folder.Path()))),
-          _runtime(std::make_unique<Engine::EngineRuntime>(*_app)) {}
-    explicit SceneHost(const Engine::ApplicationOptions& options)
-        : _app(std::make_unique<Engine::Application>(options)),
-          _runtime(std::make_unique<Engine::EngineRuntime>(*_app)) {}
-    virtual ~SceneHost() {
-        _runtime.reset();
-        _app.reset();
-    }
+    SceneHost();
+    explicit SceneHost(const Engine::ApplicationOptions& options);
+    virtual ~SceneHost();
     SceneHost(const SceneHost&) = delete;
     SceneHost& operator=(const SceneHost&) = delete;
 

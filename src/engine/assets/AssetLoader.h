@@ -13,10 +13,11 @@
 #include "engine/assets/AssetHandle.h"
 #include "engine/assets/AssetType.h"
 #include "engine/assets/AudioClip.h"
-#include "engine/assets/JsonAsset.h"
 #include "engine/assets/SceneInstance.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Event.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,7 @@ class AnimationClip;
 class AnimatorController;
 class Application;
 class FontAsset;
+struct JsonAsset;
 class SceneManager;
 class Sprite;
 class Template;

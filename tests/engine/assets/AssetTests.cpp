@@ -1,5 +1,6 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
