@@ -61,7 +61,6 @@ void LoadingSceneBootstrapper::Initialize() {
 }
 
 void LoadingSceneBootstrapper::OnDestroy() {
-    _destroyed.Cancel();
     _sceneLoadedSubscription.Reset();
 }
 
@@ -93,7 +92,7 @@ Engine::Task<> LoadingSceneBootstrapper::ShowInitialLoadingScreenAsync() {
 Engine::Task<> LoadingSceneBootstrapper::RunLoadingSequenceAsync() {
     Engine::Log::Info("#mox# RunLoadingSequenceAsync");
     if (!_hasSplashScreen) Engine::Log::Error("[LoadingSceneBootstrapper] Splash screen reference is missing.");
-    auto token = _destroyed.Token();
+    auto token = DestroyCancellationToken();
 
     // A screen that cannot be shown leaves the splash up; the game still starts.
     std::exception_ptr failure;
