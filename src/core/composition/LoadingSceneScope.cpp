@@ -15,16 +15,6 @@ namespace ZAV::Runtime::Core {
 
 namespace {
 using Services::ESceneId;
-
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 }  // namespace
 
 void LoadingSceneScope::ConfigureScene(Engine::ContainerBuilder& builder) {
@@ -65,7 +55,7 @@ void LoadingSceneBootstrapper::OnDestroy() {
 }
 
 void LoadingSceneBootstrapper::ReportFailure(const std::string& step, std::exception_ptr error, bool stops) {
-    const std::string message = "[LoadingSceneBootstrapper] " + step + " failed: " + Describe(error);
+    const std::string message = "[LoadingSceneBootstrapper] " + step + " failed: " + Engine::Log::Describe(error);
     Engine::Log::Error(message);
     if (!stops) return;
     if (auto* screen = _loadingScreenElement.As<ILoadingScreen>()) {
