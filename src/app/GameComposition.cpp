@@ -184,20 +184,20 @@ GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
 Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
                               std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art,
                               std::shared_ptr<std::shared_ptr<const Engine::AnimatorController>> hand,
-                              std::shared_ptr<bool> alive) {
+                              Engine::LifetimeToken life) {
     auto handAnimator = co_await loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY);
-    if (!*alive) co_return;
+    if (!life) co_return;
     *hand = handAnimator;
     for (const auto& key : Core::TableTemplateArtKeys()) {
         auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
-        if (!*alive) co_return;
+        if (!life) co_return;
         if (sprite) (*art)[key] = sprite;
     }
     GameUI::DiceTemplateAssets dice;
     dice.animator = co_await loader.LoadAssetAsync<Engine::AnimatorController>("animation/dice/DiceAnimator");
-    if (!*alive) co_return;
+    if (!life) co_return;
     dice.defaultTexture = co_await loader.LoadAssetAsync<Engine::Sprite>("dice/classic_texture");
-    if (!*alive) co_return;
+    if (!life) co_return;
     GameUI::RegisterDiceTemplate(templates, std::move(dice));
 }
 
@@ -313,7 +313,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     });
     // Waited for here, like the catalogue: the in-game scene places its dice and the table draws its art
     // the moment they are made, which can come sooner than the loads on a fast machine.
-    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _alive);
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _lifetime.Token());
     for (int i = 0; i < 4000 && !_tableLoading.IsCompleted(); ++i) {
         app.StepFrames(1);
         std::this_thread::sleep_for(std::chrono::microseconds(250));
@@ -358,7 +358,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
 }
 
 GameComposition::~GameComposition() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 }  // namespace DiceGame

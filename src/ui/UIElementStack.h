@@ -5,6 +5,7 @@
 // second hide joins the running hide; a show started during a hide waits for that hide, so the later
 // call decides the end state.
 
+#include "engine/async/Lifetime.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -57,7 +58,7 @@ public:
     };
 
     UIElementStack(UIElementKind kind, Hooks hooks) : _kind(kind), _hooks(std::move(hooks)) { _cache.reserve(16); }
-    ~UIElementStack() { *_alive = false; }
+    ~UIElementStack() { _lifetime.End(); }
     UIElementStack(const UIElementStack&) = delete;
     UIElementStack& operator=(const UIElementStack&) = delete;
 
@@ -73,9 +74,9 @@ public:
                                    bool playAnimation) {
         if (auto running = _showing.find(id); running != _showing.end()) {
             Engine::Task<Result> joined = running->second;
-            auto alive = _alive;
+            const auto life = _lifetime.Token();
             Result shown = co_await joined;
-            if (!*alive || !shown || !shown->Handle) co_return std::nullopt;
+            if (!life || !shown || !shown->Handle) co_return std::nullopt;
             if (configure) configure(*shown->Element);
             co_return shown;
         }
@@ -124,10 +125,10 @@ private:
     struct InFlight {
         std::unordered_map<std::string, Engine::Task<Result>>* showing = nullptr;
         std::unordered_map<std::string, Engine::Task<>>* hiding = nullptr;
-        std::shared_ptr<bool> alive;
+        Engine::LifetimeToken life;
         std::string id;
         ~InFlight() {
-            if (!*alive) return;
+            if (!life) return;
             if (showing) showing->erase(id);
             if (hiding) hiding->erase(id);
         }
@@ -136,9 +137,8 @@ private:
     void Listen(const std::string& id, const Managed& managed) {
         BaseElement* element = managed.Handle.Get();
         if (!element) return;
-        std::weak_ptr<bool> alive = _alive;
-        element->SetHiddenByItselfListener([this, alive, id] {
-            if (auto live = alive.lock(); live && *live) OnHiddenByItself(id);
+        element->SetHiddenByItselfListener([this, life = _lifetime.Token(), id] {
+            if (life) OnHiddenByItself(id);
         });
     }
 
@@ -154,8 +154,8 @@ private:
 
     Engine::Task<Result> RunShowAsync(std::string id, Definition definition, IUISystem::Configure configure,
                                       bool playAnimation) {
-        auto alive = _alive;
-        InFlight inFlight{&_showing, nullptr, alive, id};
+        const auto life = _lifetime.Token();
+        InFlight inFlight{&_showing, nullptr, life, id};
         if (auto running = _hiding.find(id); running != _hiding.end()) {
             Engine::Task<> hiding = running->second;
             try {
@@ -163,7 +163,7 @@ private:
             } catch (...) {
                 // That hide's failure belongs to its own caller.
             }
-            if (!*alive) co_return std::nullopt;
+            if (!life) co_return std::nullopt;
         }
         if (Managed* cached = FindLive(id)) {
             Managed managed = *cached;
@@ -177,7 +177,7 @@ private:
                 }
                 auto showing = managed.Element->ShowAsync(playAnimation);
                 co_await showing;
-                if (!*alive || !managed.Handle) co_return;
+                if (!life || !managed.Handle) co_return;
                 result = managed;
                 // A hide that came later won: it is not reported as opened.
                 if (managed.Element->IsVisible()) _hooks.opened(id);
@@ -188,17 +188,17 @@ private:
 
         auto resolving = _hooks.resolve(id, definition);
         std::shared_ptr<const Engine::Template> tmpl = co_await resolving;
-        if (!*alive || !tmpl) co_return std::nullopt;
+        if (!life || !tmpl) co_return std::nullopt;
         Result result;
         auto blocked = _hooks.block([&]() -> Engine::Task<> {
             auto creating = _hooks.create(tmpl, id);
             B* instance = co_await creating;
-            if (!*alive || !instance) co_return;
+            if (!life || !instance) co_return;
             Engine::Ref<BaseElement> handle(instance);
             if (configure) configure(*instance);
             auto showing = instance->ShowAsync(playAnimation);
             co_await showing;
-            if (!*alive || !handle) co_return;
+            if (!life || !handle) co_return;
             _hooks.opened(id);
             Managed managed{instance, definition.ResourceId(), id, handle};
             Cache(id, managed);
@@ -211,8 +211,8 @@ private:
     }
 
     Engine::Task<> RunHideAsync(std::string id, bool playAnimation) {
-        auto alive = _alive;
-        InFlight inFlight{nullptr, &_hiding, alive, id};
+        const auto life = _lifetime.Token();
+        InFlight inFlight{nullptr, &_hiding, life, id};
         Managed managed = _cache.at(id);
         auto blocked = _hooks.block([&]() -> Engine::Task<> {
             _hooks.closed(id);
@@ -222,14 +222,14 @@ private:
                 auto hiding = managed.Element->HideAsync(playAnimation);
                 co_await hiding;
             }
-            if (*alive) _order.TryRemove(id);
+            if (life) _order.TryRemove(id);
         });
         co_await blocked;
     }
 
     UIElementKind _kind;
     Hooks _hooks;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
     std::unordered_map<std::string, Managed> _cache;
     UIOrderTracker _order;
     std::unordered_map<std::string, Engine::Task<Result>> _showing;

@@ -56,7 +56,7 @@ UISystem::UISystem()
       _banners(UIElementKind::Banner, HooksFor<IBanner, BaseBanner>(UIElementKind::Banner)) {}
 
 UISystem::~UISystem() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 template <typename I, typename B>
@@ -64,10 +64,10 @@ typename UIElementStack<I, B>::Hooks UISystem::HooksFor(UIElementKind kind) {
     typename UIElementStack<I, B>::Hooks hooks;
     using TemplatePtr = std::shared_ptr<const Engine::Template>;
     hooks.resolve = [this](std::string id, UIElementDefinition<B> definition) -> Engine::Task<TemplatePtr> {
-        auto alive = _alive;
+        const auto life = _lifetime.Token();
         auto resolving = _templates.ResolveAsync(definition, id);
         TemplatePtr tmpl = co_await resolving;
-        if (!*alive) co_return nullptr;
+        if (!life) co_return nullptr;
         if (!tmpl) {
             Engine::Log::Error(std::string("[UISystem] ") + KindRow<B>::label + " template not found for id '" + id +
                                "'.");
@@ -75,17 +75,17 @@ typename UIElementStack<I, B>::Hooks UISystem::HooksFor(UIElementKind kind) {
         co_return tmpl;
     };
     hooks.create = [this](TemplatePtr tmpl, std::string id) -> Engine::Task<B*> {
-        auto alive = _alive;
+        const auto life = _lifetime.Token();
         Engine::Transform* content = std::is_same_v<B, BasePopup>     ? _root->Popups()
                                      : std::is_same_v<B, BaseOverlay> ? _root->Overlays()
                                                                       : _root->Banners();
         auto creating = CreateElementWithBuilder<B>(tmpl, content, id);
         B* instance = co_await creating;
-        if (!*alive || !instance) co_return nullptr;
+        if (!life || !instance) co_return nullptr;
         Engine::Ref<BaseElement> handle(instance);
         auto initializing = instance->InitializeAsync(id);
         co_await initializing;
-        co_return *alive&& handle ? instance : nullptr;
+        co_return life&& handle ? instance : nullptr;
     };
     hooks.cached = [this, kind](const ManagedElement<I>& managed) {
         if (managed.ResourceId.empty()) return;
@@ -249,7 +249,7 @@ template Engine::Task<std::optional<UISystem::ManagedElement<IBanner>>> UISystem
 
 Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<BaseScreen> definition,
                                             Configure configure, bool playAnimation) {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     Engine::Log::Info("[UISystem] ShowScreen called with id '" + id + "'. Current screen: '" +
                       _currentScreenId.value_or("") + "'.");
     if (_currentScreen && !_currentScreenHandle) {
@@ -277,7 +277,7 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
 
     auto resolving = _templates.ResolveAsync(definition, id);
     std::shared_ptr<const Engine::Template> tmpl = co_await resolving;
-    if (!*alive) co_return nullptr;
+    if (!life) co_return nullptr;
     if (!tmpl) {
         Engine::Log::Error("[UISystem] Failed to resolve screen template for '" + id + "'.");
         co_return nullptr;
@@ -302,7 +302,7 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
                     auto disposing = previous->DisposeAsync();
                     co_await disposing;
                 }
-                if (!*alive) co_return;
+                if (!life) co_return;
             } else {
                 Engine::Log::Warning("[UISystem] Previous screen '" + previousId +
                                      "' was already destroyed while showing '" + id + "'.");
@@ -310,7 +310,7 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
         }
         auto creating = CreateElementWithBuilder<BaseScreen>(tmpl, _root->Screens(), id);
         BaseScreen* instance = co_await creating;
-        if (!*alive) co_return;
+        if (!life) co_return;
         if (!instance) {
             Engine::Log::Error("[UISystem] Failed to create screen instance for '" + id + "'.");
             co_return;
@@ -319,11 +319,11 @@ Engine::Task<IScreen*> UISystem::ShowScreen(std::string id, UIElementDefinition<
         Engine::Ref<BaseElement> handle(instance);
         auto initializing = instance->InitializeAsync(id);
         co_await initializing;
-        if (!*alive || !handle) co_return;
+        if (!life || !handle) co_return;
         if (configure) configure(*instance);
         auto showing = instance->ShowAsync(playAnimation);
         co_await showing;
-        if (!*alive || !handle) co_return;
+        if (!life || !handle) co_return;
         _currentScreen = instance;
         _currentScreenHandle = handle;
         _currentScreenId = id;
@@ -483,17 +483,17 @@ Engine::Task<bool> UISystem::HandleBackAsync() {
 }
 
 Engine::Task<> UISystem::HideAllTransientAsync() {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     std::string top;
-    while (*alive && _popups.TryPeek(top)) {
+    while (life && _popups.TryPeek(top)) {
         auto hiding = HideById<BasePopup>(top, false);
         co_await hiding;
     }
-    while (*alive && _overlays.TryPeek(top)) {
+    while (life && _overlays.TryPeek(top)) {
         auto hiding = HideById<BaseOverlay>(top, false);
         co_await hiding;
     }
-    while (*alive && _banners.TryPeek(top)) {
+    while (life && _banners.TryPeek(top)) {
         auto hiding = HideById<BaseBanner>(top, false);
         co_await hiding;
     }
@@ -531,15 +531,15 @@ void UISystem::OnCancel() {
 
 Engine::Task<> UISystem::HandleBackButtonAsync() {
     _isHandlingBack = true;
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     try {
         auto handling = HandleBackAsync();
         co_await handling;
     } catch (...) {
-        if (*alive) _isHandlingBack = false;
+        if (life) _isHandlingBack = false;
         throw;
     }
-    if (*alive) _isHandlingBack = false;
+    if (life) _isHandlingBack = false;
 }
 
 }  // namespace ZAV::Runtime::Services

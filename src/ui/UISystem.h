@@ -3,6 +3,7 @@
 // overlays and banners cached one instance per id with one stack per kind for the back action, every
 // show and hide by id inside the input blocker, opened and closed elements reported on the event bus.
 
+#include "engine/async/Lifetime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -201,7 +202,7 @@ private:
     std::unique_ptr<Engine::BackAction> _cancelAction;
     Engine::Subscription _cancelSubscription;
     // Read by the coroutines that outlive a call: after a wait they touch the system only while it lives.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };
 
 template <typename T>

@@ -73,10 +73,10 @@ template <typename B>
 Engine::Task<> UISystem::PrepareElementAsync(std::string id, UIElementDefinition<B> definition,
                                              Engine::CancellationToken token) {
     if (token.IsCancellationRequested()) co_return;
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     auto resolving = _templates.ResolveAsync(definition, id, true);
     std::shared_ptr<const Engine::Template> tmpl = co_await resolving;
-    if (!*alive || !tmpl || token.IsCancellationRequested()) co_return;
+    if (!life || !tmpl || token.IsCancellationRequested()) co_return;
     // The same id may have been shown while its template loaded: one instance per id.
     auto& stack = StackOf<B>();
     if (stack.Holds(id) || stack.IsShowing(id)) co_return;
@@ -85,11 +85,11 @@ Engine::Task<> UISystem::PrepareElementAsync(std::string id, UIElementDefinition
                                                                   : _root->Banners();
     auto creating = CreateElementWithBuilder<B>(tmpl, content, id);
     B* instance = co_await creating;
-    if (!*alive || !instance) co_return;
+    if (!life || !instance) co_return;
     Engine::Ref<BaseElement> handle(instance);
     auto initializing = instance->InitializeAsync(id);
     co_await initializing;
-    if (!*alive || !handle) co_return;
+    if (!life || !handle) co_return;
     instance->GetGameObject().SetActive(false);
     if (stack.Holds(id) || stack.IsShowing(id)) {
         Engine::GameObject::DestroyImmediate(&instance->GetGameObject());
@@ -109,10 +109,10 @@ void UISystem::ScheduleScenePrewarm(std::vector<ResourceId> resources, ESceneId 
 
 Engine::Task<> UISystem::RunScenePrewarmAsync(std::vector<ResourceId> resources, ESceneId sceneId, int32_t ticket,
                                               Engine::CancellationToken token) {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     auto waiting = Engine::NextFrame(Engine::Timing::EndOfFrame, token);
     co_await waiting;
-    if (!*alive || _scenePrewarmTicket != ticket || !ShouldPrewarmSceneResources(sceneId)) co_return;
+    if (!life || _scenePrewarmTicket != ticket || !ShouldPrewarmSceneResources(sceneId)) co_return;
     PrewarmElementsForResources(resources);
 }
 

@@ -101,9 +101,9 @@ Engine::Task<std::shared_ptr<const Engine::Template>> UITemplateSource::ResolveK
     Engine::Task<std::optional<Loaded>> loading =
         running != _loading.end() ? running->second : LoadAsync(resourceId, id);
     if (running == _loading.end() && !loading.IsCompleted()) _loading.insert_or_assign(resourceId, loading);
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     std::optional<Loaded> loaded = co_await loading;
-    if (!*alive || !loaded) co_return nullptr;
+    if (!life || !loaded) co_return nullptr;
     if (loaded->kind == kind) co_return loaded->tmpl;
 
     Engine::Log::Error("[UISystem] Template component for '" + id + "' is of type '" + loaded->className +
@@ -121,16 +121,16 @@ Engine::Task<std::shared_ptr<const Engine::Template>> UITemplateSource::ResolveK
 
 Engine::Task<std::optional<UITemplateSource::Loaded>> UITemplateSource::LoadAsync(ResourceId resourceId,
                                                                                   std::string id) {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     std::shared_ptr<IResourceManager> manager = _resourceManager;
     struct Leave {
         UITemplateSource* source;
-        std::shared_ptr<bool> alive;
+        Engine::LifetimeToken life;
         ResourceId id;
         ~Leave() {
-            if (*alive) source->_loading.erase(id);
+            if (life) source->_loading.erase(id);
         }
-    } leave{this, alive, resourceId};
+    } leave{this, life, resourceId};
 
     auto acquiring = manager->AcquireAnyAsync(resourceId);
     std::shared_ptr<IResourceHandle> handle = co_await acquiring;
@@ -158,7 +158,7 @@ Engine::Task<std::optional<UITemplateSource::Loaded>> UITemplateSource::LoadAsyn
         co_await releasing;
         co_return std::nullopt;
     }
-    if (!*alive) {
+    if (!life) {
         // The UI system went away while the template loaded: nobody holds this reference any more.
         auto releasing = manager->ReleaseAsync(handle);
         co_await releasing;

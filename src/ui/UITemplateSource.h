@@ -4,6 +4,7 @@
 // and scene resource sets and against the element kind that asked for it; the usage records per owner
 // tag; and the release of a template with the elements built from it.
 
+#include "engine/async/Lifetime.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Template.h"
 #include "scenes/IResourceHandle.h"
@@ -112,7 +113,7 @@ private:
     std::shared_ptr<IResourceLifecycleService> _lifecycle;
     std::shared_ptr<Engine::TemplateRegistry> _templates;
     std::shared_ptr<UIConfig> _config;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
     std::unordered_map<ResourceId, std::shared_ptr<IResourceHandle>> _handles;
     std::unordered_map<ResourceId, Loaded> _cache;
     std::unordered_map<ResourceId, Engine::Task<std::optional<Loaded>>> _loading;
@@ -121,7 +122,7 @@ private:
 
 public:
     UITemplateSource() = default;
-    ~UITemplateSource() { *_alive = false; }
+    ~UITemplateSource() { _lifetime.End(); }
     UITemplateSource(const UITemplateSource&) = delete;
     UITemplateSource& operator=(const UITemplateSource&) = delete;
 };

@@ -196,4 +196,22 @@ TEST_F(TurnEffects, ScoreCommitNewShowOrHideReleasesTheEarlierAwaiter) {
     EXPECT_FLOAT_EQ(Scale(overlay), 1.f) << "back to its base scale";
 }
 
+// The match awaits these shows: an effect that goes away mid-show must still let its caller go on.
+TEST_F(TurnEffects, AnEffectSwitchedOffOrDestroyedMidShowStillEndsItsShow) {
+    MOXBustedAnimation* busted = nullptr;
+    auto stamped = Show("busted-anim-overlay", busted);
+    host.StepSeconds(0.1);
+    busted->GetGameObject().SetActive(false);
+    EXPECT_TRUE(stamped.IsCompleted());
+
+    MOXScoreCommitAnimation* sign = nullptr;
+    auto first = Show("score-commit-overlay", sign);
+    host.StepSeconds(0.1);
+    auto shown = sign->ShowAsync();
+    host.StepSeconds(0.1);
+    Engine::GameObject::DestroyImmediate(&sign->GetGameObject());
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_TRUE(shown.IsCompleted());
+}
+
 }  // namespace

@@ -70,7 +70,6 @@ private:
     Services::UIElementRef _loadingScreenElement;
     Services::ESceneId _targetScene = Services::ESceneId::LOADING;
     Engine::Subscription _sceneLoadedSubscription;
-    Engine::CancellationTokenSource _destroyed;
     Engine::Task<> _sequence;
 };
 

@@ -94,7 +94,6 @@ private:
     // One per showing of the popup; the popup drops them when it closes by either button.
     std::vector<Engine::Subscription> _shopRequestSubscriptions;
     bool _isSubscribed = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Screens

@@ -70,7 +70,6 @@ private:
     Engine::Ref<Engine::Text> _remainingTimeText;
     Engine::Ref<Engine::Button> _closeButton;
     std::unique_ptr<Engine::CancellationTokenSource> _timerCts;
-    Engine::CancellationTokenSource _destroyed;
     Clock::time_point _endTimeUtc{};
     bool _counting = false;
     std::function<Clock::time_point()> _now;

@@ -36,7 +36,6 @@ private:
     float _displayDuration = 2.f;
     Engine::Event<> _closed;
     std::unique_ptr<Engine::CancellationTokenSource> _autoDismissCts;
-    Engine::CancellationTokenSource _destroyed;
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Displays::Overlays

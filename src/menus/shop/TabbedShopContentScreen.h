@@ -169,7 +169,6 @@ private:
     bool _isInitialized = false;
     bool _purchaseErrorShown = false;
     int _coinFlights = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Screens
