@@ -89,7 +89,7 @@ std::shared_ptr<T> Loaded() {
 class EndGame : public ::testing::Test {
 protected:
     explicit EndGame(bool withCoinFlight = true, std::optional<Engine::ApplicationOptions> options = std::nullopt)
-        : host(options ? *options : TestSupport::HeadlessOptions(folder.Path())) {
+        : host(options ? *options : TestSupport::HeadlessOptions()) {
         LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                             return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                         }});
@@ -157,7 +157,6 @@ protected:
     std::string Text(const std::string& path) { return host.Ui().ReadText(path); }
     bool Active(const std::string& path) { return host.Ui().Find(path) != nullptr; }
 
-    TestSupport::TempFolder folder;
     TestSupport::UIFrameworkHost host;
     std::shared_ptr<TestSupport::FakeAnalytics> analytics = std::make_shared<TestSupport::FakeAnalytics>();
     std::shared_ptr<RecordingStateMachine> machine = std::make_shared<RecordingStateMachine>();
@@ -357,8 +356,7 @@ class EndGameLook : public EndGame, public ::testing::WithParamInterface<Engine:
 protected:
     EndGameLook() : EndGame(true, Options()) {}
     static Engine::ApplicationOptions Options() {
-        static TestSupport::TempFolder data;
-        auto options = TestSupport::HeadlessOptions(data.Path(), Engine::RendererKind::Software);
+        auto options = TestSupport::HeadlessOptions(Engine::RendererKind::Software);
         options.width = static_cast<int>(GetParam().x);
         options.height = static_cast<int>(GetParam().y);
         return options;

@@ -6,15 +6,23 @@
 #include "engine/core/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Vector2.h"
 #include "support/TestApp.h"
 
 #include <memory>
+#include <string>
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+}  // namespace Engine
 
 namespace TestSupport {
 
 class SceneHost {
 public:
     SceneHost();
+    // An empty data folder in the options: the host's temporary one.
     explicit SceneHost(const Engine::ApplicationOptions& options);
     virtual ~SceneHost();
     SceneHost(const SceneHost&) = delete;
@@ -27,9 +35,14 @@ public:
     // Ends the scene manager early (its teardown callbacks run now).
     void DestroyScenes() { _runtime->DestroyScenes(); }
 
+    // A root canvas with a scaler at its defaults.
+    static Engine::GameObject* Canvas(const std::string& name = "Canvas");
+    // A rect of that size and position under `parent`, at the default anchors.
+    static Engine::RectTransform* Rect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
+                                       Engine::Vector2 position = {0.f, 0.f});
+
 private:
-    TempFolder _folder;
-    std::unique_ptr<Engine::Application> _app;
+    std::unique_ptr<TestApp> _app;
     std::unique_ptr<Engine::EngineRuntime> _runtime;
 };
 
