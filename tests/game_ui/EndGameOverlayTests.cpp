@@ -23,6 +23,7 @@
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SessionDataData.h"
 #include "support/FakeMatchServices.h"
+#include "support/LoadedRecord.h"
 #include "support/TestApp.h"
 #include "support/UIFrameworkHost.h"
 #include "ui/ProfileAvatarLibrary.h"
@@ -78,13 +79,6 @@ private:
     IUISystem& _inner;
     std::string _failingId;
 };
-
-template <typename T>
-std::shared_ptr<T> Loaded() {
-    auto record = std::make_shared<T>();
-    record->IsLoaded = true;
-    return record;
-}
 
 class EndGame : public ::testing::Test {
 protected:
@@ -162,9 +156,9 @@ protected:
     std::shared_ptr<RecordingStateMachine> machine = std::make_shared<RecordingStateMachine>();
     std::shared_ptr<TestSupport::FakeSceneTransitions> transitions =
         std::make_shared<TestSupport::FakeSceneTransitions>();
-    std::shared_ptr<ZAV::SaveSystem::SessionDataData> session = Loaded<ZAV::SaveSystem::SessionDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> opponentRecord = Loaded<ZAV::SaveSystem::MOXInGameStateData>();
+    std::shared_ptr<ZAV::SaveSystem::SessionDataData> session = TestSupport::Loaded<ZAV::SaveSystem::SessionDataData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> opponentRecord = TestSupport::Loaded<ZAV::SaveSystem::MOXInGameStateData>();
     std::shared_ptr<ZAV::Runtime::Services::BalanceService> balance =
         std::make_shared<ZAV::Runtime::Services::BalanceService>(player, host.bus);
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =

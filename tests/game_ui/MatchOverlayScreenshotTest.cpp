@@ -109,7 +109,8 @@ protected:
     std::shared_ptr<const AnimatorController> hand;
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =
         std::make_shared<ZAV::Runtime::Services::ProfileAvatarService>();
-    std::shared_ptr<MatchOverlayTest::MemoryPlayer> player = std::make_shared<MatchOverlayTest::MemoryPlayer>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     GameObject* root = nullptr;
 };
 
@@ -127,7 +128,7 @@ TEST_P(MatchOverlayPictures, MatchmakingPresentsTheOpponentAndRollsForTheOrder) 
         rect->SetAnchorMax({0.5f, 1.f});
         rect->SetAnchoredPosition({0, DiceTrayY});
     }
-    player->_PlayerName = MatchOverlayTest::SaveString{"Robin"};
+    player->PlayerName = MatchOverlayTest::SaveString{"Robin"};
     overlay->SetServices(avatars, player, nullptr, dice);
     overlay->InitializeAsync("matchmake").Forget();
     overlay->ShowAsync(false).Forget();
