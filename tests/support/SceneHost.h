@@ -35,15 +35,15 @@ public:
     // Ends the scene manager early (its teardown callbacks run now).
     void DestroyScenes() { _runtime->DestroyScenes(); }
 
-    // A root canvas with a scaler at its defaults.
-    static Engine::GameObject* Canvas(const std::string& name = "Canvas");
-    // A rect of that size and position under `parent`, at the default anchors.
-    static Engine::RectTransform* Rect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
-                                       Engine::Vector2 position = {0.f, 0.f});
-
 private:
     std::unique_ptr<TestApp> _app;
     std::unique_ptr<Engine::EngineRuntime> _runtime;
 };
+
+// A root canvas with a scaler at its defaults.
+Engine::GameObject* MakeCanvas(const std::string& name = "Canvas");
+// A rect of that size and position under `parent`, at the default anchors.
+Engine::RectTransform* MakeRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
+                                Engine::Vector2 position = {0.f, 0.f});
 
 }  // namespace TestSupport

@@ -47,7 +47,7 @@ inline std::pair<int32_t, int32_t> DiceFor(int32_t total) {
 class InGameFixture : public ::testing::Test {
 public:
     void SetUp() override {
-        app = std::make_unique<Engine::Application>(TestSupport::HeadlessOptions(folder.Path()));
+        app = std::make_unique<TestSupport::TestApp>();
         previousHandler =
             Engine::SetUnobservedFailureHandler([this](std::exception_ptr error) { unobserved.push_back(error); });
         app->StepFrames(1);
@@ -145,7 +145,6 @@ public:
     // Phases entered so far, as the In-Game state reports them.
     int PhaseEntries() const { return static_cast<int>(phases.size()); }
 
-    TestSupport::TempFolder folder;
     Engine::LogCapture log;
     std::vector<std::exception_ptr> unobserved;
     Engine::UnobservedFailureHandler previousHandler;
@@ -179,7 +178,7 @@ public:
     std::unique_ptr<StateMachine> fsm;
 
     // Last: goes first, so that no routine resumes while the states and fakes are being destroyed.
-    std::unique_ptr<Engine::Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
 };
 
 }  // namespace InGameTesting
