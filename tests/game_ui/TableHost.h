@@ -30,10 +30,10 @@ public:
     // Whole frames of `seconds`.
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds / DT + 0.5)); }
 
-    static Engine::GameObject* Canvas(const std::string& name = "Canvas") { return TestSupport::MakeCanvas(name); }
+    static Engine::GameObject* Canvas(const std::string& name = "Canvas") { return TestSupport::ScaledCanvas(name); }
     static Engine::RectTransform* Rect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
                                        Engine::Vector2 position = {0.f, 0.f}) {
-        return TestSupport::MakeRect(parent, name, size, position);
+        return TestSupport::SizedRect(parent, name, size, position);
     }
 
 private:

@@ -199,7 +199,7 @@ TEST(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
     TestSupport::AssetSandbox sandbox(R"([
         {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])");
     Engine::LogCapture log;
-    auto& scenes = *sandbox.scenes;
+    auto& scenes = sandbox.Scenes();
     scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
     scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
     scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
@@ -216,7 +216,7 @@ TEST(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
 
     nav.LoadScene(ESceneId::MAIN_MENU);
     for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
-        sandbox.app->StepFrames(1);
+        sandbox.Step(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(events, (std::vector<std::string>{"unloaded LOADING", "loaded MAIN_MENU"}));
@@ -225,7 +225,7 @@ TEST(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
     events.clear();
     nav.LoadScene(ESceneId::IN_GAME);
     for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
-        sandbox.app->StepFrames(1);
+        sandbox.Step(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
@@ -238,7 +238,7 @@ TEST(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsN
     TestSupport::AssetSandbox sandbox(R"([
         {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])");
     Engine::LogCapture log;
-    auto& scenes = *sandbox.scenes;
+    auto& scenes = sandbox.Scenes();
     scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
     scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
     scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
@@ -253,14 +253,14 @@ TEST(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsN
         [&](ESceneId id) { events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id)); });
     auto settle = [&] {
         for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
-            sandbox.app->StepFrames(1);
+            sandbox.Step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     };
 
     bool called = false;
     nav.LoadSceneDeferred(ESceneId::IN_GAME, [&] { called = true; });
-    sandbox.app->StepFrames(3);
+    sandbox.Step(3);
     nav.ActivatePendingScene();
     settle();
     EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);

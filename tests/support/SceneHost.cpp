@@ -19,7 +19,7 @@ SceneHost::~SceneHost() {
     _app.reset();
 }
 
-Engine::GameObject* MakeCanvas(const std::string& name) {
+Engine::GameObject* ScaledCanvas(const std::string& name) {
     auto* object = Engine::GameObject::Create(name);
     object->AddComponent<Engine::RectTransform>();
     object->AddComponent<Engine::Canvas>();
@@ -27,8 +27,8 @@ Engine::GameObject* MakeCanvas(const std::string& name) {
     return object;
 }
 
-Engine::RectTransform* MakeRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
-                                Engine::Vector2 position) {
+Engine::RectTransform* SizedRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
+                                 Engine::Vector2 position) {
     auto* rect = Engine::GameObject::Create(name, parent)->AddComponent<Engine::RectTransform>();
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);

@@ -41,9 +41,9 @@ private:
 };
 
 // A root canvas with a scaler at its defaults.
-Engine::GameObject* MakeCanvas(const std::string& name = "Canvas");
+Engine::GameObject* ScaledCanvas(const std::string& name = "Canvas");
 // A rect of that size and position under `parent`, at the default anchors.
-Engine::RectTransform* MakeRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
-                                Engine::Vector2 position = {0.f, 0.f});
+Engine::RectTransform* SizedRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
+                                 Engine::Vector2 position = {0.f, 0.f});
 
 }  // namespace TestSupport

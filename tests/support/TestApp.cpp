@@ -44,7 +44,7 @@ TestApp::TestApp() : TestApp(HeadlessOptions()) {}
 
 TestApp::TestApp(Engine::ApplicationOptions options)
     : TempFolder(), Engine::Application(InFolder(std::move(options), TempFolder::Path())) {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (IsHeadless()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TestApp::~TestApp() = default;

@@ -29,8 +29,9 @@ Engine::ApplicationOptions HeadlessOptions(Engine::RendererKind renderer = Engin
 
 // The folder is a base so that it exists before the application opens it and goes only after the
 // application has let go of it. An empty data folder in the options never means the player's own: it is
-// this application's temporary one. Whatever an earlier application of the process left in SDL's event
-// queue (taps a test pushed but never stepped) is dropped, so no test reads another's input.
+// this application's temporary one. A headless one drops whatever an earlier application of the process
+// left in SDL's event queue (taps a test pushed but never stepped), so no test reads another's input; a
+// window's queue already holds the window's own first events, which are left to it.
 class TestApp : private TempFolder, public Engine::Application {
 public:
     TestApp();

@@ -99,14 +99,12 @@ TEST(Pixels, AGraphicThatFillsItsRootCanvasCoversTheWindowBesideItsColumn) {
 // resized by hand puts the slice edges between pixels, the pieces must still meet without a hairline of
 // what lies beneath.
 TEST(Pixels, SlicedPicturesHaveNoSeamsInAResizedWindow) {
-    TestSupport::TempFolder folder;
     ApplicationOptions options;
     options.backend = Backend::Window;
     options.renderer = RendererKind::Software;
-    options.dataFolder = folder.Path();
     options.width = 700;
     options.height = 1000;
-    Application app(options);
+    TestSupport::TestApp app(options);
     auto scenes = std::make_unique<SceneManager>(app);
     CanvasSystem canvases(app);
     UIAutomation ui(app);
