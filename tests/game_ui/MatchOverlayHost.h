@@ -20,10 +20,7 @@ namespace MatchOverlayTest {
 
 using ZAV::SaveSystem::SaveString;
 
-inline std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
-    return Engine::Sprite::FromSvgText(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
-}
+using TestSupport::Square;
 
 // The UI system as a service the overlays do not own.
 inline std::shared_ptr<ZAV::Runtime::Services::IUISystem> Borrowed(TestSupport::UIFrameworkHost& host) {

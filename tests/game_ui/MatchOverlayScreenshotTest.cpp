@@ -53,16 +53,7 @@ protected:
                 Load<Sprite>("art/avatars/avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)));
         avatars->SetLibrary(avatarList);
 
-        root = GameObject::Create("Canvas");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        root->AddComponent<CanvasScaler>();
-        auto* felt = GameObject::Create("Felt", root);
-        auto* feltRect = felt->AddComponent<RectTransform>();
-        feltRect->SetAnchorMin({0, 0});
-        feltRect->SetAnchorMax({1, 1});
-        feltRect->SetSizeDelta({0, 0});
-        felt->AddComponent<Image>()->SetSprite(Load<Sprite>("art/ui/felt"));
+        root = FeltCanvas("Canvas");
     }
     static ApplicationOptions Options() {
         ApplicationOptions options = TestSupport::HeadlessOptions(RendererKind::Software);

@@ -85,16 +85,7 @@ TEST_F(TablePieces, EveryTemplateEntryBuildsAndTheBoardIsDrawn) {
     }
     EXPECT_GE(built, 9);
 
-    auto* root = GameObject::Create("Table");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasScaler>();
-    auto* felt = GameObject::Create("Felt", root);
-    auto* feltRect = felt->AddComponent<RectTransform>();
-    feltRect->SetAnchorMin({0, 0});
-    feltRect->SetAnchorMax({1, 1});
-    feltRect->SetSizeDelta({0, 0});
-    felt->AddComponent<Image>()->SetSprite(Load<Sprite>("art/ui/felt"));
+    auto* root = FeltCanvas("Table");
 
     auto place = [&](const char* key, GameObject* parent, Vector2 anchor, Vector2 position) {
         GameObject* object = templates.Find(key)->Instantiate(parent);

@@ -1,5 +1,9 @@
 #include "support/AssetHost.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
+
 #include <thread>
 
 namespace TestSupport {
@@ -23,6 +27,17 @@ bool AssetHost::Wait(const std::function<bool()>& done, int maxFrames, std::chro
 bool AssetHost::Initialize() {
     auto init = loader->InitializeAsync();
     return Wait([&] { return init.IsDone(); });
+}
+
+Engine::GameObject* AssetHost::FeltCanvas(const std::string& name) {
+    auto* root = ScaledCanvas(name);
+    auto* felt = Engine::GameObject::Create("Felt", root);
+    auto* feltRect = felt->AddComponent<Engine::RectTransform>();
+    feltRect->SetAnchorMin({0, 0});
+    feltRect->SetAnchorMax({1, 1});
+    feltRect->SetSizeDelta({0, 0});
+    felt->AddComponent<Engine::Image>()->SetSprite(Load<Engine::Sprite>("art/ui/felt"));
+    return root;
 }
 
 }  // namespace TestSupport

@@ -4,6 +4,7 @@
 // waits give each frame a little wall time too.
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "support/SceneHost.h"
 
@@ -35,6 +36,8 @@ public:
         EXPECT_EQ(handle.Status(), Engine::AsyncOperationStatus::Succeeded) << key << ": " << handle.Error();
         return handle.Result();
     }
+    // A root canvas with a scaler, covered edge to edge by the game's felt.
+    Engine::GameObject* FeltCanvas(const std::string& name);
 
     Engine::TemplateRegistry templates;
     std::unique_ptr<Engine::AssetLoader> loader;

@@ -1,5 +1,6 @@
 #include "support/SceneHost.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,11 @@ Engine::RectTransform* SizedRect(Engine::GameObject* parent, const std::string& 
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return rect;
+}
+
+std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
+    return Engine::Sprite::FromSvgText(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
 }
 
 }  // namespace TestSupport

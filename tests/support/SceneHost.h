@@ -15,6 +15,7 @@
 namespace Engine {
 class GameObject;
 class RectTransform;
+class Sprite;
 }  // namespace Engine
 
 namespace TestSupport {
@@ -45,5 +46,8 @@ Engine::GameObject* ScaledCanvas(const std::string& name = "Canvas");
 // A rect of that size and position under `parent`, at the default anchors.
 Engine::RectTransform* SizedRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
                                  Engine::Vector2 position = {0.f, 0.f});
+
+// An 8x8 black square named `name`, where any picture will do.
+std::shared_ptr<Engine::Sprite> Square(const std::string& name);
 
 }  // namespace TestSupport

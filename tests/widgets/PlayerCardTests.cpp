@@ -14,13 +14,9 @@ namespace {
 
 using namespace ZAV::Runtime::Core;
 using TableTest::TableHost;
+using TestSupport::Square;
 using ZAV::Runtime::Services::ProfileAvatarLibrary;
 using ZAV::Runtime::Services::ProfileAvatarService;
-
-std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
-    return Engine::Sprite::FromSvgText(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
-}
 
 class PlayerCard : public ::testing::Test {
 protected:

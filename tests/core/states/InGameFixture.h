@@ -16,6 +16,7 @@
 #include "support/FakeInGameScreen.h"
 #include "support/FakeMatchOverlays.h"
 #include "support/FakeMatchServices.h"
+#include "support/FakeNavigator.h"
 #include "support/FakeUISystem.h"
 #include "support/TestApp.h"
 
@@ -52,6 +53,7 @@ public:
             Engine::SetUnobservedFailureHandler([this](std::exception_ptr error) { unobserved.push_back(error); });
         app->StepFrames(1);
 
+        navigator->current = TestSupport::FakeNavigator::ESceneId::IN_GAME;
         player->IsLoaded = true;
         player->SetTutorialSeen(true);
         player->SetPlayerName(std::string("Robin"));
@@ -164,7 +166,7 @@ public:
     std::shared_ptr<TestSupport::FakeQuitPopup> quit = std::make_shared<TestSupport::FakeQuitPopup>();
     std::shared_ptr<TestSupport::FakeUIElement> endOverlay = std::make_shared<TestSupport::FakeUIElement>();
     std::shared_ptr<TestSupport::FakeAnalytics> analytics = std::make_shared<TestSupport::FakeAnalytics>();
-    std::shared_ptr<TestSupport::FakeSceneNavigator> navigator = std::make_shared<TestSupport::FakeSceneNavigator>();
+    std::shared_ptr<TestSupport::FakeNavigator> navigator = std::make_shared<TestSupport::FakeNavigator>();
     std::shared_ptr<TestSupport::FakeSceneTransitions> transitions =
         std::make_shared<TestSupport::FakeSceneTransitions>();
     std::shared_ptr<TestSupport::FakeRepository> repository = std::make_shared<TestSupport::FakeRepository>(record);

@@ -1,7 +1,9 @@
 #pragma once
-// The scene host at a chosen size and renderer, plus small builders for test canvases.
+// The scene host at a chosen size and renderer, plus small builders for test canvases and
+// readers of what is drawn and what is hit.
 
 #include "engine/core/Application.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +14,11 @@
 #include "engine/ui/UIAutomation.h"
 #include "support/SceneHost.h"
 
+#include <SDL.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace UiTest {
 
@@ -71,5 +77,27 @@ private:
         return options;
     }
 };
+
+// The names of the graphics in the order they are drawn.
+inline std::vector<std::string> DrawOrder(Engine::CanvasSystem& system) {
+    std::vector<std::string> names;
+    for (auto& item : system.CollectDrawList()) names.push_back(item.graphic->GetGameObject().Name());
+    return names;
+}
+
+// The name of what a tap at `point` hits first, or "".
+inline std::string TopAt(Engine::CanvasSystem& system, Engine::Vector2 point) {
+    auto hits = system.RaycastAll(point);
+    return hits.empty() ? "" : hits.front().gameObject->Name();
+}
+
+// The colour the software renderer last drew at that pixel of the window.
+inline Engine::Color ReadPixel(Engine::Application& app, int x, int y) {
+    auto& renderer = dynamic_cast<Engine::SdlRenderer&>(app.GetRenderer());
+    uint32_t p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer.Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return Engine::Color{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
+}
 
 }  // namespace UiTest
