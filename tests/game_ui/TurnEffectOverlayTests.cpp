@@ -9,6 +9,7 @@
 #include "game_ui/MOXScoreCommitAnimation.h"
 #include "game_ui/TableHost.h"
 #include "game_ui/TableTemplates.h"
+#include "support/RecordingAudio.h"
 #include "support/UIFrameworkHost.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
     }
 
     TestSupport::UIFrameworkHost host;
-    std::shared_ptr<TableTest::RecordingAudio> audio = std::make_shared<TableTest::RecordingAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::shared_ptr<AudioConfigSO> audioConfig = std::make_shared<AudioConfigSO>();
 };
 

@@ -96,7 +96,8 @@ protected:
 
     TestSupport::UIFrameworkHost host;
     TutorialEvents events;
-    std::shared_ptr<MatchOverlayTest::MemoryPlayer> player = std::make_shared<MatchOverlayTest::MemoryPlayer>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     std::map<Target, Engine::RectTransform*> targets;
     TutorialOverlay* overlay = nullptr;
     Coach* coach = nullptr;
