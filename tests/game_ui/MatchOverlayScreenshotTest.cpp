@@ -22,8 +22,8 @@
 #include "game_ui/matchmake/MatchmakeOverlay.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
 #include "support/AssetHost.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <gtest/gtest.h>
 
