@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/EndGameTemplate.h"
 #include "game_ui/TableTemplates.h"
 #include "game_ui/dice/DiceController.h"

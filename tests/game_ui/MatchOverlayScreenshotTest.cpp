@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
 #include "game_ui/MatchOverlayHost.h"
