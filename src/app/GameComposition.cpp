@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/EndGameTemplate.h"
 #include "game_ui/TableTemplates.h"
 #include "game_ui/dice/DiceController.h"
@@ -42,10 +43,10 @@
 #include "scenes/SceneResourceProfile.h"
 #include "services/analytics/AnalyticsEventMappingConfig.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/UIConfig.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UIConfigIds.h"
 #include "widgets/WidgetTemplates.h"
 
 #include <nlohmann/json.hpp>

@@ -20,8 +20,8 @@
 #include "game_ui/dice/DiceController.h"
 #include "localization/LocalizationManager.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "events/handlers/IBalanceUpdatedHandler.h"
-#include "ui/BaseScreen.h"
+#include "ui/elements/BaseScreen.h"
 
 #include <cstdint>
 #include <memory>

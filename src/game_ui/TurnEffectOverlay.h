@@ -9,7 +9,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "menus/ProgressBarWidget.h"
 #include "scenes/ISceneTransitionService.h"
-#include "ui/BaseScreen.h"
+#include "ui/elements/BaseScreen.h"
 
 #include <memory>
 

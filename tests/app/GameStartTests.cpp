@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/LifetimeScope.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "save/records/IMOXAppSettingsData.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/TabNavigationController.h"
+#include "ui/system/IUISystem.h"
+#include "ui/tabs/TabNavigationController.h"
 #include "widgets/ProfileWidget.h"
 
 #include <SDL.h>

@@ -23,7 +23,7 @@
 #include "support/GameProcess.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 #include "widgets/MoneyEarnAnimation.h"
 
 #include <gtest/gtest.h>

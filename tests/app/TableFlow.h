@@ -28,8 +28,8 @@
 #include "scenes/ISceneTransitionService.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
-#include "ui/BaseElement.h"
-#include "ui/IUISystem.h"
+#include "ui/elements/BaseElement.h"
+#include "ui/system/IUISystem.h"
 
 #include <gtest/gtest.h>
 

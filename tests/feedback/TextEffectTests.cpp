@@ -3,7 +3,7 @@
 #include "feedback/text/GlyphMeshAnimator.h"
 #include "feedback/text/GlyphPerCharacterPop.h"
 #include "feedback/text/GlyphTextLayerAnimator.h"
-#include "ui/AnimatedText.h"
+#include "ui/elements/AnimatedText.h"
 
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"

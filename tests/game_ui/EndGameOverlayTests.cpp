@@ -22,15 +22,15 @@
 #include "save/records/MOXInGameStateData.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SessionDataData.h"
+#include "support/BuildPaths.h"
 #include "support/FakeMatchServices.h"
 #include "support/LoadedRecord.h"
 #include "support/TestApp.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/MoneyEarnAnimation.h"
 #include "widgets/WidgetTemplates.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

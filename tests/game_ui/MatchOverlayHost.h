@@ -11,7 +11,7 @@
 #include "save/records/MOXPlayerDataData.h"
 #include "support/LoadedRecord.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <memory>
 #include <string>

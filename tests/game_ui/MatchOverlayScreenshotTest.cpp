@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
 #include "game_ui/MatchOverlayHost.h"
@@ -22,8 +23,8 @@
 #include "game_ui/matchmake/MatchmakeOverlay.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
 #include "support/AssetHost.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "game_ui/MatchOverlayHost.h"
 #include "game_ui/MatchOverlayTemplates.h"
 #include "game_ui/matchmake/MatchmakeOverlay.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/ProfileWidget.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "menus/MenuTemplates.h"
 #include "menus/ShopTemplates.h"
 #include "support/AssetHost.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "game_ui/TableHost.h"
 #include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
-#include "ui/BaseScreen.h"
+#include "ui/elements/BaseScreen.h"
 #include "widgets/TemplateKit.h"
 
 #include <gtest/gtest.h>

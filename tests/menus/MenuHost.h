@@ -14,12 +14,12 @@
 #include "menus/MenuTemplates.h"
 #include "save/records/MOXAppSettingsData.h"
 #include "save/records/MOXPlayerDataData.h"
+#include "support/BuildPaths.h"
 #include "support/FakeSaveSystem.h"
 #include "support/RecordingAudio.h"
 #include "support/RecordingHaptics.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/ProfileAvatarService.h"
-#include "support/BuildPaths.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <memory>
 #include <string>

@@ -23,9 +23,9 @@
 #include "events/handlers/IScreenOpenedHandler.h"
 #include "scenes/SceneResolverProvider.h"
 #include "support/SceneHost.h"
-#include "ui/UIConfig.h"
-#include "ui/UIElementFactory.h"
-#include "ui/UISystem.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UIElementFactory.h"
+#include "ui/system/UISystem.h"
 
 #include <gtest/gtest.h>
 

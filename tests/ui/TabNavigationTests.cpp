@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
-#include "ui/TabNavigationController.h"
+#include "ui/tabs/TabNavigationController.h"
 
 #include <gtest/gtest.h>
 

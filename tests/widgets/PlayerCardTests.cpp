@@ -2,11 +2,11 @@
 // broadcasts between current-player cards without an echo, the frame and the tap.
 
 #include "engine/ui/Button.h"
-#include "widgets/ProfileWidget.h"
 #include "game_ui/TableHost.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "support/LoadedRecord.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "widgets/ProfileWidget.h"
 
 #include <gtest/gtest.h>
 

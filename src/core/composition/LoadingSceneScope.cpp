@@ -6,7 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <exception>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "scenes/ESceneId.h"
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ResourceLifecycleService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 #include "core/table/IQuitGameConfirmationPopup.h"
 #include "engine/core/Log.h"
 #include "save/records/MOXInGameStateData.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <algorithm>
 #include <utility>

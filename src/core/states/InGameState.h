@@ -28,7 +28,7 @@
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ISceneTransitionService.h"
 #include "services/IAnalyticsService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "devtools/debug/DebugPanelService.h"
 
 #include "engine/core/Log.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <SDL.h>
 

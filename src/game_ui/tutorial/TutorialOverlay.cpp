@@ -9,8 +9,8 @@
 #include "game_ui/tutorial/Tutorial.h"
 #include "localization/LocalizationManager.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <exception>
 #include <vector>

@@ -9,9 +9,9 @@
 #include "events/EventBus.h"
 #include "menus/dice/DiceItemWidget.h"
 #include "menus/dice/InsufficientFundsPopup.h"
-#include "ui/IUISystem.h"
-#include "ui/TabNavigationController.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
+#include "ui/tabs/TabNavigationController.h"
 
 namespace ZAV::Runtime::Core::UI::Screens {
 

@@ -9,8 +9,8 @@
 #include "engine/scene/Transform.h"
 #include "events/handlers/IBalanceUpdatedHandler.h"
 #include "events/handlers/IDiceSelectionChangedHandler.h"
-#include "ui/TabContentViewScreen.h"
-#include "ui/TabNavigationController.h"
+#include "ui/tabs/TabContentViewScreen.h"
+#include "ui/tabs/TabNavigationController.h"
 #include "widgets/BalanceWidget.h"
 #include "widgets/TemplateKit.h"
 

@@ -3,7 +3,7 @@
 #include "engine/async/Delay.h"
 #include "engine/di/Resolver.h"
 #include "events/EventBus.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <memory>
 

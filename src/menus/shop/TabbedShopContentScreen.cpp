@@ -19,8 +19,8 @@
 #include "save/records/IShopData.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
 #include "services/purchasing/Purchaser.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 #include "widgets/MoneyEarnAnimation.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/UtcTime.h"
 #include "save/records/PromoItemData.h"
-#include "ui/TabContentViewScreen.h"
+#include "ui/tabs/TabContentViewScreen.h"
 #include "widgets/BalanceWidget.h"
 #include "widgets/TemplateKit.h"
 

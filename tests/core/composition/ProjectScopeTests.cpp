@@ -44,11 +44,11 @@
 #include "support/RecordingAudio.h"
 #include "support/SaveServiceHost.h"
 #include "support/SceneHost.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
-#include "ui/UIConfig.h"
-#include "ui/UISystem.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UISystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

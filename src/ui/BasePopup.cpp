@@ -1,9 +1,0 @@
-#include "ui/BasePopup.h"
-
-namespace ZAV::Runtime::Services {
-
-void BasePopup::Close() {
-    HideByItself();
-}
-
-}  // namespace ZAV::Runtime::Services
