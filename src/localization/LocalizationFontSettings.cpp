@@ -5,28 +5,28 @@
 namespace ZAV::Localization {
 
 std::shared_ptr<Engine::FontAsset> LocalizationFontSettings::GetFont(const std::string& languageCode) const {
-    for (const auto& entry : m_fontEntries) {
-        if (entry.languageCode == languageCode) return entry.font ? entry.font : m_defaultFont;
+    for (const auto& entry : _fontEntries) {
+        if (entry.languageCode == languageCode) return entry.font ? entry.font : _defaultFont;
     }
-    return m_defaultFont;
+    return _defaultFont;
 }
 
 void LocalizationFontSettings::SetFont(const std::string& languageCode, std::shared_ptr<Engine::FontAsset> font) {
-    for (auto& entry : m_fontEntries) {
+    for (auto& entry : _fontEntries) {
         if (entry.languageCode == languageCode) {
             entry.font = std::move(font);
             return;
         }
     }
-    m_fontEntries.push_back({languageCode, std::move(font)});
+    _fontEntries.push_back({languageCode, std::move(font)});
 }
 
 void LocalizationFontSettings::RemoveFont(const std::string& languageCode) {
-    std::erase_if(m_fontEntries, [&](const FontEntry& entry) { return entry.languageCode == languageCode; });
+    std::erase_if(_fontEntries, [&](const FontEntry& entry) { return entry.languageCode == languageCode; });
 }
 
 int32_t LocalizationFontSettings::GetFontCount() const {
-    return static_cast<int32_t>(std::count_if(m_fontEntries.begin(), m_fontEntries.end(),
+    return static_cast<int32_t>(std::count_if(_fontEntries.begin(), _fontEntries.end(),
                                               [](const FontEntry& e) { return e.font != nullptr; }));
 }
 

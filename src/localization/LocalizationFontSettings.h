@@ -18,8 +18,8 @@ public:
         std::shared_ptr<Engine::FontAsset> font;
     };
 
-    const std::shared_ptr<Engine::FontAsset>& DefaultFont() const { return m_defaultFont; }
-    void SetDefaultFont(std::shared_ptr<Engine::FontAsset> font) { m_defaultFont = std::move(font); }
+    const std::shared_ptr<Engine::FontAsset>& DefaultFont() const { return _defaultFont; }
+    void SetDefaultFont(std::shared_ptr<Engine::FontAsset> font) { _defaultFont = std::move(font); }
 
     // The first entry's font for this exact code, else the default font (which may be none).
     std::shared_ptr<Engine::FontAsset> GetFont(const std::string& languageCode) const;
@@ -27,11 +27,11 @@ public:
     void RemoveFont(const std::string& languageCode);
     // Entries that carry a font.
     int32_t GetFontCount() const;
-    const std::vector<FontEntry>& Entries() const { return m_fontEntries; }
+    const std::vector<FontEntry>& Entries() const { return _fontEntries; }
 
 private:
-    std::shared_ptr<Engine::FontAsset> m_defaultFont;
-    std::vector<FontEntry> m_fontEntries;
+    std::shared_ptr<Engine::FontAsset> _defaultFont;
+    std::vector<FontEntry> _fontEntries;
 };
 
 }  // namespace ZAV::Localization

@@ -30,12 +30,12 @@ public:
     // None when the key exists already. The pointer lives until the list changes.
     SpriteEntry* AddNewEntry(const std::string& spriteKey);
     std::vector<std::string> GetAllSpriteKeys() const;
-    std::vector<SpriteEntry>& GetAllEntries() { return m_spriteEntries; }
-    const std::vector<SpriteEntry>& GetAllEntries() const { return m_spriteEntries; }
-    int32_t GetEntryCount() const { return static_cast<int32_t>(m_spriteEntries.size()); }
+    std::vector<SpriteEntry>& GetAllEntries() { return _spriteEntries; }
+    const std::vector<SpriteEntry>& GetAllEntries() const { return _spriteEntries; }
+    int32_t GetEntryCount() const { return static_cast<int32_t>(_spriteEntries.size()); }
 
 private:
-    std::vector<SpriteEntry> m_spriteEntries;
+    std::vector<SpriteEntry> _spriteEntries;
 };
 
 }  // namespace ZAV::Localization

@@ -27,26 +27,26 @@ public:
         if (target == nullptr || !m_useLocalizedSprite || m_spriteKey.empty()) return;
         if (auto sprite = LocalizationManager::GetSprite(m_spriteKey)) {
             target->SetSprite(std::move(sprite));
-        } else if (m_keepOriginalIfNotFound && m_originalSprite) {
-            target->SetSprite(m_originalSprite);
+        } else if (m_keepOriginalIfNotFound && _originalSprite) {
+            target->SetSprite(_originalSprite);
         }
     }
-    int32_t LastLanguageVersion() const { return m_lastLanguageVersion; }
+    int32_t LastLanguageVersion() const { return _lastLanguageVersion; }
 
     void Awake() override {
         _target = GetGameObject().template GetComponent<Target>();
-        if (Target* target = _target.Get(); target && target->GetSprite()) m_originalSprite = target->GetSprite();
+        if (Target* target = _target.Get(); target && target->GetSprite()) _originalSprite = target->GetSprite();
         if (!m_useLocalizedSprite) return;
         _spriteLanguageChanged = LocalizationManager::OnSpriteLanguageChanged().Subscribe([this](const std::string&) {
             if (!GetGameObject().ActiveInHierarchy() || !m_useLocalizedSprite) return;
             UpdateSprite();
-            m_lastLanguageVersion = LocalizationManager::LanguageVersion();
+            _lastLanguageVersion = LocalizationManager::LanguageVersion();
         });
     }
     void OnEnable() override {
-        if (m_lastLanguageVersion == LocalizationManager::LanguageVersion()) return;
+        if (_lastLanguageVersion == LocalizationManager::LanguageVersion()) return;
         UpdateSprite();
-        m_lastLanguageVersion = LocalizationManager::LanguageVersion();
+        _lastLanguageVersion = LocalizationManager::LanguageVersion();
     }
     void OnDestroy() override { _spriteLanguageChanged.Reset(); }
 
@@ -56,8 +56,8 @@ protected:
 
 private:
     Engine::Ref<Target> _target;
-    std::shared_ptr<Engine::Sprite> m_originalSprite;
-    int32_t m_lastLanguageVersion = -1;
+    std::shared_ptr<Engine::Sprite> _originalSprite;
+    int32_t _lastLanguageVersion = -1;
     Engine::Subscription _spriteLanguageChanged;
 };
 

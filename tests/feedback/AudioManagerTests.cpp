@@ -72,9 +72,9 @@ protected:
     }
     void Frames(int n = 2) { host.Step(n); }
     // Starts the manager and loads the records with these switches.
-    void Load(bool sound, bool music_, bool haptic = true) {
+    void Load(bool sound, bool musicOn, bool haptic = true) {
         Frames(1);
-        save->FinishLoad(sound, music_, haptic);
+        save->FinishLoad(sound, musicOn, haptic);
         Frames(2);
         ASSERT_TRUE(manager->SettingsApplied());
     }

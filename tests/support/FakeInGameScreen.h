@@ -106,7 +106,7 @@ public:
     int hintStops = 0;
     // Tile values flown to the round scores, with the side ("P" or "O").
     std::vector<std::string> flights;
-    bool hasValidator() const { return static_cast<bool>(_validator); }
+    bool HasValidator() const { return static_cast<bool>(_validator); }
 
     float AIDiceRollDelay() const override { return 0.6f; }
     float AITileCloseDelay() const override { return 0.3f; }

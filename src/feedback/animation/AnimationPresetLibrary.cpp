@@ -554,29 +554,29 @@ Engine::Sequence AnimationPresetLibrary::CreateSequence(Engine::Ref<Engine::Tran
         return {};
     }
     AnimationPresetOptions sanitized = AnimationPresetOptions::Sanitize(options ? *options : DefaultOptions());
-    float I = std::max(sanitized.Intensity, 0.01f);
+    float strength = std::max(sanitized.Intensity, 0.01f);
     float d = std::max(duration, 0.f);
     ResolvedEase ease = ResolveEase(presetType, sanitized);
     Engine::TweenManager* manager = Manager();
     if (!manager) return {};
 
     Engine::Sequence sequence;
-    Vector3 S = target->LocalScale();
+    Vector3 rest = target->LocalScale();
     switch (presetType) {
         case P::Bounce:
             sequence = PhasesOf(*manager);
-            sequence.Append(ScaleTo(target, S * (1.f + 0.2f * I), 0.4f * d, ease));
-            sequence.Append(ScaleTo(target, S, 0.6f * d, ease));
+            sequence.Append(ScaleTo(target, rest * (1.f + 0.2f * strength), 0.4f * d, ease));
+            sequence.Append(ScaleTo(target, rest, 0.6f * d, ease));
             break;
         case P::SquashStretch: {
-            float s = 0.25f * std::max(I, 0.1f);
+            float s = 0.25f * std::max(strength, 0.1f);
             sequence = PhasesOf(*manager);
-            sequence.Append(ScaleTo(target, {S.x * (1.f + s), S.y * (1.f - s), S.z}, d / 2.f, ease));
-            sequence.Append(ScaleTo(target, S, d / 2.f, ease));
+            sequence.Append(ScaleTo(target, {rest.x * (1.f + s), rest.y * (1.f - s), rest.z}, d / 2.f, ease));
+            sequence.Append(ScaleTo(target, rest, d / 2.f, ease));
             break;
         }
         case P::Hover: {
-            float h = 5.f * std::max(I, 0.1f);
+            float h = 5.f * std::max(strength, 0.1f);
             float half = std::max(d / 2.f, 0.01f);
             Vector3 p = target->LocalPosition();
             Vector3 e = target->LocalEulerAngles();
@@ -594,13 +594,13 @@ Engine::Sequence AnimationPresetLibrary::CreateSequence(Engine::Ref<Engine::Tran
             break;
         }
         case P::Stamp:
-            sequence = BuildStampSequence(target, d, I, StampMode::Normal, ease);
+            sequence = BuildStampSequence(target, d, strength, StampMode::Normal, ease);
             break;
         case P::StampAppear:
-            sequence = BuildStampSequence(target, d, I, StampMode::Appear, ease);
+            sequence = BuildStampSequence(target, d, strength, StampMode::Appear, ease);
             break;
         case P::StampDisappear:
-            sequence = BuildStampSequence(target, d, I, StampMode::Disappear, ease);
+            sequence = BuildStampSequence(target, d, strength, StampMode::Disappear, ease);
             break;
         default:
             Engine::Log::Warning(
@@ -629,23 +629,23 @@ Engine::Sequence AnimationPresetLibrary::BuildStampSequence(Engine::Ref<Engine::
     float squash = std::max(1.f - 0.4f * s, 0.1f);
     float d = duration;
     // Read before Appear zeroes it, so that the stamp grows back to the size the target had.
-    Vector3 S = target->LocalScale();
+    Vector3 rest = target->LocalScale();
     Engine::Sequence sequence = manager->NewSequence();
     switch (mode) {
         case StampMode::Normal:
-            sequence.Append(ScaleTo(target, S * overshoot, 0.25f * d, ease));
-            sequence.Append(ScaleTo(target, S * squash, 0.35f * d, ease));
-            sequence.Append(ScaleTo(target, S, 0.4f * d, ease));
+            sequence.Append(ScaleTo(target, rest * overshoot, 0.25f * d, ease));
+            sequence.Append(ScaleTo(target, rest * squash, 0.35f * d, ease));
+            sequence.Append(ScaleTo(target, rest, 0.4f * d, ease));
             break;
         case StampMode::Appear:
             target->SetLocalScale(Vector3::Zero());
-            sequence.Append(ScaleTo(target, S * overshoot, 0.35f * d, ease));
-            sequence.Append(ScaleTo(target, S * squash, 0.25f * d, ease));
-            sequence.Append(ScaleTo(target, S, 0.4f * d, ease));
+            sequence.Append(ScaleTo(target, rest * overshoot, 0.35f * d, ease));
+            sequence.Append(ScaleTo(target, rest * squash, 0.25f * d, ease));
+            sequence.Append(ScaleTo(target, rest, 0.4f * d, ease));
             break;
         case StampMode::Disappear:
-            sequence.Append(ScaleTo(target, S * overshoot, 0.25f * d, ease));
-            sequence.Append(ScaleTo(target, S * squash, 0.25f * d, ease));
+            sequence.Append(ScaleTo(target, rest * overshoot, 0.25f * d, ease));
+            sequence.Append(ScaleTo(target, rest * squash, 0.25f * d, ease));
             sequence.Append(ScaleTo(target, Vector3::Zero(), 0.5f * d, ease));
             break;
     }
@@ -657,10 +657,10 @@ Engine::Tween AnimationPresetLibrary::BuildSquashStretchTween(Engine::Ref<Engine
     if (!target.IsAlive()) return {};
     float d = std::max(duration, 0.f);
     float s = 0.25f * std::max(intensity, 0.1f);
-    Vector3 S = target->LocalScale();
-    Tween squash = Engine::TransformTweens::Scale(target, {S.x * (1.f + s), S.y * (1.f - s), S.z}, d / 2.f);
+    Vector3 rest = target->LocalScale();
+    Tween squash = Engine::TransformTweens::Scale(target, {rest.x * (1.f + s), rest.y * (1.f - s), rest.z}, d / 2.f);
     squash.SetEase(Engine::Ease::OutQuad);
-    Tween back = Engine::TransformTweens::Scale(target, S, d / 2.f);
+    Tween back = Engine::TransformTweens::Scale(target, rest, d / 2.f);
     back.SetEase(Engine::Ease::InQuad).SetDelay(d / 2.f);
     return back;
 }
@@ -741,12 +741,12 @@ Engine::Vector3 AnimationPresetLibrary::CalculateSlideOffset(Engine::Ref<Engine:
         if (rootRect) {
             Engine::Rect outer = rootRect->GetRect();
             Engine::Rect inner = rect->GetRect();
-            float W = std::abs(outer.width), H = std::abs(outer.height);
+            float outerWidth = std::abs(outer.width), outerHeight = std::abs(outer.height);
             float w = std::abs(inner.width), h = std::abs(inner.height);
             if (std::abs(dir.x) >= std::abs(dir.y)) {
-                return {(dir.x >= 0.f ? 1.f : -1.f) * (margin + (W + w) / 2.f), 0.f, 0.f};
+                return {(dir.x >= 0.f ? 1.f : -1.f) * (margin + (outerWidth + w) / 2.f), 0.f, 0.f};
             }
-            return {0.f, (dir.y >= 0.f ? 1.f : -1.f) * (margin + (H + h) / 2.f), 0.f};
+            return {0.f, (dir.y >= 0.f ? 1.f : -1.f) * (margin + (outerHeight + h) / 2.f), 0.f};
         }
     }
     float screen = 0.f;
