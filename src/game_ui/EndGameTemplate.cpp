@@ -213,9 +213,8 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
 }  // namespace
 
 const std::vector<std::string>& EndGameTemplateArtKeys() {
-    static const std::vector<std::string> keys = {"art/ui/coin",           "art/icons/star",
-                                                  "art/icons/home",        "art/avatars/avatar_01",
-                                                  "art/avatars/avatar_frame", "art/ui/felt"};
+    static const std::vector<std::string> keys = {"art/ui/coin",           "art/icons/star",           "art/icons/home",
+                                                  "art/avatars/avatar_01", "art/avatars/avatar_frame", "art/ui/felt"};
     return keys;
 }
 

@@ -26,8 +26,8 @@ void LocalizationFontSettings::RemoveFont(const std::string& languageCode) {
 }
 
 int32_t LocalizationFontSettings::GetFontCount() const {
-    return static_cast<int32_t>(std::count_if(_fontEntries.begin(), _fontEntries.end(),
-                                              [](const FontEntry& e) { return e.font != nullptr; }));
+    return static_cast<int32_t>(
+        std::count_if(_fontEntries.begin(), _fontEntries.end(), [](const FontEntry& e) { return e.font != nullptr; }));
 }
 
 }  // namespace ZAV::Localization

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <vector>
 
-#include "support/TestApp.h"
 #include "support/BuildPaths.h"
+#include "support/TestApp.h"
 
 namespace {
 
@@ -108,8 +108,9 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAShortMessage) {
 TEST(Smoke, HeadlessScreenshotShowsTheTable) {
     TestSupport::TempFolder folder;
     auto png = folder.Path() / "shot.png";
-    std::string command = std::string(TestPaths::Executable()) + " --headless --frames 3 --log-level error --data-dir " +
-                          (folder.Path() / "data").string() + " --screenshot " + png.string();
+    std::string command = std::string(TestPaths::Executable()) +
+                          " --headless --frames 3 --log-level error --data-dir " + (folder.Path() / "data").string() +
+                          " --screenshot " + png.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     SDL_Surface* raw = IMG_Load(png.c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();

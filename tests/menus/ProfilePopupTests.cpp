@@ -7,8 +7,8 @@
 #include "menus/MenuHost.h"
 #include "menus/popups/ProfilePopup.h"
 #include "menus/widgets/ProfileAvatarGridItemWidget.h"
-#include "widgets/PlayerCardTemplate.h"
 #include "support/BuildPaths.h"
+#include "widgets/PlayerCardTemplate.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

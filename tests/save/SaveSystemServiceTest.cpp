@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/device/Preferences.h"
+#include "support/BuildPaths.h"
 #include "support/SaveServiceHost.h"
 #include "support/TestApp.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +285,8 @@ TEST(SaveSystemService, RecordsChangedOnTheMainThreadWhileSavesRunReachTheFiles)
 }
 
 TEST(SaveSystemService, ShippedSettingsLoadOnStartSaveOnPauseEveryFifthBackupAndVersionEveryRecord) {
-    auto settings = PlayerDataSO::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets/config/PlayerDataSO.json");
+    auto settings =
+        PlayerDataSO::Load(std::filesystem::path(TestPaths::SourceDir()) / "assets/config/PlayerDataSO.json");
     ASSERT_TRUE(settings.has_value());
     EXPECT_TRUE(settings->LoadOnStart);
     EXPECT_TRUE(settings->SaveOnQuit);

@@ -74,9 +74,12 @@ Task<AsyncGate::Releaser> AsyncGate::WaitAsync(CancellationToken token) {
     return task;
 }
 
-bool AsyncGate::IsHeld() const { return _state->held; }
+bool AsyncGate::IsHeld() const {
+    return _state->held;
+}
 
-size_t AsyncGate::WaitingCount() const { return _state->waiters.size(); }
+size_t AsyncGate::WaitingCount() const {
+    return _state->waiters.size();
+}
 
 }  // namespace Engine
-

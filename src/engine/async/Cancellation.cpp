@@ -82,7 +82,9 @@ void CancellationRegistration::Reset() {
     _state.reset();
 }
 
-bool CancellationToken::IsCancellationRequested() const { return _state && _state->cancelled.load(); }
+bool CancellationToken::IsCancellationRequested() const {
+    return _state && _state->cancelled.load();
+}
 
 bool CancellationToken::CanBeCanceled() const {
     if (!_state) return false;
@@ -160,7 +162,9 @@ CancellationTokenSource CancellationTokenSource::CreateLinked(const std::vector<
     return source;
 }
 
-bool CancellationTokenSource::IsCancellationRequested() const { return _state && _state->cancelled.load(); }
+bool CancellationTokenSource::IsCancellationRequested() const {
+    return _state && _state->cancelled.load();
+}
 
 void CancellationTokenSource::Cancel() {
     if (_state) _state->Cancel();

@@ -43,7 +43,9 @@ inline Task<> DelayFrames(int frames, CancellationToken token) {
 inline Task<> NextFrame(Timing timing = Timing::Update, CancellationToken token = {}) {
     return DelayFrames(1, timing, token);
 }
-inline Task<> NextFrame(CancellationToken token) { return DelayFrames(1, Timing::Update, token); }
+inline Task<> NextFrame(CancellationToken token) {
+    return DelayFrames(1, Timing::Update, token);
+}
 
 // Resumes at the next pass of `timing`, which is later in this same frame when that point has not been
 // reached yet (for example the end of the current frame from an Update).

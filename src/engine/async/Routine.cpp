@@ -29,7 +29,9 @@ struct RoutineRunner::State {
 
 RoutineRunner::RoutineRunner() : _state(std::make_shared<State>()) {}
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
 RoutineHandle RoutineRunner::Start(Body body) {
     uint64_t id = _state->nextId++;
@@ -57,16 +59,22 @@ RoutineHandle RoutineRunner::Start(Body body) {
     return RoutineHandle{id};
 }
 
-void RoutineRunner::Stop(RoutineHandle handle) { _state->Stop(handle.id); }
+void RoutineRunner::Stop(RoutineHandle handle) {
+    _state->Stop(handle.id);
+}
 
 void RoutineRunner::StopAll() {
     // A routine may start another while it unwinds; those are stopped too.
     while (!_state->running.empty()) _state->Stop(_state->running.begin()->first);
 }
 
-bool RoutineRunner::IsRunning(RoutineHandle handle) const { return _state->running.count(handle.id) != 0; }
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+    return _state->running.count(handle.id) != 0;
+}
 
-size_t RoutineRunner::RunningCount() const { return _state->running.size(); }
+size_t RoutineRunner::RunningCount() const {
+    return _state->running.size();
+}
 
 namespace {
 Task<> CallAfter(double seconds, std::function<void()> fn, CancellationToken token) {
@@ -85,9 +93,8 @@ void DelayedCalls::Prune() {
 
 void DelayedCalls::Invoke(const std::string& name, double seconds, std::function<void()> fn) {
     Prune();
-    auto handle = _runner.Start([seconds, fn = std::move(fn)](CancellationToken token) {
-        return CallAfter(seconds, fn, token);
-    });
+    auto handle =
+        _runner.Start([seconds, fn = std::move(fn)](CancellationToken token) { return CallAfter(seconds, fn, token); });
     _calls.emplace_back(name, handle);
 }
 
@@ -108,6 +115,8 @@ bool DelayedCalls::IsInvoking(const std::string& name) const {
                        [&](const auto& call) { return call.first == name && _runner.IsRunning(call.second); });
 }
 
-bool DelayedCalls::IsInvoking() const { return _runner.RunningCount() != 0; }
+bool DelayedCalls::IsInvoking() const {
+    return _runner.RunningCount() != 0;
+}
 
 }  // namespace Engine

@@ -231,10 +231,8 @@ class TaskPromise : public TaskPromiseBase<T> {
 public:
     Task<T> get_return_object();
     template <typename U>
-        requires std::is_convertible_v<U&&, T>
-    void return_value(U&& value) {
-        this->_state->SetValue(std::forward<U>(value));
-    }
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& value) { this->_state->SetValue(std::forward<U>(value)); }
 };
 
 template <>
@@ -267,16 +265,13 @@ public:
     }
     static Task FromCanceled() { return FromException(std::make_exception_ptr(OperationCanceled())); }
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         auto state = std::make_shared<Detail::TaskState<T>>();
         state->SetValue(std::move(value));
         state->MarkCompleted();
         return Task(std::move(state));
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto state = std::make_shared<Detail::TaskState<T>>();
         state->MarkCompleted();
         return Task(std::move(state));

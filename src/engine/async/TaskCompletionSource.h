@@ -25,16 +25,13 @@ public:
 
     // False, and nothing changes, when the task has already completed.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         auto state = _producer->state;
         if (state->IsCompleted()) return false;
         state->SetValue(std::move(value));
         return Finish(state);
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() requires std::is_void_v<T> {
         auto state = _producer->state;
         if (state->IsCompleted()) return false;
         return Finish(state);

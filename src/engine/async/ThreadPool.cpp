@@ -6,7 +6,9 @@ namespace Engine {
 
 ThreadPool::ThreadPool(int threads) : _threadCount(threads < 1 ? 1 : threads) {}
 
-ThreadPool::~ThreadPool() { Stop(); }
+ThreadPool::~ThreadPool() {
+    Stop();
+}
 
 void ThreadPool::Submit(std::function<void()> job) {
     {

@@ -20,7 +20,9 @@ Font::~Font() {
     if (_font) TTF_CloseFont(_font);
 }
 
-int Font::LineHeight() const { return TTF_FontLineSkip(_font); }
+int Font::LineHeight() const {
+    return TTF_FontLineSkip(_font);
+}
 
 std::shared_ptr<Texture> Font::RenderLine(IRenderer& renderer, const std::string& utf8, Color color) const {
     if (utf8.empty()) return nullptr;

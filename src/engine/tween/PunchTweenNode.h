@@ -20,8 +20,8 @@ public:
     using Traits = TweenValueTraits<T>;
     static constexpr int N = Traits::N;
 
-    PunchTweenNode(TweenManager* owner, std::function<T()> getter, std::function<void(const T&)> setter,
-                   T strength, float vibrato, float elasticity)
+    PunchTweenNode(TweenManager* owner, std::function<T()> getter, std::function<void(const T&)> setter, T strength,
+                   float vibrato, float elasticity)
         : TweenNode(owner),
           _getter(std::move(getter)),
           _setter(std::move(setter)),

@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-SequenceNode::SequenceNode(TweenManager* owner) : TweenNode(owner) { ease = Ease::Linear; }
+SequenceNode::SequenceNode(TweenManager* owner) : TweenNode(owner) {
+    ease = Ease::Linear;
+}
 
 bool SequenceNode::Contains(const TweenNode* node) const {
     for (const auto& e : _entries) {

@@ -22,8 +22,8 @@ public:
     using Traits = TweenValueTraits<T>;
     static constexpr int N = Traits::N;
 
-    ShakeTweenNode(TweenManager* owner, Random& random, std::function<T()> getter,
-                   std::function<void(const T&)> setter, T strength, float vibrato, float randomness, bool fadeOut)
+    ShakeTweenNode(TweenManager* owner, Random& random, std::function<T()> getter, std::function<void(const T&)> setter,
+                   T strength, float vibrato, float randomness, bool fadeOut)
         : TweenNode(owner),
           _random(random),
           _getter(std::move(getter)),

@@ -20,7 +20,9 @@ std::shared_ptr<TweenNode> Tween::TopNode() const {
     return node;
 }
 
-bool Tween::IsAlive() const { return Node() != nullptr; }
+bool Tween::IsAlive() const {
+    return Node() != nullptr;
+}
 
 bool Tween::IsPaused() const {
     auto node = Node();
@@ -34,7 +36,9 @@ bool Tween::IsPlaying() const {
     return !node->paused;
 }
 
-TweenState Tween::State() const { return _status ? _status->state : TweenState::Killed; }
+TweenState Tween::State() const {
+    return _status ? _status->state : TweenState::Killed;
+}
 
 bool Tween::IsInSequence() const {
     auto node = Node();

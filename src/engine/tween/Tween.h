@@ -53,10 +53,10 @@ public:
     // Ties the tween to the object behind a handle (anything with IsAlive() and Address(), such as
     // Ref<T>): it dies with the object and is killed by the object's key.
     template <typename Handle>
-        requires requires(const Handle& h) {
-            { h.IsAlive() } -> std::convertible_to<bool>;
-            { h.Address() } -> std::convertible_to<const void*>;
-        }
+    requires requires(const Handle& h) {
+        { h.IsAlive() } -> std::convertible_to<bool>;
+        { h.Address() } -> std::convertible_to<const void*>;
+    }
     Tween& SetTarget(const Handle& handle) {
         return SetTarget(handle.Address(), [handle] { return handle.IsAlive(); });
     }

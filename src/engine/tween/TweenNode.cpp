@@ -35,7 +35,9 @@ double TweenNode::FullDuration() const {
     return duration * std::max(loops, 1);
 }
 
-bool TweenNode::TargetAlive() const { return !targetAlive || targetAlive(); }
+bool TweenNode::TargetAlive() const {
+    return !targetAlive || targetAlive();
+}
 
 float TweenNode::EasedProgress(double local) const {
     float u = duration > 0.0 ? static_cast<float>(local / duration) : 1.f;
@@ -56,7 +58,7 @@ int TweenNode::CycleAt(double p) const {
     if (loops >= 0 && p >= FullDuration()) return std::max(loops, 1) - 1;
     double c = std::floor(p / duration);
     return c > static_cast<double>(std::numeric_limits<int>::max() - 1) ? std::numeric_limits<int>::max() - 1
-                                                                          : static_cast<int>(c);
+                                                                        : static_cast<int>(c);
 }
 
 double TweenNode::LocalAt(double p, int cycle) const {

@@ -28,8 +28,7 @@ struct TweenValueTraits<T> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct TweenValueTraits<T> {
+requires(!std::same_as<T, bool>) struct TweenValueTraits<T> {
     static constexpr int N = 1;
     static void Split(const T& v, double* out) { out[0] = static_cast<double>(v); }
     // nearbyint rounds halves to even under the default rounding mode.
@@ -46,21 +45,29 @@ struct TweenValueTraits<Color> {
         out[3] = c.a;
     }
     static uint8_t Channel(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
-    static Color Join(const double* in) { return Color{Channel(in[0]), Channel(in[1]), Channel(in[2]), Channel(in[3])}; }
+    static Color Join(const double* in) {
+        return Color{Channel(in[0]), Channel(in[1]), Channel(in[2]), Channel(in[3])};
+    }
 };
 
 template <typename T>
 concept TweenVector2 = requires(T v) {
     { v.x } -> std::convertible_to<float>;
     { v.y } -> std::convertible_to<float>;
-} && !requires(T v) { v.z; };
+}
+&&!requires(T v) {
+    v.z;
+};
 
 template <typename T>
 concept TweenVector3 = requires(T v) {
     { v.x } -> std::convertible_to<float>;
     { v.y } -> std::convertible_to<float>;
     { v.z } -> std::convertible_to<float>;
-} && !requires(T v) { v.w; };
+}
+&&!requires(T v) {
+    v.w;
+};
 
 template <typename T>
 concept TweenVector4 = requires(T v) {

@@ -39,8 +39,8 @@ TEST_F(AsyncGateTest, WaitersEnterOneAtATimeInFifoOrder) {
     // A newcomer queues behind the waiters already there.
     tasks.push_back(Critical(&gate, &trace, "late", 0));
     app->StepFrames(6);
-    EXPECT_EQ(trace, (Trace{"a in", "a out", "b in", "b out", "c in", "c out", "d in", "d out", "late in",
-                            "late out"}));
+    EXPECT_EQ(trace,
+              (Trace{"a in", "a out", "b in", "b out", "c in", "c out", "d in", "d out", "late in", "late out"}));
     EXPECT_FALSE(gate.IsHeld());
 }
 

@@ -77,9 +77,12 @@ TEST_F(TaskTest, CompletionSourceCompletesOnlyOnce) {
     enum class Op { Result, Exception, Canceled };
     auto apply = [](TaskCompletionSource<int>& source, Op op) {
         switch (op) {
-            case Op::Result: return source.TrySetResult(1);
-            case Op::Exception: return source.TrySetException(std::make_exception_ptr(std::runtime_error("x")));
-            case Op::Canceled: return source.TrySetCanceled();
+            case Op::Result:
+                return source.TrySetResult(1);
+            case Op::Exception:
+                return source.TrySetException(std::make_exception_ptr(std::runtime_error("x")));
+            case Op::Canceled:
+                return source.TrySetCanceled();
         }
         return false;
     };

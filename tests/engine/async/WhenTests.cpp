@@ -18,7 +18,9 @@ using Testing::Counted;
 
 using WhenTest = AsyncTest;
 
-std::exception_ptr Failure(const char* message) { return std::make_exception_ptr(std::runtime_error(message)); }
+std::exception_ptr Failure(const char* message) {
+    return std::make_exception_ptr(std::runtime_error(message));
+}
 
 std::string Outcome(const Task<>& task) {
     if (!task.IsCompleted()) return "pending";
@@ -52,10 +54,18 @@ TEST_F(WhenTest, WhenAllWaitsForEveryTaskAndReportsTheFirstFailureInOrder) {
         for (size_t i = c.ends.size(); i-- > 0;) {
             EXPECT_FALSE(all.IsCompleted()) << c.outcome << " finished before every task ended";
             switch (c.ends[i]) {
-                case End::Ok: sources[i].TrySetResult(); break;
-                case End::Fail1: sources[i].TrySetException(Failure("first")); break;
-                case End::Fail2: sources[i].TrySetException(Failure("second")); break;
-                case End::Cancel: sources[i].TrySetCanceled(); break;
+                case End::Ok:
+                    sources[i].TrySetResult();
+                    break;
+                case End::Fail1:
+                    sources[i].TrySetException(Failure("first"));
+                    break;
+                case End::Fail2:
+                    sources[i].TrySetException(Failure("second"));
+                    break;
+                case End::Cancel:
+                    sources[i].TrySetCanceled();
+                    break;
             }
         }
         EXPECT_EQ(Outcome(all), c.outcome);
@@ -68,7 +78,9 @@ Task<int> Number(int value, int frames) {
     co_return value;
 }
 
-Task<> Nothing(int frames) { co_await DelayFrames(frames); }
+Task<> Nothing(int frames) {
+    co_await DelayFrames(frames);
+}
 
 TEST_F(WhenTest, WhenAllCollectsResultsOfOneTypeAndOfMixedTypes) {
     auto same = WhenAll(std::vector<Task<int>>{Number(1, 3), Number(2, 1), Number(3, 2)});

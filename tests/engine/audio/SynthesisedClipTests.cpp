@@ -9,8 +9,8 @@
 #include "engine/audio/WavData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"
-#include "support/TestApp.h"
 #include "support/BuildPaths.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,8 +107,8 @@ TEST(SynthesisedClips, BadRecipesAreRefusedWithoutWritingAClip) {
         fs::path recipe = folder.Path() / "bad.json";
         fs::path out = folder.Path() / "bad.wav";
         std::ofstream(recipe) << text;
-        std::string command =
-            std::string("'") + TestPaths::SoundSynth() + "' '" + recipe.string() + "' '" + out.string() + "' 2>/dev/null";
+        std::string command = std::string("'") + TestPaths::SoundSynth() + "' '" + recipe.string() + "' '" +
+                              out.string() + "' 2>/dev/null";
         EXPECT_NE(std::system(command.c_str()), 0) << text;
         EXPECT_FALSE(fs::exists(out)) << text;
     }

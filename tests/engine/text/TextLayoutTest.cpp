@@ -138,9 +138,9 @@ TEST_F(TextLayoutTest, LinesBreakOnlyWhereALineMayBreak) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"Neu-würfeln", {"Neu-", "würfeln"}},      // after a hyphen
-        {"ab  cd", {"ab", "cd"}},                  // spaces hang at the end
-        {"a\nbb cc", {"a", "bb", "cc"}},           // a line break, then a space
+        {"Neu-würfeln", {"Neu-", "würfeln"}},           // after a hyphen
+        {"ab  cd", {"ab", "cd"}},                       // spaces hang at the end
+        {"a\nbb cc", {"a", "bb", "cc"}},                // a line break, then a space
         {"Zar <sprite=0>25", {"Zar", "<sprite=0>25"}},  // the icon stays with its number
     };
     for (const auto& c : cases) {

@@ -97,10 +97,9 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsOutsideItsKeys) {
         float t;
         float expected;
     } cases[] = {
-        {linear, 0.25f, 0.25f}, {linear, 0.8f, 0.8f},  {linear, -1.f, 0.f},  {linear, 2.f, 1.f},
-        {smooth, 0.5f, 0.5f},   {smooth, 0.25f, 0.15625f},                   {hill, 0.5f, 1.f},
-        {hill, 0.25f, 0.5f},    {hill, 0.75f, 0.5f},   {hill, 1.f, 0.f},     {step, 0.99f, 2.f},
-        {step, 1.f, 5.f},
+        {linear, 0.25f, 0.25f}, {linear, 0.8f, 0.8f},      {linear, -1.f, 0.f}, {linear, 2.f, 1.f},
+        {smooth, 0.5f, 0.5f},   {smooth, 0.25f, 0.15625f}, {hill, 0.5f, 1.f},   {hill, 0.25f, 0.5f},
+        {hill, 0.75f, 0.5f},    {hill, 1.f, 0.f},          {step, 0.99f, 2.f},  {step, 1.f, 5.f},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.t), c.expected, 1e-6f) << "t=" << c.t;
     EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0.f);

@@ -76,8 +76,9 @@ TEST_F(PunchShakeTest, ShakeFallsOffAndIsReproducibleFromTheSeed) {
         manager.GetRandom().Seed(seed);
         Vec3 v;
         std::vector<float> xs;
-        manager.Shake<Vec3>([&] { return v; }, [&](const Vec3& x) { v = x; }, Vec3{10.f, 10.f, 0.f}, 1.f, 20.f, 90.f,
-                            fadeOut)
+        manager
+            .Shake<Vec3>([&] { return v; }, [&](const Vec3& x) { v = x; }, Vec3{10.f, 10.f, 0.f}, 1.f, 20.f, 90.f,
+                         fadeOut)
             .SetEase(Ease::Linear);
         for (int i = 0; i < 64; ++i) {
             manager.Update(1.f / 64.f, 1.f / 64.f);

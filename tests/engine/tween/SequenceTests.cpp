@@ -20,14 +20,14 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksPlaceStepsInTime) {
     float now = 0.f;
     bool completed = false;
     Sequence seq = tweens.NewSequence();
-    seq.Append(Linear(a, 1.f, 0.5f))                             // 0     .. 0.5
-        .Join(Linear(b, 1.f, 0.25f))                             // 0     .. 0.25
-        .Append(Linear(c, 1.f, 0.25f))                           // 0.5   .. 0.75
-        .Join(Linear(d, 1.f, 0.125f))                            // 0.5   .. 0.625
-        .Insert(0.125f, Linear(e, 1.f, 0.25f))                   // 0.125 .. 0.375
-        .AppendInterval(0.25f)                                   // end at 1
-        .AppendCallback([&] { callbackTimes.push_back(now); })   // at 1
-        .Join(Linear(f, 1.f, 0.25f).SetDelay(0.125f))            // 1.125 .. 1.375
+    seq.Append(Linear(a, 1.f, 0.5f))                            // 0     .. 0.5
+        .Join(Linear(b, 1.f, 0.25f))                            // 0     .. 0.25
+        .Append(Linear(c, 1.f, 0.25f))                          // 0.5   .. 0.75
+        .Join(Linear(d, 1.f, 0.125f))                           // 0.5   .. 0.625
+        .Insert(0.125f, Linear(e, 1.f, 0.25f))                  // 0.125 .. 0.375
+        .AppendInterval(0.25f)                                  // end at 1
+        .AppendCallback([&] { callbackTimes.push_back(now); })  // at 1
+        .Join(Linear(f, 1.f, 0.25f).SetDelay(0.125f))           // 1.125 .. 1.375
         .InsertCallback(0.25f, [&] { callbackTimes.push_back(now); })
         .OnComplete([&] { completed = true; });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.375f);
@@ -37,9 +37,9 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksPlaceStepsInTime) {
         float a, b, c, d, e, f;
     };
     const Row rows[] = {
-        {0.125f, 0.25f, 0.5f, 0.f, 0.f, 0.f, 0.f},      {0.25f, 0.5f, 1.f, 0.f, 0.f, 0.5f, 0.f},
-        {0.5625f, 1.f, 1.f, 0.25f, 0.5f, 1.f, 0.f},     {1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 0.f},
-        {1.25f, 1.f, 1.f, 1.f, 1.f, 1.f, 0.5f},         {1.375f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f},
+        {0.125f, 0.25f, 0.5f, 0.f, 0.f, 0.f, 0.f},  {0.25f, 0.5f, 1.f, 0.f, 0.f, 0.5f, 0.f},
+        {0.5625f, 1.f, 1.f, 0.25f, 0.5f, 1.f, 0.f}, {1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 0.f},
+        {1.25f, 1.f, 1.f, 1.f, 1.f, 1.f, 0.5f},     {1.375f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f},
     };
     for (const auto& row : rows) {
         while (now < row.at) {
@@ -102,8 +102,8 @@ TEST_F(SequenceTest, NestedSequencesAndPerStepCallbacksRunInOrder) {
         .OnComplete(log("outer done"));
     EXPECT_TRUE(inner.IsInSequence());
     Step(0.5f);
-    EXPECT_EQ(events, (std::vector<std::string>{"a done", "b start", "c done", "b done", "inner callback",
-                                                "inner done", "outer cycle", "outer done"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a done", "b start", "c done", "b done", "inner callback", "inner done",
+                                                "outer cycle", "outer done"}));
     EXPECT_FALSE(inner.IsAlive());
     EXPECT_EQ(inner.State(), TweenState::Completed);
 }
@@ -117,9 +117,9 @@ TEST_F(SequenceTest, LoopingSequencesRestartOrRunBackward) {
     };
     // a: 0 -> 1 over [0, 0.5], b: 0 -> 1 over [0.5, 1], a callback at 0.5; two cycles.
     const Case cases[] = {
-        {LoopType::Restart, 1.25f, 0.5f, 0.f, 1},  {LoopType::Restart, 1.75f, 1.f, 0.5f, 2},
-        {LoopType::Restart, 2.f, 1.f, 1.f, 2},     {LoopType::Yoyo, 1.25f, 1.f, 0.5f, 1},
-        {LoopType::Yoyo, 1.75f, 0.5f, 0.f, 1},     {LoopType::Yoyo, 2.f, 0.f, 0.f, 1},
+        {LoopType::Restart, 1.25f, 0.5f, 0.f, 1}, {LoopType::Restart, 1.75f, 1.f, 0.5f, 2},
+        {LoopType::Restart, 2.f, 1.f, 1.f, 2},    {LoopType::Yoyo, 1.25f, 1.f, 0.5f, 1},
+        {LoopType::Yoyo, 1.75f, 0.5f, 0.f, 1},    {LoopType::Yoyo, 2.f, 0.f, 0.f, 1},
         {LoopType::Rewind, 2.f, 0.f, 0.f, 2},
     };
     for (const auto& c : cases) {

@@ -38,9 +38,9 @@ TEST_F(TweenTest, RelativeAndFromTweensResolveAgainstTheValueAtStart) {
     };
     const Case cases[] = {
         {"to", false, false, 6.f, 10.f},
-        {"relative", true, false, 7.f, 12.f},      // 2 -> 2 + 10
-        {"from", false, true, 6.f, 2.f},           // 10 -> 2 (the value at start)
-        {"relative from", true, true, 7.f, 2.f},   // 12 -> 2
+        {"relative", true, false, 7.f, 12.f},     // 2 -> 2 + 10
+        {"from", false, true, 6.f, 2.f},          // 10 -> 2 (the value at start)
+        {"relative from", true, true, 7.f, 2.f},  // 12 -> 2
     };
     for (const auto& c : cases) {
         Prop p{0.f};
@@ -64,10 +64,10 @@ TEST_F(TweenTest, LoopsRunEveryCycleModeAndReportEachCycle) {
     };
     // 0 -> 10 over 1 s, linear.
     const Case cases[] = {
-        {LoopType::Restart, 3, 1.5f, 5.f},       {LoopType::Restart, 3, 3.f, 10.f},
-        {LoopType::Yoyo, 3, 1.25f, 7.5f},        {LoopType::Yoyo, 3, 3.f, 10.f},
-        {LoopType::Yoyo, 2, 2.f, 0.f},           {LoopType::Incremental, 3, 1.5f, 15.f},
-        {LoopType::Incremental, 3, 3.f, 30.f},   {LoopType::Rewind, 2, 1.5f, 5.f},
+        {LoopType::Restart, 3, 1.5f, 5.f},     {LoopType::Restart, 3, 3.f, 10.f},
+        {LoopType::Yoyo, 3, 1.25f, 7.5f},      {LoopType::Yoyo, 3, 3.f, 10.f},
+        {LoopType::Yoyo, 2, 2.f, 0.f},         {LoopType::Incremental, 3, 1.5f, 15.f},
+        {LoopType::Incremental, 3, 3.f, 30.f}, {LoopType::Rewind, 2, 1.5f, 5.f},
         {LoopType::Rewind, 2, 2.f, 0.f},
     };
     for (const auto& c : cases) {
@@ -106,8 +106,9 @@ TEST_F(TweenTest, KillNeverCompletesAndCompleteJumpsToTheEnd) {
     Prop a, b, c;
     std::vector<std::string> events;
     auto watch = [&](Tween t, const std::string& name) {
-        t.OnComplete([&events, name] { events.push_back(name + " complete"); })
-            .OnKill([&events, name] { events.push_back(name + " died"); });
+        t.OnComplete([&events, name] { events.push_back(name + " complete"); }).OnKill([&events, name] {
+            events.push_back(name + " died");
+        });
         t.AddFinishListener([&events, name](bool done) { events.push_back(name + (done ? " finished" : " killed")); });
         return t;
     };
