@@ -9,7 +9,7 @@
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
 #include "core/states/MainMenuState.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/ui/ScrollRect.h"

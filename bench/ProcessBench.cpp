@@ -16,7 +16,7 @@
 
 #include "BenchPaths.h"
 #include "app/GameComposition.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "localization/LocalizationManager.h"

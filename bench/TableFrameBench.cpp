@@ -4,7 +4,7 @@
 // animation, geometry and hit tests only). Reports p50 and p99 of the frame's work time.
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/mesh/DiceCubeRenderer.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "engine/render/Sprite.h"

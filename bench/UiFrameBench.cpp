@@ -10,7 +10,7 @@
 
 #include "app/GameComposition.h"
 #include "engine/runtime/EngineRuntime.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"

@@ -10,7 +10,7 @@
 #include "core/composition/ProjectScope.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/outside/LocalStore.h"

@@ -4,7 +4,7 @@
 #include "core/composition/ProjectScope.h"
 #include "devtools/debug/DebugPanelHost.h"
 #include "devtools/logging/ZavDebugConfig.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
 #include "engine/render/Renderer.h"

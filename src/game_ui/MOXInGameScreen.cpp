@@ -8,7 +8,7 @@
 #include "engine/di/Resolver.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Sequence.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "events/EventBus.h"
 #include "feedback/IAudioManager.h"

@@ -1,6 +1,6 @@
 #include "game_ui/TableTemplates.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/FontAsset.h"

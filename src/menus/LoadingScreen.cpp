@@ -1,7 +1,7 @@
 #include "menus/LoadingScreen.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "menus/ProgressBarWidget.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/ui/Image.h"

@@ -4,7 +4,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonAsset.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Preferences.h"
 #include "engine/render/Renderer.h"

@@ -2,7 +2,7 @@
 // Where the resource layer reports loads, unloads and usages, for the developer tools: the monitor keeps
 // one entry per id (reference count, state, size, usage per tag) and a bounded history. Main thread.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "scenes/ResourceId.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {

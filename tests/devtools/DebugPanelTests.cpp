@@ -5,7 +5,7 @@
 #include "support/SceneHost.h"
 
 #include "app/GameComposition.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"

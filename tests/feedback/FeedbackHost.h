@@ -2,7 +2,7 @@
 // A headless application at 64 frames a second (a step that floats represent exactly) with the engine's
 // runtime and its first frame run, plus builders for test objects.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"

@@ -5,7 +5,7 @@
 #include "feedback/text/GlyphTextLayerAnimator.h"
 #include "ui/elements/AnimatedText.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"

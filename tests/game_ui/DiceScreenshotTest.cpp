@@ -5,7 +5,7 @@
 #include "core/services/IDiceService.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/mesh/DiceCubeRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

@@ -4,7 +4,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/EngineRuntime.h"

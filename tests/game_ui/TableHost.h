@@ -2,7 +2,7 @@
 // A headless engine at 100 frames a second for the table's pieces, with its first frame run and builders
 // for a canvas, rects, images and labels.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

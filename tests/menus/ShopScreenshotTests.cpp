@@ -6,7 +6,7 @@
 #include "core/services/DiceService.h"
 #include "core/services/IBalanceService.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/outside/LocalStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

@@ -1,5 +1,5 @@
 #include "AnalyticsFakes.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/di/Scope.h"

@@ -1,5 +1,5 @@
 #include "AnalyticsFakes.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/device/Preferences.h"
 #include "services/analytics/FirebaseAnalyticsService.h"
 #include "services/purchasing/IapEventBus.h"

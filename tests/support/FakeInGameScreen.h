@@ -4,7 +4,7 @@
 
 #include "core/table/IMOXInGameScreen.h"
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "events/EventBus.h"
 #include "support/FakeUIElement.h"
 #include "support/FakeUISystem.h"

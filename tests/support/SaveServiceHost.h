@@ -4,7 +4,7 @@
 // on the same folder is the next start of the game.
 
 #include "engine/async/Task.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/GameObject.h"
 #include "save/config/PlayerDataSO.h"

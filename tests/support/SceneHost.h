@@ -3,7 +3,7 @@
 // automation), by default on a temporary data folder, for tests that need scene objects and a frame loop.
 // The richer hosts build on it.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Vector2.h"

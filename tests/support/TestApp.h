@@ -2,7 +2,7 @@
 // The headless application every test takes its frame loop from, on a fresh temporary data folder unless
 // the options name one. The hosts (SceneHost and those built on it) hold one of these.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <filesystem>
 #include <memory>

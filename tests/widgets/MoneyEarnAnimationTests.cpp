@@ -2,7 +2,7 @@
 // reports, the capped pool, the label's fade, the parents hidden afterwards, and that every flight,
 // however it ends, reports done exactly once.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TemplateRegistry.h"

@@ -3,7 +3,7 @@
 #include "core/menus/ILoadingScreen.h"
 #include "core/performance/PerformanceService.h"
 #include "engine/async/When.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "ui/system/UIConfigIds.h"

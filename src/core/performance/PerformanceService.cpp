@@ -1,6 +1,6 @@
 #include "core/performance/PerformanceService.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
 

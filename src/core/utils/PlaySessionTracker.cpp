@@ -1,6 +1,6 @@
 #include "core/utils/PlaySessionTracker.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 
 namespace ZAV::Runtime::Core {

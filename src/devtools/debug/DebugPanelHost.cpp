@@ -3,7 +3,7 @@
 #include "devtools/debug/DebugPanelService.h"
 #include "devtools/debug/ImGuiDebugGui.h"
 #include "devtools/debug/SdlDebugKeyboard.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 
 namespace ZAV::Runtime::Services::Debugging {

@@ -1,6 +1,6 @@
 #include "devtools/debug/ImGuiDebugGui.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>

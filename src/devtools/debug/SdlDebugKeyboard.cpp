@@ -1,6 +1,6 @@
 #include "devtools/debug/SdlDebugKeyboard.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <SDL.h>
 

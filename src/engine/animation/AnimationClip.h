@@ -13,7 +13,7 @@
 // localPosition.{x,y,z}, anchoredPosition.{x,y}, localEulerAngles.{x,y,z}, localScale.{x,y,z} and
 // color.{r,g,b,a} (0..1, on the object's graphic). Sprite keys are asset-catalogue keys.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/tween/AnimationCurve.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -340,8 +340,8 @@ void Animator::Write() {
 
 void Animator::OnEnable() {
     EnterDefaults();
-    if (Application* app = Application::Current()) {
-        _frame = app->AddPhaseHandler(FramePhase::Tweens, [this, app] { Advance(app->GetTime().DeltaTime()); });
+    if (IFrame* frame = IFrame::Current()) {
+        _frame = frame->AddPhaseHandler(FramePhase::Tweens, [this, frame] { Advance(frame->GetTime().DeltaTime()); });
     }
 }
 

@@ -11,7 +11,7 @@
 // "clip" is an asset-catalogue key. A state without a clip plays nothing for a length of 0.
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 
 #include <functional>
 #include <memory>

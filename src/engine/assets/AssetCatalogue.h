@@ -12,7 +12,7 @@
 //
 // Immutable once parsed; safe to read from any thread.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 
 #include <map>
 #include <memory>

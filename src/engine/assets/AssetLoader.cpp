@@ -5,7 +5,7 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/async/ThreadPool.h"
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -67,13 +67,13 @@ AssetLoader* AssetLoader::Current() {
     return g_current;
 }
 
-AssetLoader::AssetLoader(Application& app, TemplateRegistry& templates, SceneManager* scenes,
+AssetLoader::AssetLoader(IFrame& frame, TemplateRegistry& templates, SceneManager* scenes,
                          std::filesystem::path catalogueFile)
-    : _app(app),
+    : _frame(frame),
       _templates(templates),
       _scenes(scenes),
-      _assetRoot(app.AssetFolder()),
-      _dataFolder(app.DataFolder()),
+      _assetRoot(frame.AssetFolder()),
+      _dataFolder(frame.DataFolder()),
       _catalogueFile(std::move(catalogueFile)) {
     if (g_current) throw std::logic_error("only one AssetLoader may exist at a time");
     if (_catalogueFile.empty())
@@ -208,7 +208,7 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
             auto hop5 = RunOnThreadPool([file, shown] { return DecodeImage(file, shown); });
             SurfacePtr surface = co_await hop5;
             if (!*alive) throw LoaderGone();
-            auto texture = _app.GetRenderer().CreateTexture(surface.get());
+            auto texture = _frame.GetRenderer().CreateTexture(surface.get());
             if (!texture) throw std::runtime_error("the renderer refused the texture of '" + shown + "'");
             co_return texture;
         }
@@ -229,7 +229,7 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
             auto hop7 = RunOnThreadPool([file, shown] { return DecodeImage(file, shown); });
             SurfacePtr surface = co_await hop7;
             if (!*alive) throw LoaderGone();
-            auto texture = _app.GetRenderer().CreateTexture(surface.get());
+            auto texture = _frame.GetRenderer().CreateTexture(surface.get());
             if (!texture) throw std::runtime_error("the renderer refused the texture of '" + shown + "'");
             co_return Sprite::FromTexture(texture, std::nullopt, name);
         }

@@ -11,7 +11,7 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetHandle.h"
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/SceneInstance.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -27,7 +27,7 @@
 
 namespace Engine {
 
-class Application;
+class IFrame;
 class SceneManager;
 class TemplateRegistry;
 
@@ -35,7 +35,7 @@ class AssetLoader {
 public:
     // `scenes` may be null when nothing loads scenes by key. An empty catalogue file means
     // RuntimePath()/settings.json.
-    AssetLoader(Application& app, TemplateRegistry& templates, SceneManager* scenes = nullptr,
+    AssetLoader(IFrame& frame, TemplateRegistry& templates, SceneManager* scenes = nullptr,
                 std::filesystem::path catalogueFile = {});
     ~AssetLoader();
     AssetLoader(const AssetLoader&) = delete;
@@ -93,7 +93,7 @@ private:
     Task<std::shared_ptr<void>> LoadScene(const AssetEntry& entry, std::shared_ptr<AssetOperation> op);
     std::filesystem::path ResolveOrThrow(const AssetEntry& entry, const std::string& relative) const;
 
-    Application& _app;
+    IFrame& _frame;
     TemplateRegistry& _templates;
     SceneManager* _scenes;
     std::filesystem::path _assetRoot;

@@ -2,7 +2,7 @@
 // A sound as loaded from the catalogue: the encoded file bytes (WAV or OGG), decoded by the audio
 // backend when it is first played.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 
 #include <cstdint>
 #include <string>

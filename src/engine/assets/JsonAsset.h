@@ -2,7 +2,7 @@
 // A configuration asset as loaded: its key and parsed JSON. Turning it into a typed struct is the
 // owner's business.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // A scene loaded through the asset facility: the scene and the scene manager's operation behind it.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoadOperation.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A tagged set of sprites, looked up by sprite name.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/async/Scheduler.h"
 
 #include "engine/async/ThreadPool.h"
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -37,8 +37,8 @@ Scheduler::Scheduler(Time& time, BackgroundWork& background)
 Scheduler::~Scheduler() { Close(); }
 
 Scheduler* Scheduler::Current() {
-    auto* app = Application::Current();
-    return app ? &app->GetScheduler() : nullptr;
+    auto* frame = IFrame::Current();
+    return frame ? &frame->GetScheduler() : nullptr;
 }
 
 Scheduler& Scheduler::Require(const char* what) {

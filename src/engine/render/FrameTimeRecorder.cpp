@@ -1,16 +1,16 @@
 #include "engine/render/FrameTimeRecorder.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
 
-FrameTimeRecorder::FrameTimeRecorder(Application& app) : _app(app) {
+FrameTimeRecorder::FrameTimeRecorder(IFrame& frame) : _frame(frame) {
     // At the start of a frame the previous frame's work time is final.
-    _frameStart = app.AddPhaseHandler(FramePhase::PointerEvents, [this] {
-        if (_started) _samples.push_back(_app.LastFrameWorkSeconds());
+    _frameStart = frame.AddPhaseHandler(FramePhase::PointerEvents, [this] {
+        if (_started) _samples.push_back(_frame.LastFrameWorkSeconds());
         _started = true;
     });
 }

@@ -8,11 +8,11 @@
 
 namespace Engine {
 
-class Application;
+class IFrame;
 
 class FrameTimeRecorder {
 public:
-    explicit FrameTimeRecorder(Application& app);
+    explicit FrameTimeRecorder(IFrame& frame);
 
     // Seconds of work of each finished frame, oldest first.
     const std::vector<double>& Samples() const { return _samples; }
@@ -21,7 +21,7 @@ public:
     void Reset() { _samples.clear(); }
 
 private:
-    Application& _app;
+    IFrame& _frame;
     std::vector<double> _samples;
     bool _started = false;
     Subscription _frameStart;

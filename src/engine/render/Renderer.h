@@ -1,7 +1,7 @@
 #pragma once
 // The drawing interface the engine's UI layer draws through. Main thread only.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/render/Color.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // A picture the UI draws: SVG art rasterised at the size it is drawn, or a region of a texture. Sizes and
 // slicing borders are in the sprite's own units, which the UI treats as reference-resolution units.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/render/Color.h"
 
 #include <cstdint>

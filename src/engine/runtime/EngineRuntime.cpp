@@ -1,5 +1,6 @@
 #include "engine/runtime/EngineRuntime.h"
 
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasSystem.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/Camera.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -14,13 +14,13 @@ constexpr int FALLBACK_HEIGHT = 1920;
 
 int Camera::PixelWidth() const {
     if (_pixelWidth > 0) return _pixelWidth;
-    if (auto* app = Application::Current()) return app->GetRenderer().Width();
+    if (auto* frame = IFrame::Current()) return frame->GetRenderer().Width();
     return FALLBACK_WIDTH;
 }
 
 int Camera::PixelHeight() const {
     if (_pixelHeight > 0) return _pixelHeight;
-    if (auto* app = Application::Current()) return app->GetRenderer().Height();
+    if (auto* frame = IFrame::Current()) return frame->GetRenderer().Height();
     return FALLBACK_HEIGHT;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ChangeMarks.h"
 #include "engine/scene/GameObject.h"
@@ -55,7 +55,7 @@ SceneManager* SceneManager::Current() {
     return g_current;
 }
 
-SceneManager::SceneManager(Application& app) : _app(app) {
+SceneManager::SceneManager(IFrame& frame) : _frame(frame) {
     if (g_current) throw std::logic_error("only one SceneManager may exist at a time");
     g_current = this;
     _survivors = std::make_unique<SceneRecord>();
@@ -63,11 +63,11 @@ SceneManager::SceneManager(Application& app) : _app(app) {
     _survivors->name = "DontDestroyOnLoad";
     _activeSceneId = CreateRecord("", -1).id;
 
-    _subscriptions.push_back(app.AddPhaseHandler(FramePhase::Update, [this] { RunUpdate(); }));
-    _subscriptions.push_back(app.AddPhaseHandler(FramePhase::LateUpdate, [this] { RunLateUpdate(); }));
-    _subscriptions.push_back(app.AddPhaseHandler(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); }));
-    _subscriptions.push_back(app.PauseChanged().Subscribe([this](bool paused) { DeliverPause(paused); }));
-    _subscriptions.push_back(app.Quitting().Subscribe([this] { DeliverQuit(); }));
+    _subscriptions.push_back(frame.AddPhaseHandler(FramePhase::Update, [this] { RunUpdate(); }));
+    _subscriptions.push_back(frame.AddPhaseHandler(FramePhase::LateUpdate, [this] { RunLateUpdate(); }));
+    _subscriptions.push_back(frame.AddPhaseHandler(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); }));
+    _subscriptions.push_back(frame.PauseChanged().Subscribe([this](bool paused) { DeliverPause(paused); }));
+    _subscriptions.push_back(frame.Quitting().Subscribe([this] { DeliverQuit(); }));
 }
 
 SceneManager::~SceneManager() {

@@ -27,7 +27,7 @@
 
 namespace Engine {
 
-class Application;
+class IFrame;
 class Component;
 class GameObject;
 
@@ -37,14 +37,14 @@ class SceneManager {
 public:
     using SceneBuilder = std::function<void(Scene scene)>;
 
-    explicit SceneManager(Application& app);
+    explicit SceneManager(IFrame& frame);
     // Destroys every object (with OnDisable/OnDestroy).
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
     static SceneManager* Current();
-    Application& App() const { return _app; }
+    IFrame& Frame() const { return _frame; }
 
     // --- registration and build list ----------------------------------------------------------------
     // Objects the builder creates (GameObject::Create without a parent, template instances) become the
@@ -185,7 +185,7 @@ private:
     void DeliverPause(bool paused);
     void DeliverQuit();
 
-    Application& _app;
+    IFrame& _frame;
     std::map<std::string, SceneBuilder> _builders;
     std::vector<std::string> _buildList;
     std::vector<std::unique_ptr<SceneRecord>> _scenes;  // loaded scenes in load order

@@ -3,7 +3,7 @@
 // is instantiated. Instances share nothing but what the factory deliberately hands them. Main thread
 // only.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 

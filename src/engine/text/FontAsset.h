@@ -2,7 +2,7 @@
 // A font family as texts use it: a regular face, an optional bold face, their atlases per pixel size,
 // and the sprite set that inline <sprite> tags draw from. Main thread only.
 
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 
 #include <filesystem>
 #include <map>

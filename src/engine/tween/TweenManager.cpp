@@ -1,6 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/tween/SequenceNode.h"
 
@@ -19,10 +19,10 @@ constexpr uint64_t DEFAULT_SEED = 0x7765656e;
 
 TweenManager::TweenManager() : _random(DEFAULT_SEED) { Live().push_back(this); }
 
-TweenManager::TweenManager(Application& app) : _random(app.GetRandom().NextU64()) {
+TweenManager::TweenManager(IFrame& frame) : _random(frame.GetRandom().NextU64()) {
     Live().push_back(this);
-    Time& time = app.GetTime();
-    _phase = app.AddPhaseHandler(FramePhase::Tweens,
+    Time& time = frame.GetTime();
+    _phase = frame.AddPhaseHandler(FramePhase::Tweens,
                                  [this, &time] { Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
 }
 

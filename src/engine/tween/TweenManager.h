@@ -21,7 +21,7 @@
 
 namespace Engine {
 
-class Application;
+class IFrame;
 
 class TweenManager {
 public:
@@ -33,7 +33,7 @@ public:
     // Not driven by a frame loop: the owner calls Update. Random offsets come from a fixed seed.
     TweenManager();
     // Registers the tween phase of the application's frame loop.
-    explicit TweenManager(Application& app);
+    explicit TweenManager(IFrame& frame);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;

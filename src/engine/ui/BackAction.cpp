@@ -1,13 +1,13 @@
 #include "engine/ui/BackAction.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 
 #include <SDL.h>
 
 namespace Engine {
 
-BackAction::BackAction(Application& app) {
-    _platform = app.GameInputEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
+BackAction::BackAction(IFrame& frame) {
+    _platform = frame.GameInputEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
 }
 
 void BackAction::OnPlatformEvent(const SDL_Event& e) {

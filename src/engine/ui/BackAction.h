@@ -8,11 +8,11 @@ union SDL_Event;
 
 namespace Engine {
 
-class Application;
+class IFrame;
 
 class BackAction {
 public:
-    explicit BackAction(Application& app);
+    explicit BackAction(IFrame& frame);
 
     void Enable() { _enabled = true; }
     void Disable() { _enabled = false; }

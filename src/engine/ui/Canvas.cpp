@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
@@ -63,10 +63,10 @@ float Canvas::ScaleFactor() const {
     // The scaler's answer for the current screen, so that a label laid out before the first frame
     // already uses the size it will be drawn at.
     auto* scaler = root->GetGameObject().GetComponent<CanvasScaler>();
-    auto* app = Application::Current();
-    if (scaler && scaler->Enabled() && app) {
-        return scaler->ComputeScaleFactor(static_cast<float>(app->GetRenderer().Width()),
-                                          static_cast<float>(app->GetRenderer().Height()));
+    auto* frame = IFrame::Current();
+    if (scaler && scaler->Enabled() && frame) {
+        return scaler->ComputeScaleFactor(static_cast<float>(frame->GetRenderer().Width()),
+                                          static_cast<float>(frame->GetRenderer().Height()));
     }
     return root->_scaleFactor;
 }

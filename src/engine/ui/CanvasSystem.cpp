@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasSystem.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
@@ -54,21 +54,21 @@ CanvasSystem* CanvasSystem::Current() {
     return g_current;
 }
 
-CanvasSystem::CanvasSystem(Application& app) : _app(app) {
+CanvasSystem::CanvasSystem(IFrame& frame) : _frame(frame) {
     g_current = this;
-    _render = app.AddPhaseHandler(FramePhase::Render, [this] { Render(); });
+    _render = frame.AddPhaseHandler(FramePhase::Render, [this] { Render(); });
 }
 
 CanvasSystem::~CanvasSystem() {
     if (g_current == this) g_current = nullptr;
     // Whoever draws next starts from a cleared frame.
-    _app.GetRenderer().SetKeepFrame(false);
+    _frame.GetRenderer().SetKeepFrame(false);
 }
 
 std::shared_ptr<FontAsset> CanvasSystem::DefaultFont() {
     if (!_defaultFontTried) {
         _defaultFontTried = true;
-        auto folder = _app.AssetFolder() / "fonts";
+        auto folder = _frame.AssetFolder() / "fonts";
         _defaultFont = FontAsset::Load("DejaVuSans", folder / "DejaVuSans.ttf", folder / "DejaVuSans-Bold.ttf");
     }
     return _defaultFont;
@@ -111,7 +111,7 @@ void CanvasSystem::PlaceRootCanvas(Canvas& canvas, int width, int height) {
 void CanvasSystem::UpdateLayout() {
     SceneManager* scenes = SceneManager::Current();
     if (!scenes) return;
-    int width = _app.GetRenderer().Width(), height = _app.GetRenderer().Height();
+    int width = _frame.GetRenderer().Width(), height = _frame.GetRenderer().Height();
     std::vector<Canvas*> roots;
     for (Component* c : scenes->LiveComponents<Canvas>()) {
         auto* canvas = static_cast<Canvas*>(c);
@@ -135,7 +135,7 @@ Vector2 CanvasSystem::LocalToScreenPoint(const RectTransform& rect, Vector2 loca
     Affine2D m = LocalToScreen(rect);
     float x = 0, y = 0;
     m.Apply(local.x, local.y, x, y);
-    return Vector2{x, static_cast<float>(_app.GetRenderer().Height()) - y};
+    return Vector2{x, static_cast<float>(_frame.GetRenderer().Height()) - y};
 }
 
 Affine2D CanvasSystem::LocalToScreen(const RectTransform& rect) const {
@@ -147,7 +147,7 @@ Affine2D CanvasSystem::LocalToScreen(const RectTransform& rect) const {
 }
 
 Affine2D CanvasSystem::ScreenAffine(const Matrix4x4& world, const Camera* camera) const {
-    float height = static_cast<float>(_app.GetRenderer().Height());
+    float height = static_cast<float>(_frame.GetRenderer().Height());
     auto map = [&](float x, float y) {
         Vector3 w = world.MultiplyPoint(Vector3{x, y, 0.f});
         Vector3 s = camera ? camera->WorldToScreenPoint(w) : w;
@@ -182,11 +182,11 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
 }
 
 void CanvasSystem::EnsureDrawList() {
-    int height = _app.GetRenderer().Height();
+    int height = _frame.GetRenderer().Height();
     bool walked = false;
-    if (_structureSeen != ChangeMarks::StructureStamp() || _rendererSeen != _app.GetRenderer().Id()) {
+    if (_structureSeen != ChangeMarks::StructureStamp() || _rendererSeen != _frame.GetRenderer().Id()) {
         _structureSeen = ChangeMarks::StructureStamp();
-        _rendererSeen = _app.GetRenderer().Id();
+        _rendererSeen = _frame.GetRenderer().Id();
         _groupsSeen = ChangeMarks::GroupsStamp();
         WalkDrawList();
         walked = true;
@@ -311,7 +311,7 @@ std::vector<CanvasSystem::RaycastResult> CanvasSystem::RaycastAll(Vector2 screen
     UpdateLayout();
     EnsureDrawList();
     std::vector<RaycastResult> hits;
-    float height = static_cast<float>(_app.GetRenderer().Height());
+    float height = static_cast<float>(_frame.GetRenderer().Height());
     for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
         Graphic* graphic = it->graphic.Get();
         if (!graphic || !it->raycastable || !graphic->RaycastTarget()) continue;
@@ -334,7 +334,7 @@ std::vector<CanvasSystem::RaycastResult> CanvasSystem::RaycastAll(Vector2 screen
 void CanvasSystem::Render() {
     UpdateLayout();
     EnsureDrawList();
-    IRenderer& output = _app.GetRenderer();
+    IRenderer& output = _frame.GetRenderer();
     // A target that keeps its frame is drawn through a recorder that repaints only what changed.
     output.SetKeepFrame(true);
     bool keep = output.KeepsFrame();
@@ -409,7 +409,7 @@ void CanvasSystem::Render() {
         ++drawn;
     }
     if (currentClip) renderer.SetClip(std::nullopt);
-    if (keep) _recorder->Replay(_app.ClearColor(), false);
+    if (keep) _recorder->Replay(_frame.ClearColor(), false);
     _lastFrameGraphics = drawn;
 }
 

@@ -23,7 +23,7 @@
 
 namespace Engine {
 
-class Application;
+class IFrame;
 class Camera;
 class Canvas;
 class FontAsset;
@@ -33,13 +33,13 @@ class RectTransform;
 
 class CanvasSystem {
 public:
-    explicit CanvasSystem(Application& app);
+    explicit CanvasSystem(IFrame& frame);
     ~CanvasSystem();
     CanvasSystem(const CanvasSystem&) = delete;
     CanvasSystem& operator=(const CanvasSystem&) = delete;
 
     static CanvasSystem* Current();
-    Application& App() const { return _app; }
+    IFrame& Frame() const { return _frame; }
 
     // Scale factors, root canvas placement and text layout, as before drawing.
     void UpdateLayout();
@@ -98,7 +98,7 @@ private:
     void WalkDrawList();
     void PlaceDrawList();
 
-    Application& _app;
+    IFrame& _frame;
     SpriteRasterCache _sprites;
     std::shared_ptr<FontAsset> _defaultFont;
     bool _defaultFontTried = false;

@@ -1,6 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
@@ -18,10 +18,10 @@ EventSystem* EventSystem::Current() {
     return g_current;
 }
 
-EventSystem::EventSystem(Application& app, CanvasSystem& canvases) : _app(app), _canvases(canvases) {
+EventSystem::EventSystem(IFrame& frame, CanvasSystem& canvases) : _frame(frame), _canvases(canvases) {
     g_current = this;
-    _platform = app.GameInputEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
-    _phase = app.AddPhaseHandler(FramePhase::PointerEvents, [this] { ProcessQueued(); });
+    _platform = frame.GameInputEvent().Subscribe([this](const SDL_Event& e) { OnPlatformEvent(e); });
+    _phase = frame.AddPhaseHandler(FramePhase::PointerEvents, [this] { ProcessQueued(); });
 }
 
 EventSystem::~EventSystem() {
@@ -30,15 +30,15 @@ EventSystem::~EventSystem() {
 
 Vector2 EventSystem::WindowToScreen(float x, float y) const {
     float scaleX = 1.f, scaleY = 1.f;
-    if (SDL_Window* window = _app.Window()) {
+    if (SDL_Window* window = _frame.Window()) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         if (w > 0 && h > 0) {
-            scaleX = static_cast<float>(_app.GetRenderer().Width()) / static_cast<float>(w);
-            scaleY = static_cast<float>(_app.GetRenderer().Height()) / static_cast<float>(h);
+            scaleX = static_cast<float>(_frame.GetRenderer().Width()) / static_cast<float>(w);
+            scaleY = static_cast<float>(_frame.GetRenderer().Height()) / static_cast<float>(h);
         }
     }
-    return Vector2{x * scaleX, static_cast<float>(_app.GetRenderer().Height()) - y * scaleY};
+    return Vector2{x * scaleX, static_cast<float>(_frame.GetRenderer().Height()) - y * scaleY};
 }
 
 void EventSystem::OnPlatformEvent(const SDL_Event& e) {
@@ -60,8 +60,8 @@ void EventSystem::OnPlatformEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vector2 p{e.tfinger.x * static_cast<float>(_app.GetRenderer().Width()),
-                      (1.f - e.tfinger.y) * static_cast<float>(_app.GetRenderer().Height())};
+            Vector2 p{e.tfinger.x * static_cast<float>(_frame.GetRenderer().Width()),
+                      (1.f - e.tfinger.y) * static_cast<float>(_frame.GetRenderer().Height())};
             int64_t finger = static_cast<int64_t>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 if (_finger != -1) return;  // one pointer: later fingers are ignored
@@ -159,7 +159,7 @@ void EventSystem::Down(Vector2 position) {
     _data.position = position;
     _data.pressPosition = position;
     _data.eligibleForClick = true;
-    _data.clickTime = _app.GetTime().UnscaledTime();
+    _data.clickTime = _frame.GetTime().UnscaledTime();
     _pressed = true;
 
     GameObject* hit = RaycastTop(position);

@@ -18,13 +18,13 @@ union SDL_Event;
 
 namespace Engine {
 
-class Application;
+class IFrame;
 class CanvasSystem;
 class GameObject;
 
 class EventSystem {
 public:
-    EventSystem(Application& app, CanvasSystem& canvases);
+    EventSystem(IFrame& frame, CanvasSystem& canvases);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -64,7 +64,7 @@ private:
     void Move(Vector2 position);
     void Up(Vector2 position);
 
-    Application& _app;
+    IFrame& _frame;
     CanvasSystem& _canvases;
     float _dragThreshold = 10.f;
     bool _enabled = true;

@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
@@ -73,8 +73,8 @@ void InputField::Update() {
     // The caret blinks twice a second while editing.
     if (!_focused) return;
     if (Text* t = _textComponent.Get()) {
-        auto* app = Application::Current();
-        double now = app ? app->GetTime().UnscaledTime() : 0.0;
+        auto* frame = IFrame::Current();
+        double now = frame ? frame->GetTime().UnscaledTime() : 0.0;
         bool caret = static_cast<int64_t>(now * 2.0) % 2 == 0;
         t->SetText(caret ? _text + "|" : _text);
     }

@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
@@ -109,8 +109,8 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     Vector2 before = _content->AnchoredPosition();
     MoveContent(target - before);
     Vector2 after = _content->AnchoredPosition();
-    auto* app = Application::Current();
-    float dt = app ? app->GetTime().UnscaledDeltaTime() : 0.f;
+    auto* frame = IFrame::Current();
+    float dt = frame ? frame->GetTime().UnscaledDeltaTime() : 0.f;
     if (dt > 0) {
         Vector2 v = (after - _lastPosition) / dt;
         _velocity = Vector2::Lerp(_velocity, v, std::min(1.f, dt * 10.f));
@@ -129,8 +129,8 @@ void ScrollRect::OnDisable() {
 
 void ScrollRect::LateUpdate() {
     if (_dragging || !_inertia || !_content.Get()) return;
-    auto* app = Application::Current();
-    float dt = app ? app->GetTime().UnscaledDeltaTime() : 0.f;
+    auto* frame = IFrame::Current();
+    float dt = frame ? frame->GetTime().UnscaledDeltaTime() : 0.f;
     if (dt <= 0 || (std::fabs(_velocity.x) < 1.f && std::fabs(_velocity.y) < 1.f)) {
         _velocity = Vector2::Zero();
         return;

@@ -1,6 +1,6 @@
 #include "engine/ui/UIAutomation.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -42,7 +42,7 @@ std::vector<GameObject*> AllObjects(bool includeInactive) {
 
 }  // namespace
 
-UIAutomation::UIAutomation(Application& app) : _app(app) {}
+UIAutomation::UIAutomation(IFrame& frame) : _frame(frame) {}
 
 GameObject* UIAutomation::Find(std::string_view nameOrPath, bool includeInactive) const {
     size_t slash = nameOrPath.find('/');
@@ -73,8 +73,8 @@ std::optional<Vector2> UIAutomation::ScreenCenter(const GameObject& object) cons
 }
 
 bool UIAutomation::InsideWindow(Vector2 screen) const {
-    return screen.x >= 0.f && screen.y >= 0.f && screen.x < static_cast<float>(_app.GetRenderer().Width()) &&
-           screen.y < static_cast<float>(_app.GetRenderer().Height());
+    return screen.x >= 0.f && screen.y >= 0.f && screen.x < static_cast<float>(_frame.GetRenderer().Width()) &&
+           screen.y < static_cast<float>(_frame.GetRenderer().Height());
 }
 
 bool UIAutomation::IsTappable(const GameObject& object) const {
@@ -91,16 +91,16 @@ void UIAutomation::PushMouse(unsigned type, Vector2 screen) {
     // Screen points are output pixels from the bottom-left; the platform reports window points from the
     // top-left.
     float scaleX = 1.f, scaleY = 1.f;
-    if (SDL_Window* window = _app.Window()) {
+    if (SDL_Window* window = _frame.Window()) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         if (w > 0 && h > 0) {
-            scaleX = static_cast<float>(w) / static_cast<float>(_app.GetRenderer().Width());
-            scaleY = static_cast<float>(h) / static_cast<float>(_app.GetRenderer().Height());
+            scaleX = static_cast<float>(w) / static_cast<float>(_frame.GetRenderer().Width());
+            scaleY = static_cast<float>(h) / static_cast<float>(_frame.GetRenderer().Height());
         }
     }
     int x = static_cast<int>(screen.x * scaleX);
-    int y = static_cast<int>((static_cast<float>(_app.GetRenderer().Height()) - screen.y) * scaleY);
+    int y = static_cast<int>((static_cast<float>(_frame.GetRenderer().Height()) - screen.y) * scaleY);
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
@@ -200,24 +200,24 @@ std::string UIAutomation::ReadText(std::string_view nameOrPath) const {
 }
 
 void UIAutomation::StepFrames(int frames) {
-    _app.StepFrames(frames);
+    _frame.StepFrames(frames);
 }
 void UIAutomation::StepSeconds(double seconds) {
-    _app.StepSeconds(seconds);
+    _frame.StepSeconds(seconds);
 }
 
 bool UIAutomation::StepUntil(const std::function<bool()>& condition, double maxSeconds) {
-    double end = _app.GetTime().UnscaledTime() + maxSeconds;
+    double end = _frame.GetTime().UnscaledTime() + maxSeconds;
     while (!condition()) {
-        if (_app.GetTime().UnscaledTime() >= end) return false;
-        _app.StepFrames(1);
+        if (_frame.GetTime().UnscaledTime() >= end) return false;
+        _frame.StepFrames(1);
     }
     return true;
 }
 
 bool UIAutomation::Screenshot(const std::filesystem::path& file) {
-    _app.StepFrames(1);
-    return _app.GetRenderer().SaveScreenshot(file);
+    _frame.StepFrames(1);
+    return _frame.GetRenderer().SaveScreenshot(file);
 }
 
 }  // namespace Engine

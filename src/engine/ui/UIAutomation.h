@@ -14,12 +14,12 @@
 
 namespace Engine {
 
-class Application;
+class IFrame;
 class GameObject;
 
 class UIAutomation {
 public:
-    explicit UIAutomation(Application& app);
+    explicit UIAutomation(IFrame& frame);
 
     // An active object by name ("Play") or by a path of names ("Menu/Buttons/Play"; the path may start
     // at any object), searched over every loaded scene and the survivors; null when none matches.
@@ -59,7 +59,7 @@ private:
     bool InsideWindow(Vector2 screen) const;
     void PushMouse(unsigned type, Vector2 screen);
 
-    Application& _app;
+    IFrame& _frame;
 };
 
 }  // namespace Engine

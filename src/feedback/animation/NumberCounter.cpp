@@ -1,7 +1,7 @@
 #include "feedback/animation/NumberCounter.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cmath>

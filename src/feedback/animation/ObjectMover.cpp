@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 
 namespace ZAV::Runtime::Core::Animation::Misc {
 

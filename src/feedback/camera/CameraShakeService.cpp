@@ -1,7 +1,7 @@
 #include "feedback/camera/CameraShakeService.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "feedback/haptics/HapticService.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Haptics.h"
 #include "save/records/IMOXAppSettingsData.h"

@@ -1,7 +1,7 @@
 #include "feedback/text/GlyphMeshAnimator.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Quaternion.h"
 #include "engine/ui/Text.h"

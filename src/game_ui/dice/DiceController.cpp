@@ -6,7 +6,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/async/Delay.h"
 #include "engine/async/When.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/di/Resolver.h"

@@ -1,7 +1,7 @@
 #include "menus/widgets/SettingsQuitAction.h"
 
 #include "core/services/IApplicationPauseHandler.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/di/Resolver.h"
 #include "scenes/ISceneNavigator.h"
 #include "ui/system/IUISystem.h"

@@ -18,7 +18,7 @@
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/ThreadPool.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"

@@ -1,6 +1,6 @@
 #include "services/firebase/FirebaseInstaller.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/outside/LocalAnalyticsBackend.h"
 #include "engine/outside/LocalCrashReporter.h"

@@ -1,6 +1,6 @@
 #include "services/purchasing/IapEventBus.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceLocale.h"
 #include "engine/device/Preferences.h"

@@ -1,6 +1,6 @@
 #include "services/purchasing/Purchaser.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/outside/LocalStore.h"
 

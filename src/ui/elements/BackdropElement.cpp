@@ -2,7 +2,7 @@
 
 #include "engine/async/Delay.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "feedback/animation/AnimationSequencer.h"
 

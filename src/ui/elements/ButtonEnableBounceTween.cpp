@@ -1,6 +1,6 @@
 #include "ui/elements/ButtonEnableBounceTween.h"
 
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
 namespace ZAV::Runtime::Services {

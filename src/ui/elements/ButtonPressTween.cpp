@@ -1,7 +1,7 @@
 #include "ui/elements/ButtonPressTween.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 
 namespace ZAV::Runtime::Services {
 

@@ -1,6 +1,6 @@
 #include "ui/system/UISystem.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/Camera.h"

@@ -1,7 +1,7 @@
 #include "ui/system/UITemplateSource.h"
 
 #include "engine/assets/AssetLoader.h"
-#include "engine/assets/AssetType.h"
+#include "engine/core/AssetType.h"
 #include "engine/core/Log.h"
 #include "engine/di/TypeName.h"
 #include "engine/scene/GameObject.h"

@@ -1,7 +1,7 @@
 #include "ui/tabs/TabButtonAnimator.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/tabs/TabNavigationController.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"

@@ -2,7 +2,7 @@
 // The game clock the pager's motion runs on: unscaled time keeps a swipe live while the game is slowed
 // or paused.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace ZAV::Runtime::Services {
 

@@ -1,6 +1,6 @@
 #include "core/performance/PerformanceService.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/device/DeviceInfo.h"
 #include "support/TestApp.h"
 

@@ -7,7 +7,7 @@
 #include "core/states/InGameState.h"
 #include "core/states/StateMachine.h"
 #include "engine/async/Task.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "events/EventBus.h"
 #include "save/records/MOXInGameStateData.h"

@@ -14,7 +14,7 @@
 // After SAVES saves it quits the way the game does.
 
 #include "engine/async/Task.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"

@@ -4,7 +4,7 @@
 // end, each wait bounded by a time-out.
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"

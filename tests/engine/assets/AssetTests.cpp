@@ -2,7 +2,7 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/AssetReference.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/JsonAsset.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/mesh/DiceCubeRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

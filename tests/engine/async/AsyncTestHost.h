@@ -4,7 +4,7 @@
 
 #include "Counted.h"
 #include "engine/async/Task.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

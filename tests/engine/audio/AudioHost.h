@@ -4,7 +4,7 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TestApp.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/device/NetworkReachability.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "support/TestApp.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/GraphicTweens.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/GraphicTweens.h"
+#include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,6 +1,6 @@
 #include "TweenTestSupport.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The scene host at a chosen size and renderer, plus small builders for test canvases and
 // readers of what is drawn and what is hit.
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

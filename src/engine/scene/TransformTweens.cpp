@@ -1,4 +1,4 @@
-#include "engine/tween/TransformTweens.h"
+#include "engine/scene/TransformTweens.h"
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"

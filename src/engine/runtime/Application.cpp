@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include "engine/async/Scheduler.h"
 #include "engine/audio/AudioSystem.h"
@@ -154,6 +154,7 @@ Application::Application(ApplicationOptions options)
     _startTime = std::chrono::steady_clock::now();
     _lastFrameTime = _startTime;
     g_current = this;
+    SetCurrent(this);
     Log::RunBeforeFirstSceneHooks();
 }
 
@@ -171,7 +172,10 @@ Application::~Application() {
     }
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        SetCurrent(nullptr);
+    }
 }
 
 Subscription Application::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Event.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Color.h"
@@ -38,20 +39,6 @@ class Preferences;
 class Scheduler;
 class DeviceInfo;
 class DataFolderLock;
-
-enum class FramePhase {
-    PointerEvents,
-    Update,
-    UpdateContinuations,
-    Tweens,
-    LateUpdate,
-    EndOfFrame,
-    Render,
-    // Runs only while the quit path waits for background work (completions that hop back to the main
-    // thread are delivered here so that a save can finish).
-    Drain,
-    Count
-};
 
 enum class Backend { Window, Headless };
 enum class RendererKind { Auto, Software, Null, Accelerated };
@@ -81,25 +68,23 @@ struct ApplicationOptions {
     bool captureFrames = false;
 };
 
-class Application {
+class Application : public IFrame {
 public:
     // Takes the data folder's lock (DataFolderInUse when another game holds it) and clears temporary files
     // that interrupted writes left there.
     explicit Application(ApplicationOptions options = {});
     ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
     // The live application, or null. Main thread only.
     static Application* Current();
     bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
 
     const ApplicationOptions& Options() const { return _options; }
-    Time& GetTime() { return _time; }
-    Random& GetRandom() { return _random; }
+    Time& GetTime() override { return _time; }
+    Random& GetRandom() override { return _random; }
     Preferences& GetPreferences() { return *_preferences; }
     DeviceInfo& GetDeviceInfo() { return *_deviceInfo; }
-    IRenderer& GetRenderer() { return *_renderer; }
+    IRenderer& GetRenderer() override { return *_renderer; }
     // The sound output; its device opens at the first play and closes in the quit path.
     AudioSystem& GetAudio() { return *_audio; }
     IHaptics& GetHaptics() { return *_haptics; }
@@ -107,24 +92,24 @@ public:
     void SetHaptics(std::unique_ptr<IHaptics> haptics);
     BackgroundWork& Background() { return _background; }
     // Resumes this application's tasks from its frame loop (see engine/async/Scheduler.h).
-    Scheduler& GetScheduler() { return *_scheduler; }
-    const std::filesystem::path& DataFolder() const { return _dataFolder; }
-    const std::filesystem::path& AssetFolder() const { return _assetFolder; }
-    SDL_Window* Window() const { return _window; }
+    Scheduler& GetScheduler() override { return *_scheduler; }
+    const std::filesystem::path& DataFolder() const override { return _dataFolder; }
+    const std::filesystem::path& AssetFolder() const override { return _assetFolder; }
+    SDL_Window* Window() const override { return _window; }
     bool IsHeadless() const { return _options.backend == Backend::Headless; }
 
-    [[nodiscard]] Subscription AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+    [[nodiscard]] Subscription AddPhaseHandler(FramePhase phase, std::function<void()> handler) override;
 
     // pause(true) when the app goes to the background, pause(false) when it comes back.
-    Event<bool>& PauseChanged() { return _pauseChanged; }
-    Event<>& Quitting() { return _quitting; }
+    Event<bool>& PauseChanged() override { return _pauseChanged; }
+    Event<>& Quitting() override { return _quitting; }
     Event<int, int>& Resized() { return _resized; }
     // Every platform event, after the application has handled lifecycle events.
     Event<const SDL_Event&>& PlatformEvent() { return _platformEvent; }
     // The platform events the game's own input reads (pointer events, the back key): all of them but those
     // the input capture takes, so a developer overlay under the pointer or being typed into keeps its
     // clicks and keys from reaching the game beneath it.
-    Event<const SDL_Event&>& GameInputEvent() { return _gameInputEvent; }
+    Event<const SDL_Event&>& GameInputEvent() override { return _gameInputEvent; }
     // At most one capture; it is asked after PlatformEvent subscribers have seen the event. Empty: none.
     void SetInputCapture(std::function<bool(const SDL_Event&)> capture) { _inputCapture = std::move(capture); }
 
@@ -132,8 +117,8 @@ public:
     int Run(std::optional<int64_t> maxFrames = std::nullopt, std::optional<double> maxSeconds = std::nullopt);
     void RunFrame();
     // Headless stepping for tests: each frame advances the manual clock by the time step.
-    void StepFrames(int frames);
-    void StepSeconds(double seconds);
+    void StepFrames(int frames) override;
+    void StepSeconds(double seconds) override;
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
@@ -154,9 +139,9 @@ public:
     void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
 
     void SetClearColor(Color color) { _clearColor = color; }
-    Color ClearColor() const { return _clearColor; }
+    Color ClearColor() const override { return _clearColor; }
     // Seconds the last frame's work took (everything but the limiter's sleep).
-    double LastFrameWorkSeconds() const { return _lastFrameWork; }
+    double LastFrameWorkSeconds() const override { return _lastFrameWork; }
 
 private:
     void PumpPlatformEvents();

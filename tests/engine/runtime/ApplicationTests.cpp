@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,22 @@ TEST(Application, TheManualClockStepsFramesAndSeconds) {
     EXPECT_EQ(app.GetTime().FrameCount(), 13);
     EXPECT_NEAR(app.GetTime().UnscaledTime(), 1.2, 1e-9);
     EXPECT_NEAR(app.GetTime().RealtimeSinceStartup(), 1.3, 1e-9);
+}
+
+// The engine's subsystems below the application reach it only as the current frame, so that frame must be
+// the live application exactly while it lives, and a second one refused at the door must not take its place.
+TEST(Application, IsTheEnginesCurrentFrameExactlyWhileItLives) {
+    ASSERT_EQ(Engine::IFrame::Current(), nullptr);
+    {
+        TestSupport::TestApp app;
+        EXPECT_EQ(Engine::IFrame::Current(), static_cast<Engine::IFrame*>(&app));
+        EXPECT_THROW(Engine::Application second(HeadlessOptions(app.DataFolder())), std::logic_error);
+        EXPECT_EQ(Engine::IFrame::Current(), static_cast<Engine::IFrame*>(&app));
+        Engine::IFrame& frame = app;
+        frame.StepFrames(2);
+        EXPECT_EQ(app.GetTime().FrameCount(), 2) << "stepping through the frame steps the application";
+    }
+    EXPECT_EQ(Engine::IFrame::Current(), nullptr);
 }
 
 TEST(Application, WindowEventsMapToPauseAndQuitComesAfterPause) {
