@@ -4,10 +4,10 @@
 // animation, geometry and hit tests only). Reports p50 and p99 of the frame's work time.
 
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Application.h"
 #include "engine/mesh/DiceCubeRenderer.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

@@ -9,10 +9,10 @@
 // screen from nothing and time the first frame and the way to it.
 
 #include "app/GameComposition.h"
-#include "engine/runtime/EngineRuntime.h"
-#include "engine/runtime/Application.h"
 #include "engine/render/FrameTimeRecorder.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

@@ -1,8 +1,8 @@
 #include "menus/LoadingScreen.h"
 
 #include "engine/async/Delay.h"
-#include "engine/runtime/Application.h"
 #include "engine/di/Resolver.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "menus/ProgressBarWidget.h"

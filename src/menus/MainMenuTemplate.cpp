@@ -154,8 +154,8 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
     auto* gear = Picture(gearRect, art.Get("icons/gear"));
     gear->SetRaycastTarget(true);
     gear->SetColor(Kit::Palette::FeltSecondaryText);
-    Kit::Element<Services::UI::Widgets::Settings::SettingsWidget>(gearRect->GetGameObject())->SetUIElementIdToOpen(
-        std::string(Services::UIConfigIds::Settings));
+    Kit::Element<Services::UI::Widgets::Settings::SettingsWidget>(gearRect->GetGameObject())
+        ->SetUIElementIdToOpen(std::string(Services::UIConfigIds::Settings));
 
     // The bottom band: the tab bar.
     auto* bottom = Band(root, "TabBar", TAB_BAR, false);

@@ -1,8 +1,8 @@
 #include "menus/ProgressBarWidget.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/ISceneNavigator.h"

@@ -3,8 +3,8 @@
 #include "engine/async/Delay.h"
 #include "engine/async/Scheduler.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/GraphicTweens.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -107,7 +107,8 @@ Engine::Task<> MoneyEarnAnimation::HideAsync(bool playAnimation) {
 }
 
 void MoneyEarnAnimation::EndFlights() {
-    for (auto [flight, pool] : {std::pair{&_goldFlight, &_moneyObjects}, std::pair{&_productFlight, &_productObjects}}) {
+    for (auto [flight, pool] :
+         {std::pair{&_goldFlight, &_moneyObjects}, std::pair{&_productFlight, &_productObjects}}) {
         auto done = std::exchange(flight->pendingDone, nullptr);
         if (!done) continue;
         // The coins still on their way report nothing more: no share lands after the end was reported.

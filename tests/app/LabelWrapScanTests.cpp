@@ -64,8 +64,8 @@ public:
                 const auto& last = info.characterInfo[before.lastCharacterIndex];
                 const auto& first = info.characterInfo[after.firstCharacterIndex];
                 if (InsideAWord(last) && InsideAWord(first)) {
-                    Report(where, label, "breaks inside a word: \"" + LineText(info, before) + "|" +
-                                             LineText(info, after) + "\"");
+                    Report(where, label,
+                           "breaks inside a word: \"" + LineText(info, before) + "|" + LineText(info, after) + "\"");
                 }
             }
             auto* rect = text->GetGameObject().GetComponent<Engine::RectTransform>();

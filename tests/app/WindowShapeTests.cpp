@@ -72,9 +72,9 @@ void ExpectPaintedCorners(const std::string& file) {
 }
 
 const std::vector<std::string> TABLE_PARTS = {"PlayerBoard", "OpponentBoard", "BackButton", "SettingsButton",
-                                              "PlayerPanel", "OpponentPanel", "DiceTray",  "RoundText"};
-const std::vector<std::string> MENU_PARTS = {"PlayerCard", "Balance", "Level", "Settings", "PlayButton", "Title",
-                                             "TabBar"};
+                                              "PlayerPanel", "OpponentPanel", "DiceTray",   "RoundText"};
+const std::vector<std::string> MENU_PARTS = {"PlayerCard", "Balance", "Level", "Settings",
+                                             "PlayButton", "Title",   "TabBar"};
 
 TEST(WindowShapes, TheTutorialTheMenuAndATableFitEveryShape) {
     struct Size {

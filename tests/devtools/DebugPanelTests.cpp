@@ -5,9 +5,9 @@
 #include "support/SceneHost.h"
 
 #include "app/GameComposition.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 #include "support/BuildPaths.h"

@@ -73,8 +73,7 @@ protected:
     }
 
     FeedbackHost host;
-    std::shared_ptr<TestSupport::RecordingAudio> audio =
-        std::make_shared<TestSupport::RecordingAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::unique_ptr<Engine::Scope> scope;
     Engine::GameObject* object = nullptr;
     AnimationSequencer* sequencer = nullptr;

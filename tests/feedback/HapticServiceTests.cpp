@@ -1,8 +1,8 @@
 // Haptic feedback under its switch, the switch loaded from the settings record at start-up, and the
 // button and toggle hooks.
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

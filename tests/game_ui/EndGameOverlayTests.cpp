@@ -157,8 +157,10 @@ protected:
     std::shared_ptr<TestSupport::FakeSceneTransitions> transitions =
         std::make_shared<TestSupport::FakeSceneTransitions>();
     std::shared_ptr<ZAV::SaveSystem::SessionDataData> session = TestSupport::Loaded<ZAV::SaveSystem::SessionDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> opponentRecord = TestSupport::Loaded<ZAV::SaveSystem::MOXInGameStateData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> opponentRecord =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXInGameStateData>();
     std::shared_ptr<ZAV::Runtime::Services::BalanceService> balance =
         std::make_shared<ZAV::Runtime::Services::BalanceService>(player, host.bus);
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =

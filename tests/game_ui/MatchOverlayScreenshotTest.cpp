@@ -4,9 +4,9 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"

@@ -22,8 +22,7 @@ inline constexpr double DT = 0.01;
 
 class TableHost : public TestSupport::SceneHost {
 public:
-    explicit TableHost(Engine::RendererKind renderer = Engine::RendererKind::Null)
-        : SceneHost(Options(renderer)) {
+    explicit TableHost(Engine::RendererKind renderer = Engine::RendererKind::Null) : SceneHost(Options(renderer)) {
         Step();  // the first frame has no time step
     }
 

@@ -3,9 +3,9 @@
 // software renderer into table_pieces.png in the test's working folder, for a person to look at.
 
 #include "engine/assets/AssetLoader.h"
-#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"

@@ -1,7 +1,7 @@
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "menus/LoadingScreen.h"

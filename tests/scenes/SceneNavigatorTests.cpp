@@ -243,7 +243,6 @@ TEST_F(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
 }
 
 TEST_F(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsNothing) {
-
     bool called = false;
     nav.LoadSceneDeferred(ESceneId::IN_GAME, [&] { called = true; });
     sandbox.Step(3);

@@ -1,6 +1,6 @@
 #include "engine/assets/AssetLoader.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game_ui/EndGameTemplate.h"
@@ -11,10 +11,10 @@
 #include "scenes/OnDemandResourceProfile.h"
 #include "scenes/ResourceLifecycleService.h"
 #include "scenes/ResourceManager.h"
-#include "support/FakeNavigator.h"
 #include "support/AssetHost.h"
-#include "widgets/WidgetTemplates.h"
 #include "support/BuildPaths.h"
+#include "support/FakeNavigator.h"
+#include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 #include "AnalyticsFakes.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/di/Scope.h"
 #include "engine/outside/LocalAnalyticsBackend.h"
 #include "engine/outside/LocalCrashReporter.h"
+#include "engine/runtime/Application.h"
 #include "events/EventBus.h"
 #include "services/analytics/AnalyticsEventMappingService.h"
 #include "services/analytics/AnalyticsRegistration.h"
@@ -12,8 +12,8 @@
 #include "services/analytics/handlers/ScreenOpenedAnalyticsHandler.h"
 #include "services/firebase/FirebaseCrashlyticsService.h"
 #include "services/firebase/FirebaseInitializer.h"
-#include "support/TestApp.h"
 #include "support/BuildPaths.h"
+#include "support/TestApp.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "AnalyticsFakes.h"
-#include "engine/runtime/Application.h"
 #include "engine/device/Preferences.h"
+#include "engine/runtime/Application.h"
 #include "services/analytics/FirebaseAnalyticsService.h"
 #include "services/purchasing/IapEventBus.h"
 #include "support/TestApp.h"

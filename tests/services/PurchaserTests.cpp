@@ -1,12 +1,12 @@
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/outside/LocalStore.h"
+#include "engine/runtime/Application.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
 #include "services/purchasing/Purchaser.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedCheckout.h"
 #include "support/TestApp.h"
-#include "support/BuildPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

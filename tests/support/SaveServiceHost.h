@@ -4,16 +4,16 @@
 // on the same folder is the next start of the game.
 
 #include "engine/async/Task.h"
-#include "engine/runtime/Application.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "save/config/PlayerDataSO.h"
 #include "save/crypto/EncryptionService.h"
 #include "save/format/JsonFileManager.h"
 #include "save/service/SaveSystemService.h"
+#include "support/BuildPaths.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

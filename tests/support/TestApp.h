@@ -41,8 +41,7 @@ public:
     TestApp& operator=(const TestApp&) = delete;
 
 private:
-    static Engine::ApplicationOptions InFolder(Engine::ApplicationOptions options,
-                                               const std::filesystem::path& folder);
+    static Engine::ApplicationOptions InFolder(Engine::ApplicationOptions options, const std::filesystem::path& folder);
 };
 
 }  // namespace TestSupport

@@ -2,9 +2,9 @@
 // A scene host (scenes, canvases, input, tweens, UI automation) with a UI system built on a camera, a UI
 // configuration, templates by resource id and an event bus whose UI events are recorded in order.
 
-#include "engine/runtime/Application.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -53,7 +53,8 @@ protected:
     Engine::GameObject* canvas = nullptr;
     std::shared_ptr<ProfileAvatarLibrary> library = std::make_shared<ProfileAvatarLibrary>();
     std::shared_ptr<ProfileAvatarService> service = std::make_shared<ProfileAvatarService>();
-    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     std::shared_ptr<Engine::Sprite> fallback = Square("fallback");
 };
 

@@ -3,8 +3,8 @@
 #include "core/menus/ILoadingScreen.h"
 #include "core/performance/PerformanceService.h"
 #include "engine/async/When.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "ui/system/UIConfigIds.h"
 

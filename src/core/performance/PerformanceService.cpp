@@ -1,8 +1,8 @@
 #include "core/performance/PerformanceService.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/runtime/Application.h"
 
 #include <array>
 #include <cmath>

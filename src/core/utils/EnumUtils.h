@@ -2,8 +2,8 @@
 // A uniformly drawn value of an enumeration. C++ cannot list an enumeration's values, so the enumeration
 // states them once through EnumValues<T>::values (in declaration order).
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Random.h"
+#include "engine/runtime/Application.h"
 
 #include <array>
 #include <stdexcept>

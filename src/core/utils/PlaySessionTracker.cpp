@@ -1,7 +1,7 @@
 #include "core/utils/PlaySessionTracker.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 namespace ZAV::Runtime::Core {
 

@@ -1,7 +1,7 @@
 #include "devtools/debug/ImGuiDebugGui.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
 
 #include <SDL.h>
 #include <imgui.h>

@@ -6,9 +6,9 @@
 // valid, and a load still running drops its asset when it finishes. A handle can be awaited
 // (co_await handle gives Result()) or given a completion callback; both run on the main thread.
 
-#include "engine/core/AssetType.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
+#include "engine/core/AssetType.h"
 
 #include <functional>
 #include <memory>

@@ -11,10 +11,10 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetHandle.h"
-#include "engine/core/AssetType.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/SceneInstance.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/core/AssetType.h"
 #include "engine/core/Event.h"
 
 #include <nlohmann/json_fwd.hpp>

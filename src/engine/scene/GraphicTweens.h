@@ -25,10 +25,10 @@ template <typename G>
 struct TweenColorAccess {};
 
 template <typename G>
-    requires requires(G& g, const G& cg, Color c) {
-        { cg.GetColor() } -> std::convertible_to<Color>;
-        g.SetColor(c);
-    }
+requires requires(G& g, const G& cg, Color c) {
+    { cg.GetColor() } -> std::convertible_to<Color>;
+    g.SetColor(c);
+}
 struct TweenColorAccess<G> {
     static Color Get(const G& g) { return g.GetColor(); }
     static void Set(G& g, Color c) { g.SetColor(c); }
@@ -38,21 +38,20 @@ template <typename G>
 struct TweenAlphaAccess {};
 
 template <typename G>
-    requires requires(G& g, const G& cg, float a) {
-        { cg.Alpha() } -> std::convertible_to<float>;
-        g.SetAlpha(a);
-    }
+requires requires(G& g, const G& cg, float a) {
+    { cg.Alpha() } -> std::convertible_to<float>;
+    g.SetAlpha(a);
+}
 struct TweenAlphaAccess<G> {
     static float Get(const G& g) { return g.Alpha(); }
     static void Set(G& g, float a) { g.SetAlpha(a); }
 };
 
 template <typename G>
-    requires requires(G& g, const G& cg, float a) {
-        { cg.GetAlpha() } -> std::convertible_to<float>;
-        g.SetAlpha(a);
-    } && (!requires(const G& cg) { cg.Alpha(); })
-struct TweenAlphaAccess<G> {
+requires requires(G& g, const G& cg, float a) {
+    { cg.GetAlpha() } -> std::convertible_to<float>;
+    g.SetAlpha(a);
+} &&(!requires(const G& cg) { cg.Alpha(); }) struct TweenAlphaAccess<G> {
     static float Get(const G& g) { return g.GetAlpha(); }
     static void Set(G& g, float a) { g.SetAlpha(a); }
 };
@@ -84,7 +83,7 @@ public:
     // Alpha (0..1) of a target with its own alpha (a canvas group); of its colour otherwise, leaving the
     // colour's other channels to whatever else writes them.
     template <typename G>
-        requires HasTweenAlpha<G> || HasTweenColor<G>
+    requires HasTweenAlpha<G> || HasTweenColor<G>
     static Tween Fade(Ref<G> target, float to, float duration, TweenManager* manager = nullptr) {
         if (!target.IsAlive() || !(manager = Resolve(manager))) return {};
         if constexpr (HasTweenAlpha<G>) {

@@ -1,8 +1,8 @@
 #include "feedback/camera/CameraShakeService.h"
 
 #include "engine/async/Delay.h"
-#include "engine/runtime/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -1,8 +1,8 @@
 #include "feedback/haptics/HapticService.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Haptics.h"
+#include "engine/runtime/Application.h"
 #include "save/records/IMOXAppSettingsData.h"
 
 namespace ZAV::Runtime::Services::HapticService {

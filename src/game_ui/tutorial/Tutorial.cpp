@@ -2,10 +2,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
-#include "engine/tween/Ease.h"
 #include "engine/scene/GraphicTweens.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/TransformTweens.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -145,7 +145,8 @@ void Tutorial::HighlightSlot(size_t slot, std::shared_ptr<Engine::Sprite> sprite
 Engine::Canvas* Tutorial::SlotCanvas() const {
     const Engine::GameObject* start = _frontCanvas ? _frontCanvas->GetGameObject().Parent() : nullptr;
     for (const Engine::GameObject* node = start; node; node = node->Parent()) {
-        if (auto* canvas = node->GetComponent<Engine::Canvas>(); canvas && canvas->Enabled() && canvas->IsSortingRoot()) {
+        if (auto* canvas = node->GetComponent<Engine::Canvas>();
+            canvas && canvas->Enabled() && canvas->IsSortingRoot()) {
             return canvas;
         }
     }

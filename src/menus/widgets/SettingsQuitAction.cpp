@@ -1,8 +1,8 @@
 #include "menus/widgets/SettingsQuitAction.h"
 
 #include "core/services/IApplicationPauseHandler.h"
-#include "engine/runtime/Application.h"
 #include "engine/di/Resolver.h"
+#include "engine/runtime/Application.h"
 #include "scenes/ISceneNavigator.h"
 #include "ui/system/IUISystem.h"
 #include "ui/system/UIConfigIds.h"

@@ -1,10 +1,10 @@
 #include "services/firebase/FirebaseInstaller.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/outside/LocalAnalyticsBackend.h"
 #include "engine/outside/LocalCrashReporter.h"
 #include "engine/outside/LocalOutsideSettings.h"
+#include "engine/runtime/Application.h"
 #include "services/analytics/AnalyticsEventMappingService.h"
 #include "services/firebase/FirebaseCrashlyticsService.h"
 #include "services/firebase/FirebaseInitializer.h"

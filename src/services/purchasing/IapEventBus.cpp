@@ -1,9 +1,9 @@
 #include "services/purchasing/IapEventBus.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceLocale.h"
 #include "engine/device/Preferences.h"
+#include "engine/runtime/Application.h"
 
 #include <array>
 #include <random>

@@ -1,8 +1,8 @@
 #include "services/purchasing/Purchaser.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/outside/LocalStore.h"
+#include "engine/runtime/Application.h"
 
 #include <fmt/format.h>
 

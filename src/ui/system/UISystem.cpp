@@ -1,8 +1,8 @@
 #include "ui/system/UISystem.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"

@@ -1,8 +1,8 @@
 #include "ui/tabs/TabButtonAnimator.h"
 
 #include "engine/async/Delay.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "ui/tabs/TabNavigationController.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "events/EventBus.h"
 #include "feedback/IAudioManager.h"

@@ -1,7 +1,7 @@
 #include "core/performance/PerformanceService.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/runtime/Application.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 // After SAVES saves it quits the way the game does.
 
 #include "engine/async/Task.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/GameObject.h"
 #include "save/config/PlayerDataSO.h"

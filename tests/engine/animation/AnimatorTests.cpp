@@ -4,9 +4,9 @@
 // end, each wait bounded by a time-out.
 
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"

@@ -1,11 +1,11 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPath.h"
-#include "engine/assets/JsonAsset.h"
 #include "engine/assets/AssetReference.h"
-#include "engine/runtime/Application.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRegistry.h"
@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -272,12 +272,14 @@ TEST_F(AssetTest, StoppedRoutineNeverResumesFromAnAssetOrSceneLoad) {
         std::function<Task<>(std::vector<std::string>&)> wait;
     };
     const Case cases[] = {
-        {"asset", [this](std::vector<std::string>& trace) -> Task<> {
+        {"asset",
+         [this](std::vector<std::string>& trace) -> Task<> {
              auto handle = loader->LoadAssetAsync<JsonAsset>("config/economy");
              co_await handle;
              trace.push_back("resumed");
          }},
-        {"scene", [this](std::vector<std::string>& trace) -> Task<> {
+        {"scene",
+         [this](std::vector<std::string>& trace) -> Task<> {
              auto op = scenes->LoadSceneAsync("Scenes/1_Menu.scene");
              co_await *op;
              trace.push_back("resumed");

@@ -1,10 +1,10 @@
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/outside/CappedLineFile.h"
 #include "engine/outside/LocalAnalyticsBackend.h"
 #include "engine/outside/LocalCrashReporter.h"
 #include "engine/outside/LocalOutsideSettings.h"
+#include "engine/runtime/Application.h"
 #include "support/BuildPaths.h"
 #include "support/TestApp.h"
 

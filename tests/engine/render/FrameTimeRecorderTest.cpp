@@ -1,5 +1,5 @@
-#include "engine/runtime/Application.h"
 #include "engine/render/FrameTimeRecorder.h"
+#include "engine/runtime/Application.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

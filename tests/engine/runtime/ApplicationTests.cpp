@@ -1,7 +1,7 @@
-#include "engine/runtime/Application.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
+#include "engine/runtime/Application.h"
 #include "support/TestApp.h"
 
 #include <SDL.h>

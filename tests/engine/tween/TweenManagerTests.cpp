@@ -59,9 +59,8 @@ TEST_F(TweenManagerTest, ATweenMadeInACallbackMovesFromTheNextFrame) {
     app.StepFrames(1);
     Prop later;
     Tween made;
-    tweens.DelayedCall(1.f / 64.f, [&] {
-        made = tweens.To<float>(later.Get(), later.Set(), 1.f, 0.5f).SetEase(Ease::Linear);
-    });
+    tweens.DelayedCall(1.f / 64.f,
+                       [&] { made = tweens.To<float>(later.Get(), later.Set(), 1.f, 0.5f).SetEase(Ease::Linear); });
     app.StepFrames(1);
     EXPECT_TRUE(made.IsAlive());
     EXPECT_EQ(later.writes, 0);

@@ -110,8 +110,9 @@ TEST(Pixels, SlicedPicturesHaveNoSeamsInAResizedWindow) {
         "seam_test_panel");
     sprite->SetBorder({28, 28, 28, 28});
     for (int i = 0; i < 4; ++i) {
-        Image* panel = UiHost::MakeImage(canvas, "Panel", Color{255, 255, 255, 255}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {301.3f + 37.7f * i, 211.9f + 23.3f * i}, {-250.f + 170.3f * i, -150.f + 97.1f * i});
+        Image* panel =
+            UiHost::MakeImage(canvas, "Panel", Color{255, 255, 255, 255}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {301.3f + 37.7f * i, 211.9f + 23.3f * i}, {-250.f + 170.3f * i, -150.f + 97.1f * i});
         panel->SetSprite(sprite);
         panel->SetType(Image::Type::Sliced);
     }
@@ -133,9 +134,9 @@ TEST(Pixels, SlicedPicturesHaveNoSeamsInAResizedWindow) {
                                   static_cast<int>(std::floor(x1)) - static_cast<int>(std::ceil(x0)) - 2,
                                   static_cast<int>(std::floor(y1)) - static_cast<int>(std::ceil(y0)) - 2};
             std::vector<uint32_t> pixels(static_cast<size_t>(inside.w) * static_cast<size_t>(inside.h));
-            ASSERT_EQ(SDL_RenderReadPixels(renderer.Handle(), &inside, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                           inside.w * 4),
-                      0);
+            ASSERT_EQ(
+                SDL_RenderReadPixels(renderer.Handle(), &inside, SDL_PIXELFORMAT_ARGB8888, pixels.data(), inside.w * 4),
+                0);
             int bare = 0;
             for (uint32_t p : pixels) bare += ((p >> 8) & 0xFF) < 0x80;
             EXPECT_EQ(bare, 0) << "of " << pixels.size() << " pixels inside (" << inside.x << ", " << inside.y << ") "
