@@ -160,8 +160,37 @@ void Scheduler::RunTiming(Timing timing) {
 }
 
 void Scheduler::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(_postedMutex);
+        if (!_acceptsPosts) return;
+        _posted.push_back(std::move(work));
+    }
+    if (_wake) _wake();
+}
+
+bool Scheduler::HasPosted() {
     std::lock_guard lock(_postedMutex);
-    if (_acceptsPosts) _posted.push_back(std::move(work));
+    return !_posted.empty();
+}
+
+double Scheduler::SecondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& list : _waits) {
+        for (const auto& wait : list) {
+            if (wait->done) continue;
+            if (wait->kind != Wait::Kind::Seconds) return 0.0;
+            const double now = wait->scaled ? _time.GameTime() : _time.UnscaledTime();
+            double left = wait->targetTime - TIME_TOLERANCE - now;
+            if (left <= 0.0) return 0.0;
+            if (wait->scaled) {
+                // Stopped game time ends no scaled wait; whatever starts it again runs in a frame.
+                if (!(_time.TimeScale() > 0.f)) continue;
+                left /= _time.TimeScale();
+            }
+            soonest = std::min(soonest, left);
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::DeliverPosted() {

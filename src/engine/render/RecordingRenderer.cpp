@@ -1,5 +1,7 @@
 #include "engine/render/RecordingRenderer.h"
 
+#include "engine/render/Regions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,56 +35,14 @@ uint64_t HashValue(uint64_t h, const T& value) {
     return HashBytes(h, &value, sizeof(T));
 }
 
-bool Empty(const RectI& r) {
-    return r.w <= 0 || r.h <= 0;
-}
+using Regions::Area;
+using Regions::Empty;
+using Regions::Intersect;
+using Regions::Union;
 
-RectI Intersect(const RectI& a, const RectI& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
+bool SameRect(const RectI& a, const RectI& b) { return Regions::Same(a, b); }
 
-RectI Union(const RectI& a, const RectI& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return RectI{x0, y0, x1 - x0, y1 - y0};
-}
-
-int64_t Area(const RectI& r) {
-    return Empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h;
-}
-
-bool SameRect(const RectI& a, const RectI& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-// Regions to repaint: overlapping or nearby ones merge, and past a handful everything merges into one,
-// since each region costs a pass over the drawing.
-void AddRegion(std::vector<RectI>& regions, RectI r) {
-    if (Empty(r)) return;
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < regions.size(); ++i) {
-            RectI u = Union(regions[i], r);
-            if (Area(u) <= (Area(regions[i]) + Area(r)) * 5 / 4 + 64 * 64) {
-                r = u;
-                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
-                merged = true;
-                break;
-            }
-        }
-    }
-    regions.push_back(r);
-    if (regions.size() > 8) {
-        RectI all{};
-        for (const RectI& each : regions) all = Union(all, each);
-        regions.assign(1, all);
-    }
-}
+void AddRegion(std::vector<RectI>& regions, RectI r) { Regions::Add(regions, r); }
 
 }  // namespace
 
@@ -324,6 +284,12 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             if (now) AddRegion(regions, now->bounds);
         }
         firstChanged = std::min(firstChanged, _items.size());
+        // A target that forgets its frame at every present is drawn whole, or not at all.
+        if (!regions.empty() && !_target.KeepsFrame()) {
+            full = true;
+            firstChanged = 0;
+            regions.assign(1, screen);
+        }
     }
     std::vector<RectI> painted;
     int64_t area = 0;

@@ -52,7 +52,8 @@ public:
         int fromBackdrop = 0;
     };
     // Paints the recorded frame: everything over `clear` when `full` or when the last replayed frame is
-    // unknown, else only the changed regions. Textures drawn must still be alive.
+    // unknown, else only the changed regions (on a target that does not keep its frame, everything when
+    // anything changed). Nothing at all when nothing changed. Textures drawn must still be alive.
     ReplayStats Replay(Color clear, bool full);
     // The next replay paints everything, from nothing.
     void Forget() {

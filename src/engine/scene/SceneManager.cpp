@@ -523,6 +523,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
 
 void SceneManager::QueueDestroy(Object& target) {
     _pendingDestroy.emplace_back(&target);
+    _app.RequestFrame();
 }
 
 // ---- frame work ------------------------------------------------------------------------------------------
@@ -573,6 +574,8 @@ void SceneManager::RunEndOfFrame() {
         _pendingDestroy.clear();
         for (auto& ref : pending) GameObject::DestroyImmediate(ref.Get());
     }
+    // A load in progress (or held until its activation is allowed) is checked at every frame.
+    if (!_operations.empty()) _app.RequestFrame();
 }
 
 void SceneManager::DeliverPause(bool paused) {

@@ -24,10 +24,20 @@ TweenManager::TweenManager(Application& app) : _random(app.GetRandom().NextU64()
     Time& time = app.GetTime();
     _phase = app.AddPhaseHandler(FramePhase::Tweens,
                                  [this, &time] { Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
+    // Last in the frame, after whatever may have started or resumed a tween since the tween phase.
+    _frameDemand = app.AddPhaseHandler(FramePhase::Render, [this, &app] {
+        if (HasRunning()) app.RequestFrame();
+    });
+}
+
+bool TweenManager::HasRunning() const {
+    auto running = [](const std::shared_ptr<TweenNode>& n) { return !n->dead && !n->parent && !n->paused; };
+    return std::any_of(_tweens.begin(), _tweens.end(), running) || std::any_of(_added.begin(), _added.end(), running);
 }
 
 TweenManager::~TweenManager() {
     _phase.Reset();
+    _frameDemand.Reset();
     // Awaiters of tweens still running are told that they were killed, not left waiting.
     KillAll(false);
     _tweens.clear();
