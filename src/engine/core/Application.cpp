@@ -255,7 +255,6 @@ void Application::RunFrame() {
     auto frameStart = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     _frameStart = frameStart;
-    _marksAtFrameStart = ChangeMarks::Sum();
     PumpPlatformEvents();
 
     double elapsed = ElapsedSinceLastFrame();
@@ -289,7 +288,10 @@ void Application::ComputeIdle() {
     // What changed in a frame may be answered in the next (a component that reads the state in its
     // Update), so the frames go on until one has changed nothing.
     double idle = 0.0;
-    if (!_frameRequested && !_renderer->DrewLastFrame() && ChangeMarks::Sum() == _marksAtFrameStart) {
+    const uint64_t marks = ChangeMarks::Sum();
+    const bool changed = marks != _marksSeen;
+    _marksSeen = marks;
+    if (!_frameRequested && !_renderer->DrewLastFrame() && !changed) {
         idle = _scheduler->SecondsUntilDue();
         if (_frameRequestedIn >= 0.0) idle = std::min(idle, _frameRequestedIn);
         if (idle > 0.0 && _scheduler->HasPosted()) idle = 0.0;

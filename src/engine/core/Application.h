@@ -244,7 +244,7 @@ private:
     bool _frameRequested = false;
     double _frameRequestedIn = -1.0;
     double _idleFor = 0.0;
-    uint64_t _marksAtFrameStart = 0;
+    uint64_t _marksSeen = 0;
     bool _waitedIdle = false;
     int64_t _framesRun = 0;
     int64_t _framesDrawn = 0;

@@ -228,9 +228,11 @@ void SdlRenderer::EndFrame() {
         if (_uploadAll) {
             _uploadAll = false;
             _presented = true;
+            _uploaded.assign(1, RectI{0, 0, _width, _height});
             SDL_UpdateWindowSurface(_window);
             return;
         }
+        _uploaded = _damage;
         if (_damage.empty()) return;
         static_assert(sizeof(RectI) == sizeof(SDL_Rect));
         SDL_UpdateWindowSurfaceRects(_window, reinterpret_cast<const SDL_Rect*>(_damage.data()),

@@ -70,6 +70,9 @@ public:
     bool DrewLastFrame() const override { return _presented; }
 
     SDL_Renderer* Handle() const { return _renderer; }
+    // A software window drawn into its own surface: the regions of it the last frame handed the display.
+    bool DrawsIntoWindowSurface() const { return _windowTarget; }
+    const std::vector<RectI>& LastUploads() const { return _uploaded; }
 
 private:
     SdlRenderer() = default;
@@ -104,6 +107,7 @@ private:
     bool _drawn = false;
     bool _presented = false;
     std::vector<RectI> _damage;
+    std::vector<RectI> _uploaded;
     // The display needs the whole window again (uncovered); the frame's pixels themselves were lost
     // (resized, or the accelerated back buffer behind an uncovered window).
     bool _uploadAll = false;

@@ -134,7 +134,12 @@ std::unique_ptr<GameObject> SceneManager::Detach(GameObject& object) {
 
 // ---- build list --------------------------------------------------------------------------------------
 
-void SceneManager::RegisterScene(std::string path, SceneBuilder builder) {
+void SceneManager::RegisterScene(std::string path, SceneBuilder builder, std::function<bool()> ready) {
+    if (ready) {
+        _readiness[path] = std::move(ready);
+    } else {
+        _readiness.erase(path);
+    }
     _builders[std::move(path)] = std::move(builder);
 }
 
@@ -267,6 +272,7 @@ void SceneManager::ProcessSceneOperations() {
             head.op->_progress = HELD_PROGRESS;
         }
         if (!head.op->AllowSceneActivation()) break;
+        if (auto gate = _readiness.find(head.path); gate != _readiness.end() && !gate->second()) break;
         auto op = head.op;
         std::string path = head.path;
         int buildIndex = head.buildIndex;

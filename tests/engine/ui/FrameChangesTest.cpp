@@ -219,6 +219,63 @@ TEST(FrameChanges, WhatALargeChangeCoversIsPutBackAndStaysRightWhenTheScreenUnde
     }
 }
 
+// A software window draws into its own surface and hands the display only the regions a frame drew: what
+// the display holds after each frame (every handed region, copied from the surface) is what a full repaint
+// draws, for small changes and for the large ones whose pixels are put back; a still frame hands nothing.
+TEST(FrameChanges, AWindowIsHandedWhatAFullRepaintDraws) {
+    UiHost host(200, 200, RendererKind::Software, Backend::Window);
+    auto& renderer = dynamic_cast<SdlRenderer&>(host.App().GetRenderer());
+    ASSERT_TRUE(renderer.DrawsIntoWindowSurface());
+    Screen s = Build(host.App().AssetFolder());
+    Image* dim = UiHost::MakeImage(s.canvas, "Dim", Color{0, 0, 0, 0});
+    Image* panel =
+        UiHost::MakeImage(s.canvas, "Panel", Color{250, 240, 200, 230}, {0, 1}, {0, 1}, {150, 150}, {80, -80});
+    // A window is never smaller than its minimum size, whatever was asked for.
+    const int width = renderer.Width();
+    std::vector<uint32_t> display(static_cast<size_t>(width * renderer.Height()), 0);
+    auto frame = [&] {
+        host.Ui().StepFrames(1);
+        const auto surface = Pixels(host.App());
+        for (const RectI& r : renderer.LastUploads()) {
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                std::copy_n(surface.begin() + y * width + r.x, r.w, display.begin() + y * width + r.x);
+            }
+        }
+    };
+    frame();
+    EXPECT_EQ(DifferentPixels(display, Pixels(host.App())), 0) << "the first frame";
+
+    struct Step {
+        const char* change;
+        std::function<void(int)> apply;
+    };
+    const std::vector<Step> steps{
+        {"rect moved", [&](int i) { s.red->GetRectTransform()->SetAnchoredPosition({50.f + 8.f * i, -90}); }},
+        {"colour", [&](int i) { s.red->SetColor(Color{255, static_cast<uint8_t>(60 * i), 0, 255}); }},
+        {"text", [&](int i) { s.label->SetText("Roll " + std::to_string(i + 2)); }},
+        {"turned", [&](int i) { s.blue->GetTransform().SetLocalEulerAngles({0, 0, 20.f * i}); }},
+        {"inactive", [&](int i) { s.faded->SetActive(i % 2 == 1); }},
+        {"dim fading in", [&](int i) { dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(40 + 30 * i)}); }},
+        {"panel dragged",
+         [&](int i) { panel->GetRectTransform()->SetAnchoredPosition({80.f + 7.f * i, -80.f - 5.f * i}); }},
+        {"clear colour", [&](int i) { host.App().SetClearColor(Color{static_cast<uint8_t>(20 * i), 0, 40, 255}); }},
+    };
+    for (const Step& step : steps) {
+        for (int i = 1; i <= 4; ++i) {
+            step.apply(i);
+            frame();
+        }
+        const auto shown = display;
+        host.Canvases().RepaintAll();
+        frame();
+        EXPECT_EQ(DifferentPixels(shown, Pixels(host.App())), 0) << step.change;
+        EXPECT_EQ(DifferentPixels(display, Pixels(host.App())), 0) << step.change << ", the full repaint";
+    }
+    frame();
+    EXPECT_TRUE(renderer.LastUploads().empty());
+    EXPECT_FALSE(renderer.DrewLastFrame());
+}
+
 TEST(FrameChanges, DrawListAndHitsFollowHierarchySortingActiveStateAndRects) {
     UiHost host;
     GameObject* low = UiHost::MakeCanvas("Low", "Default", 0);

@@ -1,5 +1,5 @@
 #pragma once
-// A headless application with scenes, canvases, the event system and the automation helper, plus small
+// A headless (or dummy-windowed) application with scenes, canvases, the event system and the automation helper, plus small
 // builders for test canvases.
 
 #include "engine/core/Application.h"
@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -23,11 +24,14 @@ namespace UiTest {
 
 class UiHost {
 public:
-    UiHost(int width = 540, int height = 960, Engine::RendererKind renderer = Engine::RendererKind::Null) {
+    // A window backend runs on SDL's dummy video driver.
+    UiHost(int width = 540, int height = 960, Engine::RendererKind renderer = Engine::RendererKind::Null,
+           Engine::Backend backend = Engine::Backend::Headless) {
         std::random_device rd;
         _dataFolder = std::filesystem::temp_directory_path() / ("uihost-" + std::to_string(rd()));
+        if (backend == Engine::Backend::Window) setenv("SDL_VIDEODRIVER", "dummy", 1);
         Engine::ApplicationOptions options;
-        options.backend = Engine::Backend::Headless;
+        options.backend = backend;
         options.renderer = renderer;
         options.width = width;
         options.height = height;
