@@ -21,6 +21,7 @@
 #include "engine/core/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIAutomation.h"
 #include "game_ui/MOXInGameScreen.h"

@@ -141,7 +141,18 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
     const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
     SDL_Texture* handle = texture ? sdlTexture->Handle() : nullptr;
     _quads.clear();
-    if (CanKeepFrame() && (!texture || sdlTexture->Readable()) && SoftBlit::AsQuads(vertices, indices, _quads)) {
+    const bool ours = CanKeepFrame() && (!texture || sdlTexture->Readable());
+    const bool quads = ours && SoftBlit::AsQuads(vertices, indices, _quads);
+    if (ours && !quads) {
+        // Turned, projected or filled shapes: our own triangles, several times faster than SDL's.
+        SoftBlit::Source source;
+        if (!texture || LockPixels(*sdlTexture, source)) {
+            SoftBlit::Triangles(DirectTarget(), vertices, indices, texture ? &source : nullptr);
+            if (texture) SDL_UnlockTexture(handle);
+            return;
+        }
+    }
+    if (quads) {
         SoftBlit::Target target = DirectTarget();
         SoftBlit::Source source;
         if (!texture || LockPixels(*sdlTexture, source)) {

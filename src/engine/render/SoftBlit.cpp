@@ -249,4 +249,101 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
     }
 }
 
+namespace {
+
+// The side of the edge a-b a point lies on, positive to its right as y runs down. Worked out from the
+// edge's endpoints in one fixed order, so that the two triangles sharing the edge get values of exactly
+// opposite sign at every point.
+struct Edge {
+    float ax, ay, bx, by;
+    float sign;
+    bool inclusive;  // whether a point exactly on it is inside
+    Edge(const Vertex& a, const Vertex& b) {
+        const bool swap = b.y < a.y || (b.y == a.y && b.x < a.x);
+        const Vertex& p = swap ? b : a;
+        const Vertex& q = swap ? a : b;
+        ax = p.x, ay = p.y, bx = q.x, by = q.y;
+        sign = swap ? -1.f : 1.f;
+        // Of the two triangles on an edge, the one on its fixed-order side takes the points on it.
+        inclusive = !swap;
+    }
+    float At(float x, float y) const { return sign * ((bx - ax) * (y - ay) - (by - ay) * (x - ax)); }
+    bool Inside(float value) const { return value > 0.f || (value == 0.f && inclusive); }
+};
+
+uint8_t Mix3(float w0, float w1, float w2, uint8_t c0, uint8_t c1, uint8_t c2) {
+    const float v = w0 * static_cast<float>(c0) + w1 * static_cast<float>(c1) + w2 * static_cast<float>(c2);
+    return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
+}
+
+void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, const Source* source) {
+    for (const Vertex* v : std::array<const Vertex*, 3>{&v0, &v1, &v2}) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y)) return;
+    }
+    float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+    if (area == 0.f || !std::isfinite(area)) return;
+    if (area < 0.f) {
+        std::swap(v1, v2);
+        area = -area;
+    }
+    // Each weight is the edge facing its corner, over twice the area.
+    const Edge e0(v1, v2), e1(v2, v0), e2(v0, v1);
+    const float inverse = 1.f / area;
+    int x0, x1, y0, y1;
+    Covered(std::min({v0.x, v1.x, v2.x}), std::max({v0.x, v1.x, v2.x}), target.clip.x, target.clip.x + target.clip.w,
+            x0, x1);
+    Covered(std::min({v0.y, v1.y, v2.y}), std::max({v0.y, v1.y, v2.y}), target.clip.y, target.clip.y + target.clip.h,
+            y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool oneColour = v0.color == v1.color && v0.color == v2.color;
+    if (oneColour && v0.color.a == 0) return;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = Row(target, y);
+        const float cy = static_cast<float>(y) + 0.5f;
+        for (int x = x0; x < x1; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float a0 = e0.At(cx, cy), a1 = e1.At(cx, cy), a2 = e2.At(cx, cy);
+            if (!e0.Inside(a0) || !e1.Inside(a1) || !e2.Inside(a2)) continue;
+            const float w0 = a0 * inverse, w1 = a1 * inverse, w2 = a2 * inverse;
+            Color c = v0.color;
+            if (!oneColour) {
+                c = Color{Mix3(w0, w1, w2, v0.color.r, v1.color.r, v2.color.r),
+                          Mix3(w0, w1, w2, v0.color.g, v1.color.g, v2.color.g),
+                          Mix3(w0, w1, w2, v0.color.b, v1.color.b, v2.color.b),
+                          Mix3(w0, w1, w2, v0.color.a, v1.color.a, v2.color.a)};
+            }
+            if (!source) {
+                if (c.a != 0) row[x] = Over(row[x], c.r, c.g, c.b, c.a);
+                continue;
+            }
+            const float u = w0 * v0.u + w1 * v1.u + w2 * v2.u, v = w0 * v0.v + w1 * v1.v + w2 * v2.v;
+            const int tx = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(source->width))), 0,
+                                      source->width - 1);
+            const int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(source->height))), 0,
+                                      source->height - 1);
+            const uint32_t texel = Row(*source, ty)[tx];
+            const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            row[x] = OverPixel(row[x], plain ? texel : Modulated(texel, c.r, c.g, c.b, c.a));
+        }
+    }
+}
+
+}  // namespace
+
+void Triangles(const Target& target, std::span<const Vertex> vertices, std::span<const int> indices,
+               const Source* source) {
+    if (source && (source->width <= 0 || source->height <= 0)) return;
+    const size_t count = indices.empty() ? vertices.size() : indices.size();
+    for (size_t first = 0; first + 3 <= count; first += 3) {
+        const Vertex* corner[3];
+        bool valid = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t index = indices.empty() ? first + k : static_cast<size_t>(indices[first + k]);
+            valid = valid && index < vertices.size();
+            corner[k] = valid ? &vertices[index] : nullptr;
+        }
+        if (valid) Triangle(target, *corner[0], *corner[1], *corner[2], source);
+    }
+}
+
 }  // namespace Engine::SoftBlit

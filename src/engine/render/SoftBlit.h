@@ -46,4 +46,11 @@ void Fill(const Target& target, const RectF& rect, Color color);
 // `modulate`, over the covered pixels.
 void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate);
 
+// Blends a triangle list (vertices in threes when `indices` is empty), mapped onto the source's texels
+// (normalised coordinates, null for none) and multiplied by the colours of its corners, both as they are
+// at each pixel's centre, over the pixels whose centres lie inside. A pixel on an edge two triangles share
+// is covered by exactly one of them, so that a mesh of translucent triangles shows no seams.
+void Triangles(const Target& target, std::span<const Vertex> vertices, std::span<const int> indices,
+               const Source* source);
+
 }  // namespace Engine::SoftBlit

@@ -199,3 +199,78 @@ TEST(SoftBlit, TheInMemoryTargetDrawsWhatSdlsSoftwareRendererDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Vertex> Turned(std::vector<Vertex> shape, float degrees, float cx, float cy) {
+    const float r = degrees * 3.14159265f / 180.f;
+    for (auto& v : shape) {
+        const float x = v.x - cx, y = v.y - cy;
+        v.x = cx + x * std::cos(r) - y * std::sin(r);
+        v.y = cy + x * std::sin(r) + y * std::cos(r);
+    }
+    return shape;
+}
+
+}  // namespace
+
+// Turned and projected shapes: the same pixels under any clip, no seam where two translucent triangles
+// meet, and the picture laid on the shape as a copy lays it on a rectangle.
+TEST(SoftBlit, TrianglesCoverTheSamePixelsUnderClipsWithoutSeamsAndLayThePictureOnTheShape) {
+    constexpr int W = 48, H = 40;
+    auto src = Noise(16 * 8, 6);
+    for (auto& p : src) p |= 0xFF000000u;  // opaque, so that the comparison below sees the mapping alone
+    SoftBlit::Source source{src.data(), 16 * 4, 16, 8};
+    const Color tint{230, 180, 120, 255};
+    const std::vector<Vertex> quad{
+        {8, 10, tint, 0, 0}, {40, 10, tint, 1, 0}, {40, 30, tint, 1, 1}, {8, 30, tint, 0, 1}};
+    const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+    const auto picture = Turned(quad, 27.f, 24, 20);
+    // A translucent fan of six corners, as a projected cube's outline is drawn, with shaded corners.
+    std::vector<Vertex> fan{{24, 20, Color{0, 0, 0, 90}, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 3.f + 0.3f;
+        fan.push_back(Vertex{24 + 15 * std::cos(a), 20 + 13 * std::sin(a), Color{0, 0, static_cast<uint8_t>(40 * i), 90},
+                             0, 0});
+    }
+    const std::vector<int> fanIndices{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 1};
+
+    std::vector<uint32_t> whole(W * H, 0xFF336699u), pieces = whole;
+    SoftBlit::Target target{whole.data(), W * 4, W, H, RectI{0, 0, W, H}};
+    SoftBlit::Triangles(target, picture, indices, &source);
+    SoftBlit::Triangles(target, fan, fanIndices, nullptr);
+    target.pixels = pieces.data();
+    for (RectI clip : {RectI{0, 0, 17, 11}, RectI{17, 0, 31, 11}, RectI{0, 11, 5, 29}, RectI{5, 11, 43, 29}}) {
+        target.clip = clip;
+        SoftBlit::Triangles(target, picture, indices, &source);
+        SoftBlit::Triangles(target, fan, fanIndices, nullptr);
+    }
+    EXPECT_EQ(pieces, whole);
+
+    // One translucent colour over one colour: a pixel blended twice or missed would stand out.
+    std::vector<uint32_t> seam(W * H, 0xFF336699u);
+    target = SoftBlit::Target{seam.data(), W * 4, W, H, RectI{0, 0, W, H}};
+    std::vector<Vertex> glass = Turned(quad, 41.f, 24, 20);
+    for (auto& v : glass) v.color = Color{255, 255, 255, 100};
+    SoftBlit::Triangles(target, glass, indices, nullptr);
+    const uint32_t inside = seam[20 * W + 24];
+    ASSERT_NE(inside, 0xFF336699u);
+    for (uint32_t p : seam) EXPECT_TRUE(p == inside || p == 0xFF336699u) << std::hex << p;
+
+    // Unturned, the picture lands as a copy puts it; turned half a turn, it lands turned.
+    const std::vector<Vertex> even{
+        {8, 12, tint, 0, 0}, {40, 12, tint, 1, 0}, {40, 28, tint, 1, 1}, {8, 28, tint, 0, 1}};
+    std::vector<uint32_t> copied(W * H, 0xFF336699u), laid = copied, turned = copied;
+    target = SoftBlit::Target{copied.data(), W * 4, W, H, RectI{0, 0, W, H}};
+    SoftBlit::Copy(target, RectF{8, 12, 32, 16}, source, RectF{0, 0, 16, 8}, tint);
+    target.pixels = laid.data();
+    SoftBlit::Triangles(target, even, indices, &source);
+    EXPECT_EQ(laid, copied);
+    target.pixels = turned.data();
+    SoftBlit::Triangles(target, Turned(even, 180.f, 24, 20), indices, &source);
+    int off = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) off += turned[y * W + x] != laid[(H - 1 - y) * W + (W - 1 - x)];
+    }
+    EXPECT_EQ(off, 0);
+}
