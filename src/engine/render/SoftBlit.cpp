@@ -19,6 +19,13 @@ void Covered(float from, float to, int low, int high, int& first, int& end) {
     end = std::min(high, static_cast<int>(std::ceil(to - 0.5f)));
 }
 
+// The texel under a coordinate, inside the picture: std::floor is a library call without SSE4.1, and this
+// runs once a pixel.
+int TexelAt(float at, int size) {
+    if (!(at > 0.f)) return 0;
+    return at < static_cast<float>(size) ? std::min(static_cast<int>(at), size - 1) : size - 1;
+}
+
 uint32_t* Row(const Target& target, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(target.pixels) +
                                        static_cast<ptrdiff_t>(y) * target.pitch);
@@ -225,7 +232,7 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
     Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
     const float stepX = texels.w / rect.w, stepY = texels.h / rect.h;
-    auto texel = [](float at, int size) { return std::clamp(static_cast<int>(std::floor(at)), 0, size - 1); };
+    auto texel = TexelAt;
     const int n = x1 - x0;
     thread_local std::vector<int> columns;
     thread_local std::vector<uint32_t> gathered;
@@ -271,10 +278,23 @@ struct Edge {
     bool Inside(float value) const { return value > 0.f || (value == 0.f && inclusive); }
 };
 
-uint8_t Mix3(float w0, float w1, float w2, uint8_t c0, uint8_t c1, uint8_t c2) {
-    const float v = w0 * static_cast<float>(c0) + w1 * static_cast<float>(c1) + w2 * static_cast<float>(c2);
-    return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
-}
+
+// A value that is linear over the screen, worked out at each pixel's centre on its own (not stepped from
+// its neighbour), so that a pixel gets the same value whatever part of the shape is drawn.
+struct Plane {
+    float a = 0, b = 0, c = 0;
+    Plane() = default;
+    Plane(const Vertex& v0, const Vertex& v1, const Vertex& v2, float f0, float f1, float f2, float inverse) {
+        a = ((f1 - f0) * (v2.y - v0.y) - (f2 - f0) * (v1.y - v0.y)) * inverse;
+        b = ((f2 - f0) * (v1.x - v0.x) - (f1 - f0) * (v2.x - v0.x)) * inverse;
+        c = f0 - a * v0.x - b * v0.y;
+    }
+    float At(float x, float y) const { return a * x + b * y + c; }
+};
+
+uint8_t Channel(float value) { return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.f, 255.f)); }
+
+
 
 void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, const Source* source) {
     for (const Vertex* v : std::array<const Vertex*, 3>{&v0, &v1, &v2}) {
@@ -286,9 +306,7 @@ void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, cons
         std::swap(v1, v2);
         area = -area;
     }
-    // Each weight is the edge facing its corner, over twice the area.
-    const Edge e0(v1, v2), e1(v2, v0), e2(v0, v1);
-    const float inverse = 1.f / area;
+    const std::array<Edge, 3> edges{Edge(v1, v2), Edge(v2, v0), Edge(v0, v1)};
     int x0, x1, y0, y1;
     Covered(std::min({v0.x, v1.x, v2.x}), std::max({v0.x, v1.x, v2.x}), target.clip.x, target.clip.x + target.clip.w,
             x0, x1);
@@ -297,33 +315,69 @@ void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, cons
     if (x0 >= x1 || y0 >= y1) return;
     const bool oneColour = v0.color == v1.color && v0.color == v2.color;
     if (oneColour && v0.color.a == 0) return;
+    const float inverse = 1.f / area;
+    std::array<Plane, 4> colour;
+    if (!oneColour) {
+        colour = {Plane(v0, v1, v2, v0.color.r, v1.color.r, v2.color.r, inverse),
+                  Plane(v0, v1, v2, v0.color.g, v1.color.g, v2.color.g, inverse),
+                  Plane(v0, v1, v2, v0.color.b, v1.color.b, v2.color.b, inverse),
+                  Plane(v0, v1, v2, v0.color.a, v1.color.a, v2.color.a, inverse)};
+    }
+    Plane u, v;
+    if (source) {
+        u = Plane(v0, v1, v2, v0.u * static_cast<float>(source->width), v1.u * static_cast<float>(source->width),
+                  v2.u * static_cast<float>(source->width), inverse);
+        v = Plane(v0, v1, v2, v0.v * static_cast<float>(source->height), v1.v * static_cast<float>(source->height),
+                  v2.v * static_cast<float>(source->height), inverse);
+    }
+    const bool plainTint = oneColour && v0.color == Color{255, 255, 255, 255};
     for (int y = y0; y < y1; ++y) {
-        uint32_t* row = Row(target, y);
         const float cy = static_cast<float>(y) + 0.5f;
-        for (int x = x0; x < x1; ++x) {
+        auto inside = [&](int x) {
             const float cx = static_cast<float>(x) + 0.5f;
-            const float a0 = e0.At(cx, cy), a1 = e1.At(cx, cy), a2 = e2.At(cx, cy);
-            if (!e0.Inside(a0) || !e1.Inside(a1) || !e2.Inside(a2)) continue;
-            const float w0 = a0 * inverse, w1 = a1 * inverse, w2 = a2 * inverse;
+            return edges[0].Inside(edges[0].At(cx, cy)) && edges[1].Inside(edges[1].At(cx, cy)) &&
+                   edges[2].Inside(edges[2].At(cx, cy));
+        };
+        // The row's run of covered pixels: where the edges cross the row, then settled pixel by pixel with
+        // the same test every pixel would take.
+        float low = static_cast<float>(x0), high = static_cast<float>(x1);
+        bool empty = false;
+        for (const Edge& e : edges) {
+            const float slope = -e.sign * (e.by - e.ay);
+            const float at = e.sign * ((e.bx - e.ax) * (cy - e.ay) + (e.by - e.ay) * e.ax);
+            if (slope == 0.f) {
+                empty = empty || !e.Inside(at);
+                continue;
+            }
+            const float cross = -at / slope - 0.5f;
+            if (slope > 0.f) {
+                low = std::max(low, std::floor(cross));
+            } else {
+                high = std::min(high, std::ceil(cross) + 1.f);
+            }
+        }
+        if (empty || !(low < high)) continue;
+        int first = static_cast<int>(low), end = static_cast<int>(high);
+        while (first > x0 && inside(first - 1)) --first;
+        while (first < end && !inside(first)) ++first;
+        while (end < x1 && inside(end)) ++end;
+        while (end > first && !inside(end - 1)) --end;
+        uint32_t* row = Row(target, y);
+        for (int x = first; x < end; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f;
             Color c = v0.color;
             if (!oneColour) {
-                c = Color{Mix3(w0, w1, w2, v0.color.r, v1.color.r, v2.color.r),
-                          Mix3(w0, w1, w2, v0.color.g, v1.color.g, v2.color.g),
-                          Mix3(w0, w1, w2, v0.color.b, v1.color.b, v2.color.b),
-                          Mix3(w0, w1, w2, v0.color.a, v1.color.a, v2.color.a)};
+                c = Color{Channel(colour[0].At(cx, cy)), Channel(colour[1].At(cx, cy)), Channel(colour[2].At(cx, cy)),
+                          Channel(colour[3].At(cx, cy))};
             }
             if (!source) {
                 if (c.a != 0) row[x] = Over(row[x], c.r, c.g, c.b, c.a);
                 continue;
             }
-            const float u = w0 * v0.u + w1 * v1.u + w2 * v2.u, v = w0 * v0.v + w1 * v1.v + w2 * v2.v;
-            const int tx = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(source->width))), 0,
-                                      source->width - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(source->height))), 0,
-                                      source->height - 1);
+            const int tx = TexelAt(u.At(cx, cy), source->width);
+            const int ty = TexelAt(v.At(cx, cy), source->height);
             const uint32_t texel = Row(*source, ty)[tx];
-            const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-            row[x] = OverPixel(row[x], plain ? texel : Modulated(texel, c.r, c.g, c.b, c.a));
+            row[x] = OverPixel(row[x], plainTint ? texel : Modulated(texel, c.r, c.g, c.b, c.a));
         }
     }
 }
