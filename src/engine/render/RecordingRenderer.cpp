@@ -71,6 +71,17 @@ void RecordingRenderer::Add(Command command, float x0, float y0, float x1, float
     command.bounds = bounds;
 
     ItemMark& item = _items.back();
+    switch (command.kind) {
+        case Kind::Fill:
+        case Kind::Copy:
+            item.shows = item.shows || command.color.a > 0;
+            break;
+        case Kind::Geometry:
+            for (uint32_t i = 0; i < command.vertexCount && !item.shows; ++i) {
+                item.shows = _vertices[command.firstVertex + i].color.a > 0;
+            }
+            break;
+    }
     uint64_t h = item.hash;
     h = HashValue(h, static_cast<int>(command.kind));
     h = HashValue(h, command.texture ? command.texture->Serial() : 0);
@@ -248,19 +259,24 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
         IssueItems(0, b.items.size(), r.rect);
-        if (!CopyBackdrop(r.rect, true)) continue;
-        // Only tiles drawn whole are kept (one at the screen's edge is whole when it reaches the edge).
-        for (int ty = r.rect.y / T; ty * T < r.rect.y + r.rect.h; ++ty) {
-            const int top = ty * T, bottom = std::min(top + T, b.height);
-            if (top < r.rect.y || bottom > r.rect.y + r.rect.h) continue;
-            for (int tx = r.rect.x / T; tx * T < r.rect.x + r.rect.w; ++tx) {
-                const int left = tx * T, right = std::min(left + T, b.width);
-                if (left < r.rect.x || right > r.rect.x + r.rect.w) continue;
-                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = true;
-            }
-        }
+        if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
     }
     return restored;
+}
+
+void RecordingRenderer::KeepWholeTiles(const RectI& r) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    // Only tiles drawn whole are kept (one at the screen's edge is whole when it reaches the edge).
+    for (int ty = r.y / T; ty * T < r.y + r.h; ++ty) {
+        const int top = ty * T, bottom = std::min(top + T, b.height);
+        if (top < r.y || bottom > r.y + r.h) continue;
+        for (int tx = r.x / T; tx * T < r.x + r.w; ++tx) {
+            const int left = tx * T, right = std::min(left + T, b.width);
+            if (left < r.x || right > r.x + r.w) continue;
+            b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = true;
+        }
+    }
 }
 
 RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full) {
@@ -307,6 +323,20 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
     if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
         StartBackdrop(firstChanged, clear);
+        // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
+        // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.
+        const bool nothingAbove = std::none_of(
+            _previous.begin() + static_cast<std::ptrdiff_t>(std::min(firstChanged, _previous.size())), _previous.end(),
+            [&](const ItemMark& item) {
+                return item.shows && std::any_of(painted.begin(), painted.end(), [&](const RectI& r) {
+                           return !Empty(Intersect(item.bounds, r));
+                       });
+            });
+        if (nothingAbove) {
+            for (const RectI& r : painted) {
+                if (CopyBackdrop(r, true)) KeepWholeTiles(r);
+            }
+        }
     }
     const size_t kept = _backdrop.items.size();
 

@@ -79,6 +79,7 @@ private:
         uint64_t hash;
         RectI bounds;
         size_t firstCommand;
+        bool shows = false;  // some of its drawing is not fully clear
     };
     // The pixels the first `items` leave over the clear colour, kept for the tiles marked in `kept`.
     struct Backdrop {
@@ -95,6 +96,8 @@ private:
     // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
     // True when some of it was put back.
     bool PaintBackdrop(const RectI& region, Color clear);
+    // Marks the tiles wholly inside `region` kept.
+    void KeepWholeTiles(const RectI& region);
     void IssueItems(size_t from, size_t to, const RectI& region);
     // Copies a region of the target's kept frame into the backdrop (`out`) or back.
     bool CopyBackdrop(const RectI& region, bool out);
