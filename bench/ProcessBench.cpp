@@ -10,8 +10,9 @@
 // least SDL program that shows a frame (bench/programs/MinimalWindow), the two in turn in the same run,
 // with the ratio of each pair (goals: at most 2x in a window, 3x headless). Arg 0: headless; 1: a window with
 // the software renderer; 2: a window with the accelerated one. The game is this program started again with
-// "--first-frame-in KIND RENDERER DATA", which starts it as `dicegame` does on a fresh data folder, runs
-// frames until one is presented and says so. A window needs a display (DISPLAY, e.g. under Xvfb).
+// "--first-frame-in KIND RENDERER DATA", which starts it as `dicegame` does on a fresh data folder and says
+// when its first frame was presented (the clear colour, while the first screen's art is made) and when the
+// first frame with that art was (`art_ms`, `art_ratio`). A window needs a display (DISPLAY, e.g. Xvfb).
 //
 // BM_StillScreenCpu: the real `dicegame` in a window, the processor time of the whole process over 10 s
 // of a screen on which nothing is tapped, once it has settled (goal: at most 5 % of a core). Args: the
@@ -100,12 +101,21 @@ int FirstFrameInChild(const std::string& kind, const std::string& renderer, cons
     Engine::EngineRuntime runtime(app);
     ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
     {
+        // The first frame presented (the start's own frames present one, of the clear colour), said at
+        // the start of the frame after it; then the first with the game's art on it.
+        bool said = false;
+        auto first = app.AddPhaseHandler(Engine::FramePhase::PointerEvents, [&] {
+            if (said || app.FramesDrawn() == 0) return;
+            said = true;
+            [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, "frame\n", 6);
+        });
         DiceGame::GameComposition game(app, runtime.Scenes());
+        const int64_t drawnAtStart = app.FramesDrawn();
         for (int i = 0; i < 10000; ++i) {
             app.RunFrame();
-            if (app.GetRenderer().DrewLastFrame()) break;
+            if (app.FramesDrawn() > drawnAtStart) break;
         }
-        [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, "frame\n", 6);
+        [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, "art\n", 4);
         app.RequestQuit();
         app.Run();
     }
@@ -202,12 +212,17 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Spawn to the "frame" line, in milliseconds; negative when it never came.
-double TimeToFrame(const std::vector<std::string>& args) {
+// Spawn to the "frame" line, in milliseconds (and to the "art" line when `art` is given); negative when
+// it never came.
+double TimeToFrame(const std::vector<std::string>& args, double* art = nullptr) {
     const auto start = Clock::now();
     Child child = Spawn(args, false);
     const bool seen = WaitForText(child.out, "frame\n", std::chrono::seconds(60));
     const double ms = std::chrono::duration<double>(Clock::now() - start).count() * 1000.0;
+    if (art) {
+        const bool drawn = seen && WaitForText(child.out, "art\n", std::chrono::seconds(60));
+        *art = drawn ? std::chrono::duration<double>(Clock::now() - start).count() * 1000.0 : -1.0;
+    }
     Drain(child.out);
     ::waitpid(child.pid, nullptr, 0);
     return seen ? ms : -1.0;
@@ -221,23 +236,29 @@ void BM_FirstFrameBesideMinimalSdl(benchmark::State& state) {
     }
     const std::string renderer = kind == 2 ? "accelerated" : "software";
     const std::string where = kind == 0 ? "headless" : "window";
-    std::vector<double> game, minimal, ratio;
+    std::vector<double> game, art, minimal, ratio, artRatio;
     for (auto _ : state) {
         const double m = TimeToFrame({MINIMAL_WINDOW, where, renderer});
         const auto data = TempData("first-frame-beside-");
-        const double g = TimeToFrame({Self().string(), "--first-frame-in", where, renderer, data.string()});
+        double a = -1;
+        const double g = TimeToFrame({Self().string(), "--first-frame-in", where, renderer, data.string()}, &a);
         std::filesystem::remove_all(data);
-        if (m <= 0 || g <= 0) {
+        if (m <= 0 || g <= 0 || a <= 0) {
             state.SkipWithError("no first frame");
             return;
         }
         minimal.push_back(m);
         game.push_back(g);
+        art.push_back(a);
         ratio.push_back(g / m);
+        artRatio.push_back(a / m);
     }
     state.counters["game_ms"] = Median(game);
     state.counters["minimal_ms"] = Median(minimal);
     state.counters["ratio"] = Median(ratio);
+    // The first frame with the game's own art (the splash), against the same program.
+    state.counters["art_ms"] = Median(art);
+    state.counters["art_ratio"] = Median(artRatio);
 }
 
 // Processor seconds (user and system) the process has used so far, from /proc.

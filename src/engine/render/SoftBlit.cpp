@@ -128,7 +128,8 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
         const __m128i alpha = _mm_and_si128(s, alphaMask);
         // Most of a picture is clear or opaque.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+        const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF;
+        if (plain && opaque) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
             continue;
         }
@@ -136,6 +137,11 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
         if (!plain) {
             sLow = Div255(_mm_mullo_epi16(sLow, tint));
             sHigh = Div255(_mm_mullo_epi16(sHigh, tint));
+        }
+        // Opaque texels under an opaque tint cover what is there: no need to read it.
+        if (opaque && ma == 255) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(sLow, sHigh));
+            continue;
         }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         const __m128i low = OverLanes(sLow, _mm_unpacklo_epi8(d, zero));
