@@ -19,6 +19,7 @@
 #include "core/states/InGameState.h"
 #include "core/states/MainMenuState.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSystem.h"
@@ -222,6 +223,7 @@ bool ReachEndOfMatch(Run& run, benchmark::State& state) {
 }
 
 void BM_WindowFrame(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
     const bool window = state.range(0) != 0;
     const int width = static_cast<int>(state.range(1));
     const int screen = static_cast<int>(state.range(2));

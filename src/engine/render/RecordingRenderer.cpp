@@ -264,6 +264,53 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
     return restored;
 }
 
+void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const size_t from = b.items.size();
+    const auto index = [&](int tx, int ty) {
+        return static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+    };
+    for (int ty = 0; ty < b.rows; ++ty) {
+        for (int tx = 0; tx < b.columns; ++tx) {
+            if (!b.kept[index(tx, ty)]) continue;
+            const RectI tile{tx * T, ty * T, std::min(T, b.width - tx * T), std::min(T, b.height - ty * T)};
+            b.kept[index(tx, ty)] = std::any_of(regions.begin(), regions.end(), [&](const RectI& r) {
+                return SameRect(Intersect(tile, r), tile);
+            });
+        }
+    }
+    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    // Runs of kept tiles along each row, merged with the same run of the row above.
+    std::vector<RectI> runs;
+    for (int ty = 0; ty < b.rows; ++ty) {
+        for (int tx = 0; tx < b.columns;) {
+            if (!b.kept[index(tx, ty)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < b.columns && b.kept[index(end, ty)]) ++end;
+            const RectI run = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, RectI{0, 0, b.width, b.height});
+            auto above = std::find_if(runs.begin(), runs.end(), [&](const RectI& a) {
+                return a.x == run.x && a.w == run.w && a.y + a.h == run.y;
+            });
+            if (above != runs.end()) {
+                above->h += run.h;
+            } else {
+                runs.push_back(run);
+            }
+            tx = end;
+        }
+    }
+    for (const RectI& run : runs) {
+        if (!CopyBackdrop(run, false)) continue;
+        _target.SetClip(run);
+        IssueItems(from, items, run);
+        CopyBackdrop(run, true);
+    }
+}
+
 void RecordingRenderer::KeepWholeTiles(const RectI& r) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
@@ -321,7 +368,9 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
     if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
-    if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
+    if (canKeep && firstChanged > _backdrop.items.size() && !_backdrop.items.empty() && area * 8 >= Area(screen)) {
+        ExtendBackdrop(firstChanged, painted);
+    } else if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
         StartBackdrop(firstChanged, clear);
         // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
         // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.

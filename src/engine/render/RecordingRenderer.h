@@ -98,6 +98,9 @@ private:
     bool PaintBackdrop(const RectI& region, Color clear);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
+    // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
+    // items it lacks drawn over what they keep; the others are dropped.
+    void ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
     void IssueItems(size_t from, size_t to, const RectI& region);
     // Copies a region of the target's kept frame into the backdrop (`out`) or back.
     bool CopyBackdrop(const RectI& region, bool out);

@@ -336,7 +336,10 @@ void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, cons
         v = Plane(v0, v1, v2, v0.v * static_cast<float>(source->height), v1.v * static_cast<float>(source->height),
                   v2.v * static_cast<float>(source->height), inverse);
     }
-    const bool plainTint = oneColour && v0.color == Color{255, 255, 255, 255};
+    // One colour without a picture is a fill: the source's share is the same for every pixel.
+    const uint32_t a = v0.color.a;
+    const uint32_t share = (a << 24) | (Div255(v0.color.r * a) << 16) | (Div255(v0.color.g * a) << 8) |
+                           Div255(v0.color.b * a);
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
         auto inside = [&](int x) {
@@ -368,23 +371,28 @@ void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, cons
         while (first < end && !inside(first)) ++first;
         while (end < x1 && inside(end)) ++end;
         while (end > first && !inside(end - 1)) --end;
-        uint32_t* row = Row(target, y);
-        for (int x = first; x < end; ++x) {
-            const float cx = static_cast<float>(x) + 0.5f;
-            Color c = v0.color;
-            if (!oneColour) {
-                c = Color{Channel(colour[0].At(cx, cy)), Channel(colour[1].At(cx, cy)), Channel(colour[2].At(cx, cy)),
-                          Channel(colour[3].At(cx, cy))};
-            }
-            if (!source) {
-                if (c.a != 0) row[x] = Over(row[x], c.r, c.g, c.b, c.a);
-                continue;
-            }
-            const int tx = TexelAt(u.At(cx, cy), source->width);
-            const int ty = TexelAt(v.At(cx, cy), source->height);
-            const uint32_t texel = Row(*source, ty)[tx];
-            row[x] = OverPixel(row[x], plainTint ? texel : Modulated(texel, c.r, c.g, c.b, c.a));
+        if (first >= end) continue;
+        uint32_t* row = Row(target, y) + first;
+        const int n = end - first;
+        if (!source && oneColour) {
+            FillRow(row, n, share, 255u - v0.color.a);
+            continue;
         }
+        // The run's source pixels, then blended in one pass.
+        thread_local std::vector<uint32_t> run;
+        run.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float cx = static_cast<float>(first + i) + 0.5f;
+            uint32_t pixel = 0xFFFFFFFFu;
+            if (source) pixel = Row(*source, TexelAt(v.At(cx, cy), source->height))[TexelAt(u.At(cx, cy), source->width)];
+            if (!oneColour) {
+                const uint32_t cr = Channel(colour[0].At(cx, cy)), cg = Channel(colour[1].At(cx, cy)),
+                               cb = Channel(colour[2].At(cx, cy)), ca = Channel(colour[3].At(cx, cy));
+                pixel = source ? Modulated(pixel, cr, cg, cb, ca) : (ca << 24) | (cr << 16) | (cg << 8) | cb;
+            }
+            run[static_cast<size_t>(i)] = pixel;
+        }
+        OverRow(row, run.data(), n, oneColour ? v0.color : Color{255, 255, 255, 255});
     }
 }
 
