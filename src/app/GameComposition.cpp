@@ -98,11 +98,12 @@ std::shared_ptr<T> LoadConfig(const std::filesystem::path& file) {
 
 std::shared_ptr<Services::UIConfig> MakeUIConfig() {
     auto config = std::make_shared<Services::UIConfig>();
-    // Laid out at the reference portrait size and scaled to the window.
+    // Laid out at the reference portrait size and scaled to fit the window whole, whatever its shape: the
+    // felt fills the rest.
     config->_canvasSettings.AddScaler = true;
     config->_canvasSettings.ScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     config->_canvasSettings.ReferenceResolution = {1080.f, 1920.f};
-    config->_canvasSettings.MatchWidthOrHeight = 0.5f;
+    config->_canvasSettings.ScreenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
     config->Screens.push_back({std::string(Services::UIConfigIds::Loading), "LoadingScreen", 0});
     config->Screens.push_back({std::string(Services::UIConfigIds::MainMenu), "MainMenuScreen", 0});
     config->Popups.push_back({std::string(Services::UIConfigIds::Settings), "SettingsPopup", 10});
@@ -167,13 +168,15 @@ GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
     holder->AddComponent<Engine::Canvas>()->SetSortingOrder(1);
     auto* scaler = holder->AddComponent<Engine::CanvasScaler>();
     scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({1080.f, 1920.f});
-    scaler->SetMatchWidthOrHeight(0.5f);
+    // Scaled and placed as the screens' reference area is, so the dice sit on the tray in any window.
+    const Engine::Vector2 reference{1080.f, 1920.f};
+    scaler->SetReferenceResolution(reference);
+    scaler->SetMatchMode(Engine::CanvasScaler::ScreenMatchMode::Expand);
     auto* object = dice->Instantiate(holder);
     auto* rect = object->GetComponent<Engine::RectTransform>();
-    rect->SetAnchorMin({0.5f, 1.f});
-    rect->SetAnchorMax({0.5f, 1.f});
-    rect->SetAnchoredPosition({0.f, Core::DiceTrayY});
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0.f, Core::DiceTrayY + reference.y / 2.f});
     return object->GetComponent<GameUI::DiceController>();
 }
 

@@ -6,6 +6,7 @@
 #include "devtools/logging/ZavDebugConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "localization/LocalizationManager.h"
@@ -33,6 +34,11 @@ int RunGame(const CommandLineOptions& options) {
     if (options.renderer == "null") appOptions.renderer = Engine::RendererKind::Null;
     if (options.renderer == "software") appOptions.renderer = Engine::RendererKind::Software;
     if (options.renderer == "accelerated") appOptions.renderer = Engine::RendererKind::Accelerated;
+
+    // A quit signal normally ends the game within about a tenth of a second, its quit save included, and
+    // the quit waits at most quitDrainSeconds for a save that is slow to finish. Three seconds more cover
+    // the frame under way and the tear-down, so only a game that is stuck ends this way.
+    Engine::EndSoonAfterQuitSignal(appOptions.quitDrainSeconds + 3.0);
 
     try {
         // The application runs the hook before its first scene, so the logger's settings hold from its

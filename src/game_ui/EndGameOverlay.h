@@ -99,6 +99,8 @@ public:
 
     Engine::Task<> ShowAsync(bool playAnimation = false) override;
     Engine::Task<> HideAsync(bool playAnimation = false) override;
+    // Claim, New game and Home are the only ways on; hidden by Back they would be gone with the rewards.
+    bool OnBackPressed() override { return true; }
 
     bool IsClaimed() const { return _claimed; }
     // The claim sequence of this showing, once Claim was tapped; it always completes.

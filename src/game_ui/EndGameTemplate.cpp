@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game_ui/EndGameOverlay.h"
 #include "game_ui/EndGameProfileWidget.h"
 #include "localization/LocalizedRichTextUI.h"
@@ -75,7 +77,7 @@ EndGameProfileWidget* Card(GameObject& window, const char* name, Vector2 positio
     Picture(Stretch(rect->GetGameObject(), "Back"), Rounded(860, 190, 28, "#F4E9D4", "#E7D8BD"), false);
     auto* stripe = Rect(rect->GetGameObject(), "Accent", {10, 130}, {14, 0}, {0, 0.5f});
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
-    auto* card = rect->GetGameObject().AddComponent<EndGameProfileWidget>();
+    auto* card = Kit::Element<EndGameProfileWidget>(rect->GetGameObject());
     BuildPlayerCard(rect->GetGameObject(), card, sprites, Palette::PanelText);
     card->SetInteractable(false);
     auto* streak = Label(Rect(rect->GetGameObject(), "Streak", {330, 44}, {350, -34}, {0, 0.5f}), "", 30,
@@ -110,7 +112,9 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
     auto* group = root.AddComponent<Engine::CanvasGroup>();
     auto* overlay = root.AddComponent<EndGameOverlay>();
     overlay->SetCanvasGroup(group);
-    overlay->SetTransparentColor(Palette::Backdrop);
+    // The match is over: the overlay stands in for the table, top bar and all, rather than dimming it.
+    overlay->SetTransparentColor(Palette::Felt);
+    Picture(Stretch(root, "Felt"), sprite("art/ui/felt"), false);
     // The way on is New game or Home: a stray tap on the backdrop must not take the buttons away.
     overlay->SetCloseOnTap(false);
     overlay->SetPreferSequencerAnimation(false);
@@ -133,18 +137,33 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
     auto* levelRect = Rect(root, "Level", {420, 96}, {-250, -110}, {1, 1});
     auto* level = BuildLevelWidget(levelRect->GetGameObject(), lookup);
 
-    auto* shadow = Rect(root, "WindowShadow", {940, 1010}, {0, -76});
+    // The window stacks its rows from the top and fits them, so that it closes up around the buttons once
+    // the rewards are paid and their rows have gone.
+    auto* window = Rect(root, "Window", {940, 945}, {0, -37});
+    auto* column = window->GetGameObject().AddComponent<Engine::LayoutGroup>();
+    column->SetAxis(Engine::LayoutGroup::Axis::Vertical);
+    column->SetPadding({0, 0, 55, 60});
+    column->SetSpacing(30);
+    column->SetChildAlignment({0.5f, 0.f});
+    column->SetFitContent(true);
+    auto backdrop = [](Engine::RectTransform* rect) {
+        rect->GetGameObject().AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
+        return rect;
+    };
+    auto* shadow = backdrop(Stretch(window->GetGameObject(), "Shadow"));
+    shadow->SetAnchoredPosition({0, -6});
     Picture(shadow, Rounded(940, 1010, 44, "#000000", "#000000"), false)->SetColor(Color{255, 255, 255, 64});
-    auto* window = Rect(root, "Window", {940, 1010}, {0, -70});
-    Picture(Stretch(window->GetGameObject(), "Back"), Rounded(940, 1010, 44, "#FFF8EC", "#E7D8BD"), false)
+    Picture(backdrop(Stretch(window->GetGameObject(), "Back")), Rounded(940, 1010, 44, "#FFF8EC", "#E7D8BD"), false)
         ->SetRaycastTarget(true);
     overlay->SetPunchPanel(window);
     auto& panel = window->GetGameObject();
-    auto* player = Card(panel, "PlayerCard", {0, 355}, Palette::PlayerAccent, lookup);
-    auto* opponent = Card(panel, "OpponentCard", {0, 140}, Palette::OpponentAccent, lookup);
+    auto* player = Card(panel, "PlayerCard", {0, 0}, Palette::PlayerAccent, lookup);
+    auto* opponent = Card(panel, "OpponentCard", {0, 0}, Palette::OpponentAccent, lookup);
 
+    // The caption and both rows go together: the experience row's group is the whole band.
+    auto* rewards = Rect(panel, "Rewards", {860, 200}, {0, 0});
     auto reward = [&](const char* name, float x, const char* art, Engine::Text*& amount) {
-        auto* row = Rect(panel, name, {380, 130}, {x, -105});
+        auto* row = Rect(rewards->GetGameObject(), name, {380, 130}, {x, -35});
         Picture(Stretch(row->GetGameObject(), "Back"), Rounded(380, 130, 26, "#F4E9D4", "#E7D8BD"), false);
         auto* icon = Rect(row->GetGameObject(), "Icon", {96, 96}, {70, 0}, {0, 0.5f});
         Picture(icon, sprite(art));
@@ -154,24 +173,25 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
     };
     Engine::Text* xpAmount = nullptr;
     Engine::Text* goldAmount = nullptr;
-    auto [xpRow, xpIcon] = reward("XpReward", -205, "art/icons/star", xpAmount);
-    // Under a reward row, so it goes when the rewards are paid.
-    Localized(Label(Rect(*xpRow, "RewardsCaption", {800, 50}, {205, 110}), "REWARDS", 34, Palette::PanelCaption),
+    Localized(Label(Rect(rewards->GetGameObject(), "RewardsCaption", {800, 50}, {0, 75}), "REWARDS", 34,
+                    Palette::PanelCaption),
               "ui_end_game_rewards", LocalizationManager::TextType::UPPER);
+    auto* xpIcon = reward("XpReward", -205, "art/icons/star", xpAmount).second;
     auto [goldRow, goldIcon] = reward("GoldReward", 205, "art/ui/coin", goldAmount);
 
-    auto* claimGroup = Stretch(panel, "ClaimGroup");
-    auto* claim = ButtonAt(claimGroup->GetGameObject(), "ClaimButton", {560, 160}, {0, -340}, Color{255, 255, 255, 255},
+    auto* buttons = Rect(panel, "Buttons", {860, 160}, {0, 0});
+    auto* claimGroup = Stretch(buttons->GetGameObject(), "ClaimGroup");
+    auto* claim = ButtonAt(claimGroup->GetGameObject(), "ClaimButton", {560, 160}, {0, 0}, Color{255, 255, 255, 255},
                            Rounded(560, 160, 30, "#F5B800", "#B27F00", 8));
     Localized(Label(Stretch(claim->GetGameObject(), "Caption"), "CLAIM", 64, Palette::PanelText), "ui_end_game_claim",
               LocalizationManager::TextType::UPPER);
 
-    auto* after = Stretch(panel, "PostClaimGroup");
-    auto* newGame = ButtonAt(after->GetGameObject(), "NewGameButton", {420, 160}, {-220, -340},
-                             Color{255, 255, 255, 255}, Rounded(420, 160, 30, "#F5B800", "#B27F00", 8));
+    auto* after = Stretch(buttons->GetGameObject(), "PostClaimGroup");
+    auto* newGame = ButtonAt(after->GetGameObject(), "NewGameButton", {420, 160}, {-220, 0}, Color{255, 255, 255, 255},
+                             Rounded(420, 160, 30, "#F5B800", "#B27F00", 8));
     Localized(Label(Stretch(newGame->GetGameObject(), "Caption"), "NEW GAME", 52, Palette::PanelText),
               "ui_end_game_new_game", LocalizationManager::TextType::UPPER);
-    auto* home = ButtonAt(after->GetGameObject(), "HomeButton", {420, 160}, {220, -340}, Color{255, 255, 255, 255},
+    auto* home = ButtonAt(after->GetGameObject(), "HomeButton", {420, 160}, {220, 0}, Color{255, 255, 255, 255},
                           Rounded(420, 160, 30, "#FFFFFF", "#C9B896", 8));
     auto* homeIcon = Rect(home->GetGameObject(), "Icon", {70, 70}, {70, 0}, {0, 0.5f});
     Picture(homeIcon, sprite("art/icons/home"))->SetColor(Palette::PanelText);
@@ -182,7 +202,7 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
 
     overlay->SetTitleText(title);
     overlay->SetProfiles(player, opponent);
-    overlay->SetRewardGroups(xpRow, goldRow);
+    overlay->SetRewardGroups(&rewards->GetGameObject(), goldRow);
     overlay->SetRewardIcons(xpIcon, goldIcon);
     overlay->SetRewardTexts(xpAmount, goldAmount);
     overlay->SetWidgets(balance, level);
@@ -193,8 +213,9 @@ void BuildEndGame(GameObject& root, const Kit::SpriteLookup& lookup) {
 }  // namespace
 
 const std::vector<std::string>& EndGameTemplateArtKeys() {
-    static const std::vector<std::string> keys = {"art/ui/coin", "art/icons/star", "art/icons/home",
-                                                  "art/avatars/avatar_01", "art/avatars/avatar_frame"};
+    static const std::vector<std::string> keys = {"art/ui/coin",           "art/icons/star",
+                                                  "art/icons/home",        "art/avatars/avatar_01",
+                                                  "art/avatars/avatar_frame", "art/ui/felt"};
     return keys;
 }
 

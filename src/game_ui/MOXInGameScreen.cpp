@@ -251,7 +251,7 @@ void MOXInGameScreen::DisposeTiles() {
 void MOXInGameScreen::RefreshEconomyTexts() {
     if (auto* caption = _rerollButtonText.Get()) {
         caption->SetText(
-            Format(Localized("ui_reroll_button", "Reroll <sprite=0 tint=1>{0}"), {std::to_string(RerollPrice())}));
+            Format(Localized("ui_reroll_button", "Reroll <sprite=0>{0}"), {std::to_string(RerollPrice())}));
     }
 }
 
@@ -521,6 +521,19 @@ void MOXInGameScreen::SetTileSelectionEnabled(bool enabled) {
     for (auto& tile : _playerTiles) {
         if (auto* t = tile.Get()) t->SetInteractable(enabled);
     }
+}
+
+void MOXInGameScreen::SetInputHeld(bool held) {
+    // Above every button and tile, so a tap lands on nothing; nothing on the table changes its look.
+    if (auto* shield = _inputShield.Get()) {
+        shield->GetTransform().SetAsLastSibling();
+        shield->SetActive(held);
+    }
+}
+
+bool MOXInGameScreen::IsInputHeld() const {
+    const auto* shield = _inputShield.Get();
+    return shield && shield->ActiveSelf();
 }
 
 void MOXInGameScreen::SetClickableTiles(const std::optional<std::vector<int32_t>>& clickableIndices) {

@@ -78,6 +78,8 @@ public:
     void SetTexts(Engine::Text* roundText, Engine::Text* turnInfoText, Engine::Text* rerollButtonText,
                   Engine::Text* bustedScoreText);
     void SetBustedScoreObject(Engine::GameObject* object) { _bustedScoreObject = object; }
+    // A clear raycast target over the whole table, on while its input is held.
+    void SetInputShield(Engine::GameObject* shield) { _inputShield = shield; }
     void SetProfiles(InGameProfileWidget* player, InGameProfileWidget* opponent);
     void AddPlayerTile(MOXTile* tile, MOXTileText* text);
     void AddOpponentTile(MOXTile* tile, MOXTileText* text);
@@ -121,6 +123,8 @@ public:
     void SetDefaultRerollText() override;
     void SetTileSelectionEnabled(bool enabled) override;
     void SetClickableTiles(const std::optional<std::vector<int32_t>>& clickableIndices) override;
+    void SetInputHeld(bool held) override;
+    bool IsInputHeld() const;
 
     Engine::Task<> PlayBustedAnimationAsync() override;
     Engine::Task<> PlayScoreCommitAnimationAsync() override;
@@ -190,6 +194,7 @@ private:
     Engine::Ref<Engine::Text> _rerollButtonText;
     Engine::Ref<Engine::Text> _bustedScoreText;
     Engine::Ref<Engine::GameObject> _bustedScoreObject;
+    Engine::Ref<Engine::GameObject> _inputShield;
     Engine::Ref<Engine::Button> _rollButton;
     Engine::Ref<Engine::Button> _scoreButton;
     Engine::Ref<Engine::Button> _rerollButton;

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -82,13 +83,13 @@ ProfileWidget* Card(GameObject& parent, const std::string& name, Vector2 positio
                     const Kit::SpriteLookup& sprites) {
     auto* rect = Rect(parent, name, {760, 190}, position);
     auto& object = rect->GetGameObject();
-    object.AddComponent<Engine::CanvasGroup>();
+    auto* widget = Kit::Element<ProfileWidget>(object);
     Panel(Stretch(object, "Back"), {760, 190});
     Rect(object, "Accent", {12, 130}, {-26, 0}, {1, 0.5f})
         ->GetGameObject()
         .AddComponent<Engine::Image>()
         ->SetColor(accent);
-    auto* card = BuildPlayerCard(object, object.AddComponent<ProfileWidget>(), sprites, Palette::PanelText);
+    auto* card = BuildPlayerCard(object, widget, sprites, Palette::PanelText);
     // Read-only here: nothing to open from the matchmaking cards.
     card->SetInteractable(false);
     if (auto* found = object.Find("Name")) {
@@ -103,7 +104,7 @@ void BuildMatchmake(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* overlay = OverlayRoot<MatchmakeOverlay>(root);
     // Opaque: it opens the match before the table is shown, over whatever the last screen left.
     overlay->SetTransparentColor(Palette::Felt);
-    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false)->SetFillsRootCanvas(true);
     // Laid out around the table's dice tray, where the scene's dice pop in and roll.
     auto* window = Rect(root, "Window", {900, 560}, {0, DiceTrayY + 420}, {0.5f, 1.f});
     overlay->SetPreferSequencerAnimation(false);
@@ -146,6 +147,9 @@ void BuildHand(GameObject& parent, const std::string& name, const Kit::SpriteLoo
 }
 
 void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const AnimatorLookup& animators) {
+    // Its own canvas, so the UI configuration's order puts the coach above the table and its dice; the coach
+    // mark's dim and the rest of it draw just above that, with the parts a step lights raised between them.
+    root.AddComponent<Engine::Canvas>();
     auto* overlay = OverlayRoot<TutorialOverlay>(root);
     // The coach mark draws its own dim; the overlay's backdrop only keeps taps off the table (a backdrop
     // with nothing to draw would take no taps at all).
@@ -155,21 +159,31 @@ void BuildTutorial(GameObject& root, const Kit::SpriteLookup& sprites, const Ani
     auto* coach = coachRect->GetGameObject().AddComponent<Services::Tutorial::Tutorial>();
     overlay->SetCoachMark(coach);
     Services::Tutorial::Tutorial::Parts parts;
+    parts.frontCanvas = coachRect->GetGameObject().AddComponent<Engine::Canvas>();
     auto& content = Stretch(coachRect->GetGameObject(), "Content")->GetGameObject();
     parts.tutorialParent = &content;
 
+    // The tap area over the whole screen, and in it the dim on a canvas of its own, drawn below the parts a
+    // step lights so that they show at full brightness.
     auto* bgRect = Stretch(content, "Background");
     parts.bg = &bgRect->GetGameObject();
-    parts.bgImage = bgRect->GetGameObject().AddComponent<Engine::Image>();
+    auto* tapImage = bgRect->GetGameObject().AddComponent<Engine::Image>();
+    tapImage->SetColor(Color{0, 0, 0, 0});
+    parts.bgButton = TapArea(bgRect, tapImage);
+    auto* dimRect = Stretch(bgRect->GetGameObject(), "Dim");
+    parts.bgCanvas = dimRect->GetGameObject().AddComponent<Engine::Canvas>();
+    parts.bgImage = dimRect->GetGameObject().AddComponent<Engine::Image>();
     parts.bgImage->SetColor(Color{0, 0, 0, 0});
-    parts.bgButton = TapArea(bgRect, parts.bgImage);
+    // Both reach past the column on a window of another shape: the whole window dims and takes the tap.
+    tapImage->SetFillsRootCanvas(true);
+    parts.bgImage->SetFillsRootCanvas(true);
 
     for (size_t i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         auto* imageRect = Rect(content, "Highlight" + n, {100, 100});
         parts.highlightImages[i] = Picture(imageRect, nullptr, false);
-        // The copy keeps the part's sprite but draws clear: the dim is light enough to read the part
-        // through, and a copy of a tile's or button's picture alone would hide its numeral or caption.
+        // The copy keeps the part's sprite but draws clear: the part itself is raised above the dim, and a
+        // copy of a tile's or button's picture alone would hide its numeral or caption.
         parts.highlightImages[i]->SetColor(Color{255, 255, 255, 0});
         auto* ring = Stretch(imageRect->GetGameObject(), "Ring");
         ring->SetSizeDelta({36, 36});

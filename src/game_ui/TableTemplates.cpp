@@ -122,12 +122,11 @@ void BuildFlyingScore(GameObject& root) {
 void BuildPanel(GameObject& root, const SpriteLookup& sprites, Color accent, bool withPool) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({1000, 190});
-    root.AddComponent<Engine::CanvasGroup>();
     auto* back = Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false);
     back->SetColor(Color{255, 255, 255, 235});
     auto* stripe = Rect(root, "Accent", {14, 150}, {22, 0}, {0, 0.5f});
     stripe->GetGameObject().AddComponent<Engine::Image>()->SetColor(accent);
-    auto* panel = root.AddComponent<InGameProfileWidget>();
+    auto* panel = Kit::Element<InGameProfileWidget>(root);
     BuildPlayerCard(root, panel, sprites, PANEL_TEXT);
     Label(Rect(root, "TotalCaption", {200, 40}, {-300, 48}, {1, 0.5f}), "TOTAL", 30, Color::Hex(0x7A6A55))
         ->GetGameObject()
@@ -170,7 +169,9 @@ void BuildTurnEffect(GameObject& root, TurnEffectOverlay* overlay, std::shared_p
     auto* group = content->GetGameObject().AddComponent<Engine::CanvasGroup>();
     group->SetAlpha(0);
     auto* dim = Stretch(content->GetGameObject(), "Dim");
-    dim->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 90});
+    auto* dimImage = dim->GetGameObject().AddComponent<Engine::Image>();
+    dimImage->SetColor(Color{0, 0, 0, 90});
+    dimImage->SetFillsRootCanvas(true);
     auto* stamp = Rect(content->GetGameObject(), "Stamp", size);
     Picture(stamp, std::move(sign));
     overlay->SetTarget(stamp);
@@ -215,16 +216,6 @@ std::shared_ptr<Engine::Sprite> ButtonFace(Vector2 size) {
                             "\" fill=\"#B27F00\"/><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + body +
                             "\" rx=\"" + radius + "\" fill=\"#F5B800\"/></svg>";
     return Engine::Sprite::FromSvgText(svg, "table_button_" + w + "x" + h);
-}
-
-// The coin of the reroll caption: drawn in white and greys, so that the caption's tint gives it the text's
-// colour with its rim and face still told apart.
-std::shared_ptr<Engine::Sprite> CaptionCoinSprite() {
-    static const std::shared_ptr<Engine::Sprite> coin = Engine::Sprite::FromSvgText(
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="30" fill="#FFFFFF"/>
-<circle cx="32" cy="32" r="21" fill="none" stroke="#8A8A8A" stroke-width="5"/><rect x="28" y="20" width="8" height="24" rx="3" fill="#8A8A8A"/></svg>)svg",
-        "reroll_caption_coin");
-    return coin;
 }
 
 // A gold button with its caption.
@@ -304,6 +295,7 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     screen->SetCanvasGroup(group);
 
     auto* felt = Picture(Stretch(root, "Felt"), sprites("art/ui/felt"), false);
+    felt->SetFillsRootCanvas(true);
     if (!felt->GetSprite()) felt->SetColor(Kit::Palette::Felt);
 
     MOXInGameScreen::Buttons buttons;
@@ -335,7 +327,9 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     buttons.score = TableButton(root, "ScoreButton", {460, 150}, {-250, ButtonsY}, {0.5f, 0.f}, nullptr, "Score", 60);
     buttons.reroll =
         TableButton(root, "RerollButton", {460, 150}, {250, ButtonsY}, {0.5f, 0.f}, &rerollCaption, "Reroll", 60);
-    if (auto font = CaptionFontWithCoin(CaptionCoinSprite())) rerollCaption->SetFont(font);
+    // The gold coin itself, in its own colours: the caption's dark text colour would make a tinted coin a
+    // black disc.
+    if (auto font = CaptionFontWithCoin(sprites("art/ui/coin"))) rerollCaption->SetFont(font);
     buttons.score->GetGameObject().SetActive(false);
     buttons.reroll->GetGameObject().SetActive(false);
     buttons.roll->GetGameObject().SetActive(false);
@@ -348,6 +342,12 @@ void BuildInGameScreen(GameObject& root, const SpriteLookup& sprites) {
     screen->SetButtons(buttons);
     screen->SetTexts(round, turn, rerollCaption, bustedText);
     screen->SetBustedScoreObject(&busted->GetGameObject());
+    auto* shield = Stretch(root, "InputShield");
+    auto* shieldImage = shield->GetGameObject().AddComponent<Engine::Image>();
+    shieldImage->SetColor(Color{0, 0, 0, 0});
+    shieldImage->SetRaycastTarget(true);
+    shield->GetGameObject().SetActive(false);
+    screen->SetInputShield(&shield->GetGameObject());
     screen->SetProfiles(playerPanel->GetComponent<InGameProfileWidget>(),
                         opponentPanel->GetComponent<InGameProfileWidget>());
 
@@ -384,7 +384,8 @@ const std::vector<std::string>& TableTemplateArtKeys() {
                                                   "art/table/dice_tray",
                                                   "art/ui/felt",
                                                   "art/icons/back",
-                                                  "art/icons/gear"};
+                                                  "art/icons/gear",
+                                                  "art/ui/coin"};
     static const std::vector<std::string> all = [] {
         std::vector<std::string> merged = keys;
         for (const auto& key : MatchOverlayArtKeys())
@@ -407,8 +408,7 @@ void RegisterTableTemplates(Engine::TemplateRegistry& registry, SpriteLookup spr
     registry.Register(TableTemplateKeys::PlayerCard, "ProfileWidget", [lookup](GameObject& root) {
         auto* rect = root.AddComponent<RectTransform>();
         rect->SetSizeDelta({560, 170});
-        root.AddComponent<Engine::CanvasGroup>();
-        BuildPlayerCard(root, root.AddComponent<ProfileWidget>(), lookup, TEXT_ON_FELT);
+        BuildPlayerCard(root, Kit::Element<ProfileWidget>(root), lookup, TEXT_ON_FELT);
     });
     registry.Register(TableTemplateKeys::PlayerPanel, "PlayerPanel",
                       [lookup](GameObject& root) { BuildPanel(root, lookup, PLAYER_ACCENT, true); });

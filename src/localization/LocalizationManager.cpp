@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -206,12 +207,49 @@ std::optional<Engine::CultureInfo> CultureOf(const std::string& code) {
     return culture;
 }
 
+// The language of the start-up rule that a language subtag ("de", "TR") names, if any.
+std::optional<std::string> StartLanguageOf(std::string language) {
+    std::transform(language.begin(), language.end(), language.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (language == "en") return "en-US";
+    if (language == "de") return "de-DE";
+    if (language == "tr") return "tr-TR";
+    return std::nullopt;
+}
+
 std::string DeviceRule() {
     const std::string language = Engine::DeviceLanguage(S().environment.environment ? S().environment.environment
                                                                                     : Engine::ProcessEnvironment());
-    if (language == "de") return "de-DE";
-    if (language == "tr") return "tr-TR";
-    return "en-US";
+    return StartLanguageOf(language).value_or("en-US");
+}
+
+// A code the game speaks: one of the language table's, with a string table to speak it from.
+bool Speaks(const std::string& code) {
+    if (std::find(CODES.begin(), CODES.end(), code) == CODES.end()) return false;
+    try {
+        return ResourceFile(LocalizationManager::RESOURCE_PREFIX + code).has_value();
+    } catch (const std::exception&) {
+        return true;  // its table is there but broken: loading it says so
+    }
+}
+
+// The stored choice as the game can speak it. A code it cannot ("de", "DE-de", "fr-CA", a language
+// without a table) would leave every text to the fallback table: its language part picks one of the
+// start-up languages where it can, else the device decides, as when nothing is stored. The stored value
+// itself stays as it is; only a choice in the game writes it.
+std::string StartLanguage(const std::string& stored) {
+    if (stored.empty()) return DeviceRule();
+    if (Speaks(stored)) return stored;
+    if (!Engine::CultureInfo::Find(stored)) {
+        // A hand-edited or outdated preferences file must not keep the game from starting.
+        Engine::Log::Error("Culture info fault: the stored language '" + stored +
+                           "' names no culture; the device language is used instead");
+        return DeviceRule();
+    }
+    const std::string chosen = StartLanguageOf(stored.substr(0, stored.find_first_of("-_"))).value_or(DeviceRule());
+    Engine::Log::Info("[Localization] The stored language '" + stored + "' is not one the game speaks; " + chosen +
+                      " is used");
+    return chosen;
 }
 
 void EnsureInitialized() {
@@ -223,22 +261,10 @@ void EnsureInitialized() {
     LoadFontSettings();
     LoadSpriteSettings();
 
-    std::string code = s.environment.preferences
-                           ? s.environment.preferences->GetString(LocalizationManager::PREFERENCE_KEY, "")
-                           : std::string();
-    std::optional<Engine::CultureInfo> culture;
-    if (!code.empty()) {
-        culture = Engine::CultureInfo::Find(code);
-        if (!culture) {
-            // A hand-edited or outdated preferences file must not keep the game from starting.
-            Engine::Log::Error("Culture info fault: the stored language '" + code +
-                               "' names no culture; the device language is used instead");
-        }
-    }
-    if (!culture) {
-        code = DeviceRule();
-        culture = Engine::CultureInfo::Find(code);
-    }
+    const std::string code = StartLanguage(
+        s.environment.preferences ? s.environment.preferences->GetString(LocalizationManager::PREFERENCE_KEY, "")
+                                  : std::string());
+    const std::optional<Engine::CultureInfo> culture = Engine::CultureInfo::Find(code);
     s.localizationData = LoadDict(code);
     s.currentTextInfo = culture ? *culture : Engine::CultureInfo::English();
     LoadLanguageFont(code);

@@ -1,11 +1,17 @@
 #include "localization/LocalizedTextBase.h"
 
+#include "engine/mesh/TextMesh.h"
 #include "engine/scene/GameObject.h"
 
 namespace ZAV::Localization {
 
+Engine::Text* LocalizedTextBase::FindLabel() const {
+    auto* label = GetGameObject().GetComponent<Engine::Text>();
+    return label && !label->Is<Engine::TextMesh>() ? label : nullptr;
+}
+
 void LocalizedTextBase::Awake() {
-    _text = GetGameObject().GetComponent<Engine::Text>();
+    _text = FindLabel();
     _languageChanged = LocalizationManager::OnLanguageChanged().Subscribe([this] {
         if (GetGameObject().ActiveInHierarchy()) LoadText();
     });

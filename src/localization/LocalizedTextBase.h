@@ -34,6 +34,8 @@ protected:
     LocalizedTextBase(std::string key, TextType type) : textType(type), textName(std::move(key)) {}
 
     void LoadText();
+    // The label this kind drives: by default the object's UI label, never a scene label.
+    virtual Engine::Text* FindLabel() const;
     virtual void OnAwakeExtra() {}
     virtual void OnEnableExtra() {}
     virtual void OnDestroyExtra() {}

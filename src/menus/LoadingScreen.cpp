@@ -33,6 +33,8 @@ Engine::Task<> LoadingScreen::ShowAsync(bool playAnimation) {
     _hasShown = true;
     _progressFloor = 0.f;
     if (auto* bar = FindBar(); bar != nullptr && _sceneTransitionService) {
+        // This screen feeds its bar itself; the bar must not follow the global resources as well.
+        bar->SetUseResourceLifecycle(false);
         bar->SetProgress(_sceneTransitionService->Progress());
         _progressSubscription =
             _sceneTransitionService->ProgressChanged().Subscribe([this](float value) { HandleProgressChanged(value); });
@@ -53,6 +55,7 @@ void LoadingScreen::HandleProgressChanged(float value) {
 Engine::Task<> LoadingScreen::PlayIntroFillAsync(float durationSeconds) {
     auto* bar = FindBar();
     if (bar == nullptr) co_return;
+    bar->SetUseResourceLifecycle(false);
     bar->SetProgressImmediate(0.f);
     _progressFloor = 0.f;
     if (durationSeconds > 0.f) {

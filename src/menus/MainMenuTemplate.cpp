@@ -75,6 +75,8 @@ Page* BuildPage(GameObject& strip, const std::string& name) {
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({0, 1});
     auto* group = object->AddComponent<Engine::CanvasGroup>();
+    // A clear backing, so that a swipe that starts on a blank part of the page reaches the pager too.
+    object->AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* page = object->AddComponent<Page>();
     page->SetCanvasGroup(group);
     return page;
@@ -97,6 +99,7 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
     MenuArt& art = *artPtr;
     auto* screen = ElementRoot<MainMenuScreen>(root);
     auto* felt = Picture(Stretch(root, "Felt"), art.Get("ui/felt"), false);
+    felt->SetFillsRootCanvas(true);
     if (!felt->GetSprite()) felt->SetColor(Kit::Palette::Felt);
 
     // Pages between the two bands, paged by the tab bar and by swipes.
@@ -125,7 +128,7 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
         return art.Get(key.rfind("art/", 0) == 0 ? key.substr(4) : key);
     };
     auto* cardRect = Rect(top->GetGameObject(), "PlayerCard", {520, 170}, {280, 30}, {0, 0.5f});
-    auto* card = cardRect->GetGameObject().AddComponent<ProfileWidget>();
+    auto* card = Kit::Element<ProfileWidget>(cardRect->GetGameObject());
     BuildPlayerCard(cardRect->GetGameObject(), card, sprites, Kit::Palette::TextOnFelt);
     // The whole card takes the tap, not only its pictures.
     cardRect->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
@@ -151,7 +154,7 @@ void BuildMainMenu(const std::shared_ptr<MenuArt>& artPtr, const Engine::Templat
     auto* gear = Picture(gearRect, art.Get("icons/gear"));
     gear->SetRaycastTarget(true);
     gear->SetColor(Kit::Palette::FeltSecondaryText);
-    gearRect->GetGameObject().AddComponent<Services::UI::Widgets::Settings::SettingsWidget>()->SetUIElementIdToOpen(
+    Kit::Element<Services::UI::Widgets::Settings::SettingsWidget>(gearRect->GetGameObject())->SetUIElementIdToOpen(
         std::string(Services::UIConfigIds::Settings));
 
     // The bottom band: the tab bar.

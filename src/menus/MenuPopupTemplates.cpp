@@ -138,7 +138,7 @@ void BuildSettingsPopup(MenuArt& art, GameObject& root) {
 void BuildAvatarCell(MenuArt& art, GameObject& root) {
     auto* rect = root.AddComponent<Engine::RectTransform>();
     rect->SetSizeDelta({150, 150});
-    auto* cell = root.AddComponent<ProfileAvatarGridItemWidget>();
+    auto* cell = Kit::Element<ProfileAvatarGridItemWidget>(root);
     auto* avatar = Picture(Rect(root, "Avatar", {128, 128}), art.Get("avatars/avatar_01"));
     avatar->SetRaycastTarget(true);
     auto* frame = Picture(Rect(root, "Frame", {150, 150}), art.Get("avatars/avatar_frame"));

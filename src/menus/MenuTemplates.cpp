@@ -62,6 +62,7 @@ void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::files
         feltRect->SetSizeDelta({0, 0});
         auto* feltImage = felt->AddComponent<Engine::Image>();
         feltImage->SetSprite(Engine::Sprite::FromSvgFile(art / "ui" / "felt.svg"));
+        feltImage->SetFillsRootCanvas(true);
         if (!feltImage->GetSprite()) feltImage->SetColor(kFelt);
 
         // The emblem under the lettering is art; the lettering is the game's bold face.
@@ -76,7 +77,7 @@ void RegisterMenuTemplates(Engine::TemplateRegistry& templates, const std::files
         title->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({0, 34});
 
         auto* barObject = Rect(&root, "ProgressBar", {0.5f, 0.32f}, {640, 64});
-        auto* bar = barObject->AddComponent<Widgets::ProgressBarWidget>();
+        auto* bar = Kit::Element<Widgets::ProgressBarWidget>(*barObject);
         Picture(barObject, "Frame", {0.5f, 0.5f}, {640, 64}, art / "loading" / "progress_frame.svg");
         auto* fill = Picture(barObject, "Fill", {0.5f, 0.53f}, {620, 38}, art / "loading" / "progress_fill.svg");
         fill->SetType(Engine::Image::Type::Filled);

@@ -1,8 +1,13 @@
 #include "menus/ProgressBarWidget.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/di/Resolver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/ISceneNavigator.h"
+#include "scenes/ISceneTransitionService.h"
+#include "scenes/ResourceLifecycleService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +26,12 @@ bool Approximately(float a, float b) {
 }
 }  // namespace
 
+void ProgressBarWidget::Construct(Engine::Resolver& resolver) {
+    _resourceLifecycle = resolver.TryResolve<Services::ResourceLifecycleService>();
+    _sceneNavigator = resolver.TryResolve<Services::ISceneNavigator>();
+    _sceneTransitionService = resolver.TryResolve<Services::ISceneTransitionService>();
+}
+
 int ProgressBarWidget::Percent(float value) {
     const float scaled = Clamp01(value) * 100.f;
     return static_cast<int>(std::nearbyint(scaled));
@@ -38,6 +49,73 @@ void ProgressBarWidget::SetProgressWithDuration(float value, float durationSecon
 void ProgressBarWidget::SetProgressImmediate(float value) {
     _currentFill = _targetFill = Clamp01(value);
     Draw();
+}
+
+void ProgressBarWidget::Start() {
+    BaseWidget::Start();
+    // What the bar holds now, which is empty unless its owner filled it before the first frame.
+    Draw();
+    if (_useResourceLifecycle && !_isSubscribed) {
+        Subscribe();
+        SyncWithService();
+    }
+}
+
+void ProgressBarWidget::OnDisable() {
+    Unsubscribe();
+    BaseWidget::OnDisable();
+}
+
+void ProgressBarWidget::SetUseResourceLifecycle(bool enabled) {
+    if (enabled == _useResourceLifecycle) return;
+    _useResourceLifecycle = enabled;
+    if (!enabled) {
+        Unsubscribe();
+        return;
+    }
+    Subscribe();
+    SyncWithService();
+}
+
+void ProgressBarWidget::Subscribe() {
+    if (!_useResourceLifecycle) return;
+    if (!_resourceLifecycle) {
+        Engine::Log::Warning("[ProgressBarWidget] ResourceLifecycleService reference is missing.");
+        return;
+    }
+    if (_isSubscribed) return;
+    _progressed =
+        _resourceLifecycle->GlobalResourcesProgressed().Subscribe([this](float value) { HandleProgress(value); });
+    _loaded = _resourceLifecycle->GlobalResourcesLoaded().Subscribe([this] { HandleCompleted(); });
+    _isSubscribed = true;
+}
+
+void ProgressBarWidget::Unsubscribe() {
+    if (!_resourceLifecycle || !_isSubscribed) return;
+    _progressed.Reset();
+    _loaded.Reset();
+    _isSubscribed = false;
+}
+
+void ProgressBarWidget::SyncWithService() {
+    if (!_resourceLifecycle) return;
+    SetProgress(_resourceLifecycle->GlobalResourceProgress());
+    if (_resourceLifecycle->AreGlobalResourcesLoaded()) Complete(_autoNavigateOnComplete);
+}
+
+void ProgressBarWidget::Complete(bool navigate) {
+    SetProgress(1.f);
+    Unsubscribe();
+    if (_hasNavigated || !navigate) return;
+    // Once per bar, also when it could not go: a bar without services does not try again.
+    _hasNavigated = true;
+    if (_sceneTransitionService) {
+        _sceneTransitionService->TransitionToAsync(_destinationScene).Forget();
+    } else if (_sceneNavigator) {
+        _sceneNavigator->LoadScene(_destinationScene);
+    } else {
+        Engine::Log::Warning("[ProgressBarWidget] SceneNavigator reference is missing.");
+    }
 }
 
 void ProgressBarWidget::Update() {

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "menus/MenuArt.h"
@@ -24,6 +23,7 @@
 #include "menus/shop/ShopPanel.h"
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/TabbedShopContentScreen.h"
+#include "ui/AxisForwardingScrollView.h"
 #include "widgets/WidgetTemplates.h"
 
 namespace ZAV::Runtime::Core::UI {
@@ -88,8 +88,7 @@ void GiveCoinSprite(Engine::Text* label, const Kit::SpriteLookup& sprites) {
 void BuildDiceItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({960, 220});
-    root.AddComponent<Engine::CanvasGroup>();
-    auto* cell = root.AddComponent<Widgets::DiceItemWidget>();
+    auto* cell = Kit::Element<Widgets::DiceItemWidget>(root);
     Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false)->SetColor(Color{255, 255, 255, 240});
     auto* picture = Picture(Rect(root, "Dice", {170, 170}, {130, 0}, {0, 0.5f}), nullptr);
     auto* buy = GameButton(root, "BuyButton", {330, 130}, {-200, 0}, PRIMARY, sprites, {1, 0.5f});
@@ -124,7 +123,7 @@ void BuildDicePageContents(Screens::DiceContentViewScreen& page, GameObject& roo
     viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
     Column(content, 24)->SetPadding({60, 60, 10, 40});
-    auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
+    auto* scroll = viewport->GetGameObject().AddComponent<Services::AxisForwardingScrollView>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     page.SetDiceListRoot(content);
@@ -160,8 +159,7 @@ Engine::Text* SectionTitle(GameObject& parent, const std::string& name, const ch
 void BuildPromoItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({960, 200});
-    root.AddComponent<Engine::CanvasGroup>();
-    auto* cell = root.AddComponent<Widgets::ShopPromoItemWidget>();
+    auto* cell = Kit::Element<Widgets::ShopPromoItemWidget>(root);
     cell->SetSprites(sprites);
     Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false)->SetColor(Color{255, 255, 255, 240});
     auto* icon = Picture(Rect(root, "Icon", {150, 150}, {115, 0}, {0, 0.5f}), nullptr);
@@ -177,8 +175,7 @@ void BuildPromoItem(GameObject& root, const Kit::SpriteLookup& sprites) {
 void BuildGoldItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({960, 230});
-    root.AddComponent<Engine::CanvasGroup>();
-    auto* cell = root.AddComponent<Widgets::ShopGoldItemWidget>();
+    auto* cell = Kit::Element<Widgets::ShopGoldItemWidget>(root);
     cell->SetSprites(sprites);
     Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false)->SetColor(Color{255, 255, 255, 240});
     Widgets::ShopGoldItemWidget::Parts parts;
@@ -203,8 +200,7 @@ void BuildGoldItem(GameObject& root, const Kit::SpriteLookup& sprites) {
 void BuildSpecialItem(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta({960, 240});
-    root.AddComponent<Engine::CanvasGroup>();
-    auto* cell = root.AddComponent<Widgets::ShopPromoItemWidget>();
+    auto* cell = Kit::Element<Widgets::ShopPromoItemWidget>(root);
     // The whole banner is the tap target.
     auto* back = Picture(Stretch(root, "Back"), sprites("art/ui/panel"), false);
     back->SetColor(Color::Hex(0xFFE9A8));
@@ -242,7 +238,7 @@ void BuildShopPageContents(Screens::TabbedShopContentScreen& shopPage, GameObjec
     viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color{0, 0, 0, 0});
     auto* content = Rect(viewport->GetGameObject(), "Content", {1080, 0}, {0, 0}, {0.5f, 1});
     Column(content, 28)->SetPadding({60, 60, 10, 60});
-    auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
+    auto* scroll = viewport->GetGameObject().AddComponent<Services::AxisForwardingScrollView>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     page->SetScrollRect(scroll);
@@ -330,12 +326,14 @@ void BuildCheckoutPopup(GameObject& root, const Kit::SpriteLookup& sprites) {
     parts.price = Label(Rect(w, "Price", {800, 80}, {0, -25}), "", 56, MenuPalette::GoldEdge);
     auto* note = LocalizedLabel(Rect(w, "Note", {800, 60}, {0, -95}), "ui_checkout_note", 30, BODY_TEXT, false);
     note->SetWrapping(true);
+    // Captions keep clear of their button's rounded ends; a longer word shrinks within that.
+    const auto caption = [](Engine::Button* button) { return Rect(button->GetGameObject(), "Caption", {224, 120}); };
     parts.cancel = GameButton(w, "CancelButton", {240, 120}, {-265, -240}, SECONDARY, sprites);
-    LocalizedLabel(Stretch(parts.cancel->GetGameObject(), "Caption"), "ui_checkout_cancel", 40, Palette::PanelText);
+    LocalizedLabel(caption(parts.cancel), "ui_checkout_cancel", 40, Palette::PanelText);
     parts.decline = GameButton(w, "DeclineButton", {240, 120}, {0, -240}, Color::Hex(0xFF9C94), sprites);
-    LocalizedLabel(Stretch(parts.decline->GetGameObject(), "Caption"), "ui_checkout_decline", 40, Palette::PanelText);
+    LocalizedLabel(caption(parts.decline), "ui_checkout_decline", 40, Palette::PanelText);
     parts.buy = GameButton(w, "BuyButton", {240, 120}, {265, -240}, PRIMARY, sprites);
-    LocalizedLabel(Stretch(parts.buy->GetGameObject(), "Caption"), "ui_checkout_buy", 44, Palette::PanelText);
+    LocalizedLabel(caption(parts.buy), "ui_checkout_buy", 44, Palette::PanelText);
     popup->SetParts(parts);
 }
 

@@ -123,6 +123,8 @@ Engine::Image* BaseElement::FillBackground(Engine::Color color) {
     auto* image = GetGameObject().AddComponent<Engine::Image>();
     image->SetColor(color);
     image->SetRaycastTarget(true);
+    // The backdrop reaches the window's edges even where the element is laid out in a narrower area.
+    image->SetFillsRootCanvas(true);
     if (auto* rect = GetRectTransform()) {
         rect->SetAnchorMin({0.f, 0.f});
         rect->SetAnchorMax({1.f, 1.f});

@@ -18,6 +18,9 @@ public:
     virtual Engine::Task<> ShowAsync(bool playAnimation = false) = 0;
     virtual Engine::Task<> HideAsync(bool playAnimation = false) = 0;
     virtual Engine::Task<> DisposeAsync() = 0;
+    // The back action found this element on top of the back order. False (the default): hide it. True: the
+    // element has answered the press itself and stays up, as an element that only its owner closes does.
+    virtual bool OnBackPressed() { return false; }
 };
 
 }  // namespace ZAV::Runtime::Services

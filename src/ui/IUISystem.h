@@ -41,6 +41,8 @@ public:
                                                  bool playAnimation = false) = 0;
     // True when something was hidden. An empty id hides the top popup, else overlay, else banner.
     virtual Engine::Task<bool> HideAsync(std::string id = "", bool playAnimation = false) = 0;
+    // One back press: the top popup, else overlay, else banner is hidden, unless it answers the press
+    // itself (IUIElement::OnBackPressed). True when there was a top.
     virtual Engine::Task<bool> HandleBackAsync() = 0;
     // Hides every popup, overlay and banner without animation; the current screen stays.
     virtual Engine::Task<> HideAllTransientAsync() = 0;

@@ -3,6 +3,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 
 namespace ZAV::Runtime::Services {
 
@@ -32,6 +34,13 @@ public:
     }
     static void EnsureActive(Engine::RectTransform& rect) {
         if (!rect.GetGameObject().ActiveSelf()) rect.GetGameObject().SetActive(true);
+    }
+    // Clips to the rectangle without taking pointer hits itself.
+    static void EnsureMaskOnly(Engine::RectTransform* rect) {
+        if (!rect) return;
+        Engine::GameObject& object = rect->GetGameObject();
+        if (!object.GetComponent<Engine::RectMask>()) object.AddComponent<Engine::RectMask>();
+        if (auto* image = object.GetComponent<Engine::Image>()) image->SetRaycastTarget(false);
     }
 };
 

@@ -30,7 +30,7 @@ std::optional<std::string> TabButton::ResolveTitleLocalizationKey(const std::str
     static constexpr std::pair<const char*, const char*> KEYS[] = {
         {"Home", "ui_tab_home"},          {"Daily", "ui_tab_daily"},  {"Weekly", "ui_tab_weekly"},
         {"Shop", "ui_menu_shop"},         {"Album", "ui_menu_album"}, {"Events", "ui_menu_events"},
-        {"Rankings", "ui_menu_rankings"},
+        {"Rankings", "ui_menu_rankings"}, {"Dice", "ui_menu_dice"},
     };
     for (const auto& [name, key] : KEYS) {
         if (EqualsIgnoreCase(title, name)) return std::string(key);

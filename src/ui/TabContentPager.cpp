@@ -1,13 +1,14 @@
 #include "ui/TabContentPager.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/PointerEventData.h"
+#include "ui/LayoutHelper.h"
 #include "ui/PagerRectExtensions.h"
+#include "ui/SnapHelper.h"
+#include "ui/TimeUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,6 @@
 namespace ZAV::Runtime::Services {
 
 namespace {
-
-constexpr float SNAP_EPS = 0.2f;
 
 bool Approximately(float a, float b) {
     return std::fabs(b - a) <
@@ -28,50 +27,7 @@ int RoundHalfEven(float value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-// Twice: the first rebuild can change sizes that the layout of the other rectangle depends on.
-void ForceUpdateCanvases(Engine::RectTransform* viewport, Engine::RectTransform* content) {
-    for (int pass = 0; pass < 2; ++pass) {
-        Engine::Canvas::ForceUpdateCanvases();
-        if (viewport) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*viewport);
-        if (content) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
-    }
-}
-
-// Each frame a fixed share of the remaining distance; the glide ends within a small distance, exactly on
-// the target.
-Engine::Task<> SnapToX(Engine::Ref<Engine::RectTransform> content, Engine::Ref<Engine::RectTransform> viewport,
-                       float targetX, float speed, bool useUnscaledTime, std::function<void()> onComplete) {
-    if (!content || !viewport) co_return;
-    const float target = TabContentPager::ClampContentX(*content, *viewport, targetX);
-    if (!(speed > std::numeric_limits<float>::denorm_min()) || !std::isfinite(speed)) {
-        PagerRectExtensions::SetAnchoredX(*content, target);
-    } else {
-        while (content) {
-            Engine::Application* app = Engine::Application::Current();
-            const float dt =
-                app ? (useUnscaledTime ? app->GetTime().UnscaledDeltaTime() : app->GetTime().DeltaTime()) : 0.f;
-            if (dt > 0.f) {
-                float x = content->AnchoredPosition().x;
-                x += (target - x) * std::clamp(1.f - std::exp(-speed * dt), 0.f, 1.f);
-                PagerRectExtensions::SetAnchoredX(*content, x);
-                if (std::fabs(x - target) < SNAP_EPS) {
-                    PagerRectExtensions::SetAnchoredX(*content, target);
-                    break;
-                }
-            }
-            co_await Engine::NextFrame();
-        }
-    }
-    if (onComplete) onComplete();
-}
-
 }  // namespace
-
-float TabContentPager::ClampContentX(const Engine::RectTransform& content, const Engine::RectTransform& viewport,
-                                     float x) {
-    const float lowest = std::min(0.f, -(content.GetRect().width - viewport.GetRect().width));
-    return std::clamp(x, lowest, 0.f);
-}
 
 void TabContentPager::Initialize(std::vector<TabDefinition>* tabDefinitions,
                                  std::optional<TabSwipeSettings> tabSwipeSettings) {
@@ -89,10 +45,7 @@ TabContentViewScreen* TabContentPager::PageAt(int index) const {
 }
 
 float TabContentPager::Now() const {
-    Engine::Application* app = Engine::Application::Current();
-    if (!app) return 0.f;
-    const bool unscaled = !_tabSwipeSettings || _tabSwipeSettings->UseUnscaledTime;
-    return static_cast<float>(unscaled ? app->GetTime().UnscaledTime() : app->GetTime().GameTime());
+    return TimeUtil::Now(!_tabSwipeSettings || _tabSwipeSettings->UseUnscaledTime);
 }
 
 float TabContentPager::ContentX() const {
@@ -111,7 +64,7 @@ void TabContentPager::Setup(int initialActiveIndex) {
         Engine::Log::Error("[TabContentPager] The pager's parent must be a RectTransform (the viewport).");
         return;
     }
-    ForceUpdateCanvases(_viewport, _tabContentRect);
+    LayoutHelper::ForceUpdateCanvases(_viewport, _tabContentRect);
     _count = static_cast<int>(_tabDefinitions->size());
     _currentIndex = Clamp(initialActiveIndex);
     _contentVersionByIndex.assign(static_cast<size_t>(_count), 0);
@@ -128,7 +81,7 @@ void TabContentPager::Setup(int initialActiveIndex) {
 void TabContentPager::ApplyLayout(bool forceViewportUpdate) {
     if (!_isSetup || !_viewport || _isApplyingLayout) return;
     _isApplyingLayout = true;
-    if (forceViewportUpdate) ForceUpdateCanvases(_viewport, _tabContentRect);
+    if (forceViewportUpdate) LayoutHelper::ForceUpdateCanvases(_viewport, _tabContentRect);
     const float w = std::max(_viewport->GetRect().width, 1.f);
     if (Approximately(w, _contentsWidth) && !forceViewportUpdate) {
         _isApplyingLayout = false;
@@ -197,7 +150,7 @@ void TabContentPager::OnDisable() {
 
 void TabContentPager::ShowOnly(int indexToShow) {
     if (!_viewport) return;
-    ForceUpdateCanvases(_viewport, _tabContentRect);
+    LayoutHelper::ForceUpdateCanvases(_viewport, _tabContentRect);
     for (int i = 0; i < _count; ++i) {
         TabContentViewScreen* page = PageAt(i);
         if (i == indexToShow && page && page->Contents()) PagerRectExtensions::StretchToFill(*page->Contents());
@@ -227,27 +180,22 @@ void TabContentPager::StartGlide(int fromIndex, int toIndex) {
     const float target = -static_cast<float>(toIndex) * _contentsWidth;
     if (!IsActiveAndEnabled()) {
         // No routine runs on an inactive pager: it arrives at once, so the page and its events are not lost.
-        PagerRectExtensions::SetAnchoredX(*_tabContentRect, ClampContentX(*_tabContentRect, *_viewport, target));
+        PagerRectExtensions::SetAnchoredX(*_tabContentRect,
+                                          SnapHelper::ClampContentX(*_tabContentRect, *_viewport, target));
         FireEvents(fromIndex, toIndex);
         UpdateActiveRange(toIndex, toIndex);
         return;
     }
-    const float speed = _tabSwipeSettings->SnapLerpSpeed;
-    const bool unscaled = _tabSwipeSettings->UseUnscaledTime;
-    Engine::Ref<Engine::RectTransform> content(_tabContentRect), viewport(_viewport);
-    // A stopped glide never runs its completion: the routine's frame is destroyed where it waits.
-    _snapRoutine = StartRoutine([=, this](Engine::CancellationToken) {
-        return SnapToX(content, viewport, target, speed, unscaled, [=, this] {
-            _snapRoutine = {};
-            FireEvents(fromIndex, toIndex);
-            UpdateActiveRange(toIndex, toIndex);
-        });
-    });
+    SnapHelper::StartToX(*this, _snapRoutine, *_tabContentRect, *_viewport, target, _tabSwipeSettings->SnapLerpSpeed,
+                         _tabSwipeSettings->UseUnscaledTime, [=, this] {
+                             _snapRoutine = {};
+                             FireEvents(fromIndex, toIndex);
+                             UpdateActiveRange(toIndex, toIndex);
+                         });
 }
 
 void TabContentPager::StopGlide() {
-    if (_snapRoutine.IsValid()) StopRoutine(_snapRoutine);
-    _snapRoutine = {};
+    SnapHelper::Stop(*this, _snapRoutine);
 }
 
 bool TabContentPager::ToViewportLocal(const Engine::PointerEventData& data, Engine::Vector2& local) const {
@@ -276,7 +224,8 @@ void TabContentPager::OnDrag(Engine::PointerEventData& data) {
     if (!SwipeOn() || !_isSetup) return;
     Engine::Vector2 local;
     if (!ToViewportLocal(data, local)) return;
-    const float x = ClampContentX(*_tabContentRect, *_viewport, _dragStartContentX + local.x - _dragStartLocal.x);
+    const float x =
+        SnapHelper::ClampContentX(*_tabContentRect, *_viewport, _dragStartContentX + local.x - _dragStartLocal.x);
     PagerRectExtensions::SetAnchoredX(*_tabContentRect, x);
     if (_count > 0 && _contentsWidth > std::numeric_limits<float>::denorm_min()) {
         UpdateActiveRangeForDrag(std::clamp(-x / _contentsWidth, 0.f, static_cast<float>(_count - 1)));

@@ -38,13 +38,11 @@ public:
     void ApplyLayout(bool forceViewportUpdate);
     void UpdateActiveRange(int startInclusive, int endInclusive);
     void SetContentActive(int index, bool active);
+    void SetOnlyActive(int index) { UpdateActiveRange(Clamp(index), Clamp(index)); }
 
     int CurrentIndex() const { return _currentIndex; }
     bool IsSetup() const { return _isSetup; }
     bool IsGliding() const { return _snapRoutine.IsValid() && IsRoutineRunning(_snapRoutine); }
-
-    // The lowest strip position keeps the last page in view; the highest is 0.
-    static float ClampContentX(const Engine::RectTransform& content, const Engine::RectTransform& viewport, float x);
 
 protected:
     void OnDisable() override;

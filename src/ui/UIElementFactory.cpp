@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "engine/scene/SceneManager.h"
 #include "scenes/SceneResolverProvider.h"
+
+#include <optional>
 
 namespace ZAV::Runtime::Services {
 
@@ -25,6 +28,12 @@ Engine::Component* UIElementFactory::CreateComponent(const Engine::Template* tmp
     if (!tmpl) {
         Engine::Log::Error("[UIElementFactory] Attempted to instantiate null template for " + typeName + ".");
         return nullptr;
+    }
+    // The new tree wakes (Awake, OnEnable) when this scope closes, after its injection: an element that
+    // refreshes itself when it is enabled then already holds its services.
+    std::optional<Engine::SceneManager::BuildScope> asleep;
+    if (auto* manager = parent ? &parent->GetGameObject().Manager() : Engine::SceneManager::Current()) {
+        asleep.emplace(*manager);
     }
     Engine::Component* instance = nullptr;
     if (auto it = _overrides.find(type); it != _overrides.end()) {

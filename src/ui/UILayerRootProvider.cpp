@@ -66,7 +66,19 @@ Engine::GameObject* UILayerRootProvider::BuildLayer(const char* name, Engine::Ga
     }
     layer->AddComponent<Engine::GraphicRaycaster>();
     canvas->SetSortingLayerName(sorting.LayerName);
-    contentRoot = &Stretched("Content", *layer)->GetTransform();
+    auto* content = Stretched("Content", *layer);
+    // A scaler that expands keeps the whole reference area on screen, whatever the window's shape; the
+    // elements are laid out in that area, centred, and what the window has beyond it is left to the
+    // graphics that fill their root canvas (felt, dims).
+    if (canvasSettings.AddScaler && canvasSettings.ScaleMode == Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize &&
+        canvasSettings.ScreenMatchMode == Engine::CanvasScaler::ScreenMatchMode::Expand &&
+        canvasSettings.ReferenceResolution.x > 0.f && canvasSettings.ReferenceResolution.y > 0.f) {
+        auto* rect = content->GetComponent<Engine::RectTransform>();
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetSizeDelta(canvasSettings.ReferenceResolution);
+    }
+    contentRoot = &content->GetTransform();
     return layer;
 }
 

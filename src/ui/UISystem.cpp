@@ -383,20 +383,38 @@ void UISystem::NotifyClosed(UIElementKind kind, const std::string& id) {
 
 // --- hide --------------------------------------------------------------------------------------------------
 
+std::optional<std::pair<UIElementKind, std::string>> UISystem::BackOrderTop() const {
+    // The back order: the top popup, else the top overlay, else the top banner; never the screen.
+    std::string top;
+    if (_popups.TryPeek(top)) return std::pair{UIElementKind::Popup, top};
+    if (_overlays.TryPeek(top)) return std::pair{UIElementKind::Overlay, top};
+    if (_banners.TryPeek(top)) return std::pair{UIElementKind::Banner, top};
+    return std::nullopt;
+}
+
+IUIElement* UISystem::HeldElement(UIElementKind kind, const std::string& id) const {
+    auto find = [&id](const auto& stack) -> IUIElement* {
+        auto it = stack.Cache().find(id);
+        return it != stack.Cache().end() && it->second.Handle ? it->second.Element : nullptr;
+    };
+    switch (kind) {
+        case UIElementKind::Popup:
+            return find(_popups);
+        case UIElementKind::Overlay:
+            return find(_overlays);
+        case UIElementKind::Banner:
+            return find(_banners);
+        case UIElementKind::Screen:
+            break;
+    }
+    return nullptr;
+}
+
 Engine::Task<bool> UISystem::HideAsync(std::string id, bool playAnimation) {
     if (id.empty()) {
-        // The back order: the top popup, else the top overlay, else the top banner; never the screen.
-        std::string top;
-        std::optional<UIElementKind> kind;
-        if (_popups.TryPeek(top)) {
-            kind = UIElementKind::Popup;
-        } else if (_overlays.TryPeek(top)) {
-            kind = UIElementKind::Overlay;
-        } else if (_banners.TryPeek(top)) {
-            kind = UIElementKind::Banner;
-        }
-        if (!kind) co_return false;
-        auto hiding = HideKindById(*kind, top, playAnimation);
+        const auto top = BackOrderTop();
+        if (!top) co_return false;
+        auto hiding = HideKindById(top->first, top->second, playAnimation);
         co_await hiding;
         co_return true;
     }
@@ -455,7 +473,13 @@ Engine::Task<> UISystem::HideTopPopup() {
 }
 
 Engine::Task<bool> UISystem::HandleBackAsync() {
-    return HideAsync("", false);
+    const auto top = BackOrderTop();
+    if (!top) co_return false;
+    // An element only its owner closes answers the press itself and stays up.
+    if (IUIElement* element = HeldElement(top->first, top->second); element && element->OnBackPressed()) co_return true;
+    auto hiding = HideKindById(top->first, top->second, false);
+    co_await hiding;
+    co_return true;
 }
 
 Engine::Task<> UISystem::HideAllTransientAsync() {
@@ -509,8 +533,8 @@ Engine::Task<> UISystem::HandleBackButtonAsync() {
     _isHandlingBack = true;
     auto alive = _alive;
     try {
-        auto hiding = HideAsync("", false);
-        co_await hiding;
+        auto handling = HandleBackAsync();
+        co_await handling;
     } catch (...) {
         if (*alive) _isHandlingBack = false;
         throw;

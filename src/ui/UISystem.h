@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "scenes/ESceneId.h"
@@ -125,6 +126,9 @@ private:
     typename UIElementStack<I, B>::Hooks HooksFor(UIElementKind kind);
 
     std::optional<UIElementKind> HeldKindOf(const std::string& id) const;
+    std::optional<std::pair<UIElementKind, std::string>> BackOrderTop() const;
+    // The live cached element of that kind and id, or null.
+    IUIElement* HeldElement(UIElementKind kind, const std::string& id) const;
     std::optional<UIElementKind> ConfiguredKindOf(const std::string& id) const;
     template <typename B>
     Engine::Task<UIElementRef> ShowRef(std::string id, Configure configure, bool playAnimation);

@@ -1,6 +1,7 @@
 #include "widgets/MoneyEarnAnimation.h"
 
 #include "engine/async/Delay.h"
+#include "engine/async/Scheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/GraphicTweens.h"
@@ -51,6 +52,7 @@ void MoneyEarnAnimation::OnEnable() {
 }
 
 void MoneyEarnAnimation::OnDisable() {
+    EndFlights();
     for (auto* parent : {_goldParent.Get(), _productParent.Get()}) {
         if (parent) parent->GetGameObject().SetActive(false);
     }
@@ -97,6 +99,28 @@ void MoneyEarnAnimation::PlayProductAnim(Engine::Vector3 startPosition, Engine::
     PlayAnimation(startPosition, endPosition, _productParent.Get(), _productObjects, _productFlight, splashTime,
                   moveTime, std::move(onProductValueIncreased), std::move(onSplashAnimCompleted),
                   std::move(onAnimCompleted), count, totalProductValueIncrease);
+}
+
+Engine::Task<> MoneyEarnAnimation::HideAsync(bool playAnimation) {
+    EndFlights();
+    return BaseOverlay::HideAsync(playAnimation);
+}
+
+void MoneyEarnAnimation::EndFlights() {
+    for (auto [flight, pool] : {std::pair{&_goldFlight, &_moneyObjects}, std::pair{&_productFlight, &_productObjects}}) {
+        auto done = std::exchange(flight->pendingDone, nullptr);
+        if (!done) continue;
+        // The coins still on their way report nothing more: no share lands after the end was reported.
+        ++flight->generation;
+        for (const auto& icon : *pool) {
+            if (icon) icon->Reset();
+        }
+        // Reported from the next frame, never from inside the hide or the switch-off: the owner of a
+        // flight goes on to hide this overlay or save its rewards, which must not run inside this
+        // overlay's own hide, nor while the scene is being torn down around it (the posts are dropped
+        // once the scheduler has closed, and nobody is left waiting then).
+        if (auto* scheduler = Engine::Scheduler::Current()) scheduler->Post(std::move(done));
+    }
 }
 
 int MoneyEarnAnimation::Capped(int objectCount, size_t poolSize) {

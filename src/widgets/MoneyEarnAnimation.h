@@ -5,9 +5,10 @@
 // a product picture instead. The caller shows it, starts a flight from the show's configure callback and
 // hides it when the flight is done.
 //
-// Every flight ends with its all-done callback, so no caller waits for ever: a flight with nothing to fly
-// reports done at once, and a flight that supersedes an unfinished one of the same pool first reports the
-// old one done.
+// Every flight ends with its all-done callback, once, so no caller waits for ever: a flight with nothing to
+// fly reports done at once, a flight that supersedes an unfinished one of the same pool first reports the
+// old one done, and hiding or switching off the overlay ends the flights still in the air (their coins
+// are gone from sight) and reports them done.
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
@@ -58,6 +59,8 @@ public:
                                 float fontSize = 40.f, float moveTime = DEFAULT_TEXT_MOVE_TIME,
                                 int64_t totalProductValueIncrease = 0, Callback onAnimCompleted = {});
 
+    Engine::Task<> HideAsync(bool playAnimation = false) override;
+
     Engine::Transform* GoldParent() const { return _goldParent.Get(); }
     Engine::Transform* ProductParent() const { return _productParent.Get(); }
     Engine::Text* MoneyIncreaseText() const { return _moneyIncreaseText.Get(); }
@@ -86,6 +89,8 @@ private:
     static Engine::Task<> HideAfter(Engine::Ref<Engine::Transform> parent, double seconds,
                                     Engine::CancellationToken token);
     static int Capped(int objectCount, size_t poolSize);
+    // Ends the flights still in the air: their coins are taken down and each reports done at the next frame.
+    void EndFlights();
     void StopTextSequence();
 
     Engine::Ref<Engine::Transform> _goldParent;

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -41,5 +42,16 @@ Engine::RectTransform* StretchRoot(Engine::GameObject& root);
 Engine::Text* Label(Engine::RectTransform* rect, const std::string& text, float size, Engine::Color color,
                     bool bold = true, Engine::TextAlignH align = Engine::TextAlignH::Center);
 Engine::Image* Picture(Engine::RectTransform* rect, std::shared_ptr<Engine::Sprite> sprite, bool preserveAspect = true);
+
+// A UI element (screen, popup, widget...) on `object`, handed the object's canvas group (added when the
+// object has none), so that the element's visibility never depends on a lookup at its first change.
+template <typename T>
+T* Element(Engine::GameObject& object) {
+    auto* group = object.GetComponent<Engine::CanvasGroup>();
+    if (!group) group = object.AddComponent<Engine::CanvasGroup>();
+    auto* element = object.AddComponent<T>();
+    element->SetCanvasGroup(group);
+    return element;
+}
 
 }  // namespace ZAV::Runtime::Core::Kit

@@ -48,7 +48,7 @@ void Backdrop(GameObject& root) {
 
 UI::Widgets::BalanceWidget* BuildBalanceWidget(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto sprite = [&sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
-    auto* widget = root.AddComponent<UI::Widgets::BalanceWidget>();
+    auto* widget = Kit::Element<UI::Widgets::BalanceWidget>(root);
     Backdrop(root);
     auto* coin = Rect(root, "Coin", {84, 84}, {46, 0}, {0, 0.5f});
     Picture(coin, sprite("art/ui/coin"));
@@ -64,7 +64,7 @@ UI::Widgets::BalanceWidget* BuildBalanceWidget(GameObject& root, const Kit::Spri
 
 UI::Widgets::LevelWidget* BuildLevelWidget(GameObject& root, const Kit::SpriteLookup& sprites) {
     auto sprite = [&sprites](const std::string& key) { return sprites ? sprites(key) : nullptr; };
-    auto* widget = root.AddComponent<UI::Widgets::LevelWidget>();
+    auto* widget = Kit::Element<UI::Widgets::LevelWidget>(root);
     Backdrop(root);
     auto* star = Rect(root, "Star", {96, 96}, {44, 0}, {0, 0.5f});
     auto* starImage = Picture(star, sprite("art/icons/star"));

@@ -5,11 +5,14 @@
 #include "engine/device/DeviceInfo.h"
 #include "save/crypto/EncryptionService.h"
 #include "save/format/JsonFileManager.h"
+#include "save/records/ESaveStateType.h"
+#include "support/BuildPaths.h"
+#include "support/GameProcess.h"
 #include "support/SaveServiceHost.h"
 #include "support/TestApp.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -45,13 +48,18 @@ void SaveProgress(const fs::path& folder) {
     ASSERT_TRUE(host.Await(host.Service().SaveAllData(true)));
 }
 
-// The gold the player record reads as on this machine, main file first, as the game reads it.
-int64_t SavedGold(const fs::path& folder) {
+// A record as it reads on this machine, main file first, as the game reads it.
+template <typename T>
+std::optional<T> SavedRecord(const fs::path& folder) {
     JsonFileManager manager;
     manager.Initialize(std::make_shared<const EncryptionService>(Engine::DeviceInfo(folder).DeviceUniqueIdentifier(),
                                                                  TestSupport::SaveSettings().MasterPassword,
                                                                  TestSupport::SaveSettings().IvSalt));
-    auto record = manager.ReadFile<MOXPlayerDataData>(MOXPlayerDataData::FileStem, folder);
+    return manager.ReadFile<T>(T::FileStem, folder);
+}
+
+int64_t SavedGold(const fs::path& folder) {
+    auto record = SavedRecord<MOXPlayerDataData>(folder);
     return record ? record->Gold : -1;
 }
 
@@ -63,35 +71,17 @@ std::map<std::string, std::string> SaveFiles(const fs::path& folder) {
     return files;
 }
 
-struct GameRun {
-    int status = -1;
-    std::string output;
-    bool Exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-    // The start got through the loading scene: the state of the scene after it was entered.
-    bool ReachedTheNextScene() const {
-        return output.find("[FSM] Enter In-Game") != std::string::npos ||
-               output.find("[FSM] Enter Main Menu") != std::string::npos;
-    }
-};
+using GameRun = TestSupport::GameProcessRun;
 
 // Runs the game headless until the state of the scene after the loading scene is entered (or for ten
 // seconds), then hangs it up, so that it quits through its pause and quit path as a closed window does.
 // `wrap` turns the shell commands that do that into the script that runs them.
 GameRun RunGame(const fs::path& scratch, const std::string& dataDir, const std::string& environment = "",
                 const std::function<std::string(const std::string&)>& wrap = {}) {
-    const std::string output = (scratch / "output.txt").string();
-    // The wait below must not find the line in an earlier run's output before this run's replaces it.
-    fs::remove(output);
-    const std::string game =
-        "(" + environment + " " + TestPaths::Executable() + " --headless --seconds 1e9 --log-level info --data-dir " +
-        dataDir + " > " + output +
-        " 2>&1 & pid=$!; i=0; while ! grep -q -e \"FSM. Enter In-Game\" -e \"FSM. Enter Main Menu\" " + output +
-        " && kill -0 $pid 2>/dev/null && [ $i -lt 400 ]; do sleep 0.025; i=$((i+1)); " +
-        "done; kill -HUP $pid 2>/dev/null; wait $pid)";
-    GameRun run;
-    run.status = std::system((wrap ? wrap(game) : game).c_str());
-    run.output = ReadText(output);
-    return run;
+    TestSupport::GameProcessOptions options;
+    options.prefix = environment;
+    options.wrap = wrap;
+    return TestSupport::RunGameProcess(scratch, dataDir, options);
 }
 
 // A user and mount namespace of its own lets a test mount a small or read-only folder without root.
@@ -230,17 +220,79 @@ TEST(BadInput, ADamagedGameAssetIsNamedAndNeverCostsSavedProgress) {
         SaveProgress(data);
         const GameRun run = RunGame(scratch.Path(), data.string(), "DICEGAME_ASSETS=" + assets.string());
         WriteText(file, intact);
-        // The logger's own settings asset stops the start with its message; everything else falls back.
-        if (name == "config/ZavDebugConfig.json") {
-            EXPECT_TRUE(run.Exited(1)) << run.output;
-        } else {
-            EXPECT_TRUE(run.Exited(0) && run.ReachedTheNextScene()) << run.output;
-        }
+        EXPECT_TRUE(run.Exited(0) && run.ReachedTheNextScene()) << run.output;
         // String tables are read at the first text looked up (their reports: the localization tests).
         if (name.rfind("localization/", 0) != 0) {
             EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
         }
         EXPECT_EQ(SavedGold(data), GOLD);
+    }
+}
+
+// A pipe in place of an analytics or crash-report file would block the first write for ever (and the quit
+// with it); a link would take the lines out of the data folder. Each is left as it is with one warning,
+// and the game quits on SIGTERM as fast as ever.
+TEST(BadInput, APipeOrALinkInPlaceOfAnAnalyticsOrCrashReportFileNeverHoldsTheGameOrLeadsOutOfItsFolder) {
+    for (const char* name : {"analytics_events.jsonl", "crash_reports.jsonl"}) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (pipe ? ", a pipe" : ", a link"));
+            TestSupport::TempFolder scratch;
+            const fs::path data = scratch.Path() / "data", outside = scratch.Path() / "outside.jsonl";
+            fs::create_directories(data);
+            if (pipe) {
+                ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0);
+            } else {
+                WriteText(outside, "theirs\n");
+                fs::create_symlink(outside, data / name);
+            }
+            TestSupport::GameProcessOptions options;
+            options.waitFor = {"is not a regular file"};  // the first line for it was refused
+            options.signal = "kill -TERM $pid";
+            const GameRun run = TestSupport::RunGameProcess(scratch.Path(), data.string(), options);
+            EXPECT_TRUE(run.Exited(0)) << run.output;
+            EXPECT_LT(run.quitSeconds, 3.0) << run.output;
+            EXPECT_NE(run.output.find((data / name).string() + " is not a regular file"), std::string::npos)
+                << run.output;
+            EXPECT_EQ(fs::symlink_status(data / name).type(), pipe ? fs::file_type::fifo : fs::file_type::symlink);
+            if (!pipe) {
+                EXPECT_EQ(ReadText(outside), "theirs\n");
+            }
+        }
+    }
+}
+
+// The quit save is the player's progress: a second signal a moment after the first (an impatient Ctrl-C,
+// a service manager's TERM after its INT) must not cut it short, and a game started under nohup keeps
+// running through a hang-up. Each run quits in the middle of the first match, which the quit saves.
+TEST(QuitSignal, ASecondSignalLeavesTheQuitSaveWholeAndAHangUpUnderNohupPassesTheGameBy) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        const char* signal;
+    };
+    const std::vector<Case> cases = {
+        {"TERM then TERM", "", "kill -TERM $pid; sleep 0.01; kill -TERM $pid"},
+        {"INT then TERM at once", "", "kill -INT $pid; kill -TERM $pid"},
+        {"HUP under nohup, then TERM", "nohup",
+         "kill -HUP $pid; sleep 1; kill -0 $pid 2>/dev/null && touch alive; kill -TERM $pid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder scratch;
+        const fs::path data = scratch.Path() / "data";
+        TestSupport::GameProcessOptions options;
+        options.prefix = c.prefix;
+        options.waitFor = {"Entering phase: WaitingForRoll"};  // past matchmaking: a match worth saving
+        options.signal = std::string("cd ") + scratch.Path().string() + " && " + c.signal;
+        const GameRun run = TestSupport::RunGameProcess(scratch.Path(), data.string(), options);
+        EXPECT_TRUE(run.Exited(0)) << run.output;
+        EXPECT_NE(run.output.find("MOX game state saved"), std::string::npos) << run.output;
+        auto match = SavedRecord<MOXInGameStateData>(data);
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(match->SaveStateType, static_cast<int32_t>(ESaveStateType::Paused)) << "the quit saved the match";
+        if (std::string(c.prefix) == "nohup") {
+            EXPECT_TRUE(fs::exists(scratch.Path() / "alive")) << "the hang-up did not end it";
+        }
     }
 }
 

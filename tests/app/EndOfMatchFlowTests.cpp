@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 using namespace TableFlow;
@@ -110,6 +113,53 @@ TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
     EXPECT_EQ(player->GetGold(), expected.gold);
     EXPECT_EQ(player->GetLevel(), expected.level);
     EXPECT_EQ(player->GetExperience(), expected.experience);
+}
+
+// Back on the end-of-match overlay leaves Claim, New game and Home where they are. A claim whose coin flight
+// is cut short, by Back hiding the flight's overlay or by the overlay being switched off, still ends with
+// everything paid and the way on shown.
+TEST(EndOfMatchFlow, BackLeavesTheOverlayUpAndAClaimWhoseFlightIsCutShortStillPaysAndGoesOn) {
+    const std::pair<const char*, std::function<void(GameRun&)>> cutOffs[] = {
+        {"Back", [](GameRun& run) { run.PressBack(); }},
+        {"switched off", [](GameRun& run) { run.Ui().Find("MoneyEarnAnimation")->SetActive(false); }},
+    };
+    for (const auto& [name, cutOff] : cutOffs) {
+        SCOPED_TRACE(name);
+        TestSupport::TempFolder folder;
+        GameRun run(folder.Path());
+        ASSERT_TRUE(run.StepUntil([&] { return run.Model() != nullptr; }));
+        ASSERT_TRUE(run.PlayToTheEnd()) << "coach step " << run.CoachStep();
+        ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("ClaimButton"); }));
+
+        run.PressBack();
+        run.PressBack();
+        EXPECT_TRUE(run.Shown("EndGameOverlay"));
+        EXPECT_TRUE(run.Tappable("ClaimButton")) << "the rewards are still there to claim";
+
+        auto player = run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>();
+        auto session = run.Root().Resolve<ZAV::SaveSystem::ISessionDataData>();
+        const auto economy = run.Root().Resolve<EconomyConfigSO>();
+        const auto progression = run.Root().Resolve<ProgressionConfigSO>();
+        const bool won = session->GetWonLastSession();
+        const Progress before{player->GetGold(), player->GetLevel(), player->GetExperience()};
+        const Progress expected = AfterClaim(before, won ? economy->WinGoldReward : economy->LoseGoldReward,
+                                             progression->GetXPReward(won), *progression);
+        ASSERT_TRUE(run.Ui().Tap("ClaimButton"));
+        ASSERT_TRUE(run.StepUntil([&] { return run.Shown("MoneyEarnAnimation"); }));
+        run.StepGameSeconds(0.5);  // the coins are in the air
+        cutOff(run);
+        ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("HomeButton"); }, 10.0)) << "the claim waited for ever";
+        EXPECT_TRUE(run.Tappable("NewGameButton"));
+        EXPECT_EQ(player->GetGold(), expected.gold);
+        EXPECT_EQ(player->GetLevel(), expected.level);
+        EXPECT_EQ(player->GetExperience(), expected.experience);
+        EXPECT_EQ(run.Ui().ReadText("Balance/Amount"), std::to_string(expected.gold)) << "the count-up ended";
+
+        run.PressBack();
+        EXPECT_TRUE(run.Tappable("HomeButton")) << "the way on stays";
+        ASSERT_TRUE(run.Ui().Tap("HomeButton"));
+        EXPECT_TRUE(run.ReachMainMenu());
+    }
 }
 
 }  // namespace

@@ -140,8 +140,8 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
         const char* chooseTiles;
     };
     const Case cases[] = {
-        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0 tint=1>25", "Wähle Felder zum Schließen"},
-        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0 tint=1>25", "Kapatılacak taşları seç"},
+        {"de-DE", "Runde 1/3", "Würfeln", "GESAMT", "Neu würfeln <sprite=0>25", "Wähle Felder zum Schließen"},
+        {"tr-TR", "Tur 1/3", "Zar At", "TOPLAM", "Yeniden At <sprite=0>25", "Kapatılacak taşları seç"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -192,6 +192,28 @@ TEST(InGameFlow, AFreshDataFolderPlaysTheWholeTutorialMatchByTapsToItsEnd) {
                       << run.CoachStep();
     EXPECT_EQ(steps, (std::set<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13})) << "every coach step was shown";
     EXPECT_TRUE(run.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->GetTutorialSeen());
+}
+
+// A pause before the first round began (here during matchmaking) saves nothing the next start would have
+// to refuse: that start goes to the main menu, as it would after any match that has not begun.
+TEST(InGameFlow, AMatchPausedBeforeItsFirstRoundIsNotTakenUpAgainAtTheNextStart) {
+    TestSupport::TempFolder folder;
+    PrepareReturningPlayer(folder.Path());
+    {
+        GameRun run(folder.Path());
+        ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
+        run.Root()
+            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
+            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
+            .Forget();
+        ASSERT_TRUE(run.StepUntil([&] { return run.Model() != nullptr && run.Shown("MatchmakeOverlay"); }));
+        ASSERT_EQ(run.Model()->CurrentRound, 0);
+        run.App().SetPaused(true);
+        ASSERT_TRUE(run.SaveNow());
+    }
+    GameRun next(folder.Path());
+    EXPECT_TRUE(next.ReachMainMenu());
+    EXPECT_EQ(next.Match(), nullptr);
 }
 
 }  // namespace

@@ -7,18 +7,24 @@
 #include "core/states/GameStateMachineController.h"
 #include "core/states/InGameState.h"
 #include "core/states/MainMenuState.h"
+#include "engine/core/Log.h"
+#include "engine/device/FileSystem.h"
 #include "engine/mesh/Renderer.h"
+#include "engine/outside/LocalStore.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAutomation.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/service/ISaveSystemService.h"
 #include "services/purchasing/Purchaser.h"
+#include "support/GameProcess.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
 #include "ui/IUISystem.h"
+#include "widgets/MoneyEarnAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -77,39 +83,47 @@ struct GameRun {
         host.Step(10);
         return tapped;
     }
+    // The smallest pack (1000 gold), bought through the game's own checkout, from the main menu.
+    void BuyTheSmallestPack() {
+        // The store answers a moment after the start, as a real one would.
+        auto purchaser = Root().Resolve<ZAV::ThirdParty::Purchaser>();
+        ASSERT_TRUE(StepUntil([&] { return purchaser->GetProductPrice("gold_pack_small").has_value(); }));
+        const int64_t before = Gold();
+        OpenTab("TabButton_2_Shop");
+        ScrollTo("ShopPage", 0);
+        auto* pack = Ui().Find("ShopPage/Viewport/Content/GoldItems");
+        ASSERT_NE(pack, nullptr);
+        ASSERT_GT(pack->ChildCount(), 0);
+        auto* buy = pack->GetChild(0)->GetTransform().Find("BuyButton");
+        ASSERT_NE(buy, nullptr);
+        ASSERT_TRUE(TapWhenTappable(&buy->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return Ui().Find("Window/BuyButton") != nullptr; })) << "the checkout asks";
+        ASSERT_TRUE(TapWhenTappable(Ui().Find("Window/BuyButton")));
+        ASSERT_TRUE(StepUntil([&] { return Gold() == before + 1000; })) << Gold();
+    }
 
     TestSupport::SceneHost host;
     DiceGame::GameComposition game;
 };
 
+// A first start that leaves the tutorial seen, so that the next one opens the main menu. Gives the gold
+// the player then has.
+int64_t StartPastTheTutorial(const std::filesystem::path& folder) {
+    GameRun first(folder);
+    EXPECT_TRUE(first.StepUntil([&] { return dynamic_cast<const InGameState*>(first.State()) != nullptr; }));
+    first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
+    auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
+    EXPECT_TRUE(first.StepUntil([&] { return saving.IsCompleted(); }));
+    return first.Gold();
+}
+
 TEST(ShopFlow, GoldBoughtAndClaimedBuysADiceFaceThatTheNextMatchRollsWith) {
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return dynamic_cast<const InGameState*>(first.State()) != nullptr; }));
-        first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
-        auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
-        ASSERT_TRUE(first.StepUntil([&] { return saving.IsCompleted(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartPastTheTutorial(folder.Path()));
     GameRun run(folder.Path());
     ASSERT_TRUE(run.ReachMainMenu());
     const int64_t start = run.Gold();
-    // The store answers a moment after the start, as a real one would.
-    auto purchaser = run.Root().Resolve<ZAV::ThirdParty::Purchaser>();
-    ASSERT_TRUE(run.StepUntil([&] { return purchaser->GetProductPrice("gold_pack_small").has_value(); }));
-
-    // The smallest pack, bought through the game's own checkout.
-    run.OpenTab("TabButton_2_Shop");
-    run.ScrollTo("ShopPage", 0);
-    auto* pack = run.Ui().Find("ShopPage/Viewport/Content/GoldItems");
-    ASSERT_NE(pack, nullptr);
-    ASSERT_GT(pack->ChildCount(), 0);
-    auto* buy = pack->GetChild(0)->GetTransform().Find("BuyButton");
-    ASSERT_NE(buy, nullptr);
-    ASSERT_TRUE(run.TapWhenTappable(&buy->GetGameObject()));
-    ASSERT_TRUE(run.StepUntil([&] { return run.Ui().Find("Window/BuyButton") != nullptr; })) << "the checkout asks";
-    ASSERT_TRUE(run.TapWhenTappable(run.Ui().Find("Window/BuyButton")));
-    ASSERT_TRUE(run.StepUntil([&] { return run.Gold() == start + 1000; })) << run.Gold();
+    ASSERT_NO_FATAL_FAILURE(run.BuyTheSmallestPack());
 
     // The welcome gold, once.
     run.ScrollTo("ShopPage", 1);
@@ -151,6 +165,96 @@ TEST(ShopFlow, GoldBoughtAndClaimedBuysADiceFaceThatTheNextMatchRollsWith) {
         }
         return true;
     })) << "every die of the table wears the ivory face";
+}
+
+// The welcome gold's coins fly into the page's balance: the overlay they fly in stays up until the last one
+// has landed, and the balance shows the whole amount then.
+TEST(ShopFlow, TheShopsCoinsAllLandBeforeTheirOverlayGoes) {
+    TestSupport::TempFolder folder;
+    {
+        GameRun first(folder.Path());
+        ASSERT_TRUE(first.StepUntil([&] { return dynamic_cast<const InGameState*>(first.State()) != nullptr; }));
+        first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
+        auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
+        ASSERT_TRUE(first.StepUntil([&] { return saving.IsCompleted(); }));
+    }
+    GameRun run(folder.Path());
+    ASSERT_TRUE(run.ReachMainMenu());
+    const int64_t start = run.Gold();
+    run.OpenTab("TabButton_2_Shop");
+    run.ScrollTo("ShopPage", 1);
+    auto* promos = run.Ui().Find("ShopPage/Viewport/Content/PromoItems");
+    ASSERT_NE(promos, nullptr);
+    Engine::GameObject* welcome = nullptr;
+    for (int i = 0; i < promos->ChildCount(); ++i) {
+        auto* title = promos->GetChild(i)->GetTransform().Find("Title");
+        if (title && TextOf(title->GetGameObject()) == "Free Gold") welcome = promos->GetChild(i);
+    }
+    ASSERT_NE(welcome, nullptr);
+    auto* claim = &welcome->GetTransform().Find("ClaimButton")->GetGameObject();
+    ASSERT_TRUE(run.StepUntil([&] { return run.Ui().IsTappable(*claim); }));
+    ASSERT_TRUE(run.Ui().Tap(*claim));
+
+    auto* object = run.Ui().Find("MoneyEarnAnimation");
+    ASSERT_NE(object, nullptr);
+    auto* flight = object->GetComponent<MoneyEarnAnimation>();
+    ASSERT_TRUE(run.StepUntil([&] { return flight->IsVisible(); }));
+    const double flown = run.host.App().GetTime().GameTime();
+    auto coinsInTheAir = [&] {
+        int count = 0;
+        for (const auto& coin : flight->MoneyObjects()) count += coin->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+        return count;
+    };
+    int vanished = 0;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            if (!flight->IsVisible() || object->GetComponent<Engine::CanvasGroup>()->Alpha() <= 0.f) {
+                vanished = coinsInTheAir();
+                return true;
+            }
+            return false;
+        },
+        10.0));
+    EXPECT_EQ(vanished, 0) << "coins were still in the air when their overlay went";
+    EXPECT_GT(run.host.App().GetTime().GameTime() - flown, 2.0) << "twelve coins take over two seconds";
+    EXPECT_EQ(run.Gold(), start + 250);
+    EXPECT_EQ(run.Ui().ReadText("TopBar/Balance"), std::to_string(start + 250)) << "the count-up ended on the balance";
+}
+
+// A pending-orders file with a paid order beside a damaged entry, as a crash or a disk can leave it: the
+// next start (the real game, a process of its own) grants the paid order, the purchase after it keeps
+// that order, and the start after grants neither again.
+TEST(ShopFlow, APaidOrderBesideADamagedOneIsGrantedOnceAndTheNextPurchaseKeepsIt) {
+    TestSupport::TempFolder folder;
+    const auto data = folder.Path() / "data";
+    const int64_t start = StartPastTheTutorial(data);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    const auto file = data / Engine::LocalStore::PENDING_ORDERS_FILE;
+    const std::string orders = R"({"version":1,"orders":[{"id":"local-torn","cart":[{"product":7}]},)"
+                               R"({"id":"local-paid","cart":[{"product":"gold_pack_large","quantity":1}]}]})";
+    ASSERT_TRUE(Engine::WriteFileAtomically(file, std::string_view(orders)));
+
+    TestSupport::GameProcessOptions options;
+    options.waitFor = {"is kept as"};  // granted and confirmed: the damaged file has been set aside
+    const auto process = TestSupport::RunGameProcess(folder.Path(), data.string(), options);
+    EXPECT_TRUE(process.Exited(0)) << process.output;
+    EXPECT_NE(process.output.find("Pending order 1 in " + file.string() + " cannot be read"), std::string::npos)
+        << process.output;
+    EXPECT_EQ(Engine::ReadFileText(file.string() + ".unreadable"), orders);
+    {
+        GameRun run(data);
+        ASSERT_TRUE(run.ReachMainMenu());
+        EXPECT_EQ(run.Gold(), start + 15000) << "the paid order, granted by the start before";
+        ASSERT_NO_FATAL_FAILURE(run.BuyTheSmallestPack());
+    }
+    Engine::LogCapture log;
+    GameRun last(data);
+    ASSERT_TRUE(last.ReachMainMenu());
+    // The last purchase may still be pending here (its confirmation follows its save): it is only confirmed.
+    ASSERT_TRUE(last.StepUntil([&] { return log.ContainsSubstring(Engine::LogKind::Log, "pending purchases"); }));
+    last.host.Step(60);
+    EXPECT_EQ(last.Gold(), start + 16000);
+    EXPECT_TRUE(Engine::LocalStore(data).PendingOrders().empty());
 }
 
 }  // namespace

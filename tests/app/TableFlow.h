@@ -20,11 +20,13 @@
 #include "engine/ui/UIAutomation.h"
 #include "game_ui/MOXInGameScreen.h"
 #include "game_ui/MOXTile.h"
+#include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
 #include "localization/LocalizationManager.h"
 #include "save/service/ISaveSystemService.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
+#include "ui/BaseElement.h"
 #include "ui/IUISystem.h"
 
 #include <chrono>
@@ -142,15 +144,37 @@ public:
         auto* overlay = object ? object->GetComponent<TutorialOverlay>() : nullptr;
         return overlay && overlay->IsVisible() ? overlay->ShownStep() : 0;
     }
-    // A step that waits for its lit part takes the tap there; a step that only explains takes it anywhere on
-    // its dim. False when no step is up or its tap does not land yet (the popup still pops in).
-    bool TapCoach() {
-        if (CoachStep() == 0) return false;
+    // The shown step has popped in and waits for its tap.
+    bool CoachReady() {
+        auto* object = Ui().Find("TutorialOverlay/Coach");
+        auto* coach = object ? object->GetComponent<ZAV::Runtime::Services::Tutorial::Tutorial>() : nullptr;
+        return CoachStep() != 0 && coach && coach->AcceptsTaps();
+    }
+    // Where the shown step takes its tap: its lit part when it waits for one, else anywhere on its dim.
+    Engine::GameObject* CoachTapTarget() {
         for (const char* part : {"Coach/Content/HighlightButton1", "Coach/Content/Background"}) {
             auto* object = Ui().Find(std::string("TutorialOverlay/") + part);
-            if (object && Ui().IsTappable(*object)) return Ui().Tap(*object);
+            if (object && Ui().IsTappable(*object)) return object;
         }
-        return false;
+        return nullptr;
+    }
+    // A tap on the shown step. False when no step is up or it does not take a tap yet (it still pops in).
+    bool TapCoach() {
+        if (!CoachReady()) return false;
+        auto* target = CoachTapTarget();
+        return target && Ui().Tap(*target);
+    }
+    std::string CoachText() { return Ui().ReadText("TutorialOverlay/Coach/Content/Popup/Explanation"); }
+    // Whether the UI element on the object of that name is shown.
+    bool Shown(const std::string& name) {
+        auto* object = Ui().Find(name);
+        auto* element = object ? object->GetComponent<ZAV::Runtime::Services::BaseElement>() : nullptr;
+        return element && element->IsVisible();
+    }
+    // The device's Back, then a moment for what it opens or closes.
+    void PressBack() {
+        Ui().PressBack();
+        StepGameSeconds(0.5);
     }
 
     // Taps the coach and the table, one tap at a time and a little apart as a person reads and then taps,

@@ -63,12 +63,24 @@ TEST_F(ZavDebugConfigTest, AutoLoadAppliesTheAssetOnlyWhenItAsksTo) {
     EXPECT_EQ(*ZavDebug::BlockedTags(), std::vector<std::string>{"net"});
 }
 
-TEST_F(ZavDebugConfigTest, NoAssetLeavesTheDefaultsAndABadOneIsRefused) {
+TEST_F(ZavDebugConfigTest, NoAssetOrABadOneLeavesTheDefaultsAndABadOneIsNamed) {
     ZavDebugConfig::AutoLoadConfig(_folder);
     EXPECT_EQ(ZavDebug::CurrentStyle(), LogStyle::Default);
 
-    Write(R"({"logStyle": "Wavy"})");
-    EXPECT_THROW(ZavDebugConfig::AutoLoadConfig(_folder), ZAV::Runtime::Utils::ConfigError);
+    // Bad in its last field: nothing of it is applied, not even the fields before.
+    for (const char* bad : {R"({"logStyle": "Lines", "blockedTags": ["net"], "textSize": "Huge"})",
+                            R"({"logStyle": "Lines", "blockedTags": ["net"],)"}) {
+        SCOPED_TRACE(bad);
+        Write(bad);
+        Engine::LogCapture log;
+        EXPECT_THROW(ZavDebugConfig::TryLoad(_folder), ZAV::Runtime::Utils::ConfigError);
+        ZavDebugConfig::AutoLoadConfig(_folder);
+        EXPECT_EQ(ZavDebug::CurrentStyle(), LogStyle::Default);
+        EXPECT_TRUE(ZavDebug::BlockedTags()->empty());
+        ASSERT_EQ(log.Messages(Engine::LogKind::Error).size(), 1u);
+        EXPECT_NE(log.Messages(Engine::LogKind::Error)[0].find((_folder / ZavDebugConfig::ASSET_PATH).string()),
+                  std::string::npos);
+    }
 }
 
 TEST_F(ZavDebugConfigTest, TheLoggerHoldsTheAssetsOwnListsAndReadsBackIntoIt) {

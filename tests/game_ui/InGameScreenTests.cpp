@@ -184,10 +184,10 @@ TEST_F(InGameScreen, RerollIsInteractableWhenFreeOrAffordableAndPaysOnlyWhatItCo
         std::string caption;
     };
     const Case cases[] = {
-        {"price 0", 0, 0, false, true, 0, true, "Reroll <sprite=0 tint=1>0"},
+        {"price 0", 0, 0, false, true, 0, true, "Reroll <sprite=0>0"},
         {"free in the tutorial", 25, 0, true, true, 0, true, "Reroll"},
-        {"one short", 25, 24, false, false, 24, false, "Reroll <sprite=0 tint=1>25"},
-        {"exactly enough", 25, 25, false, true, 0, true, "Reroll <sprite=0 tint=1>25"},
+        {"one short", 25, 24, false, false, 24, false, "Reroll <sprite=0>25"},
+        {"exactly enough", 25, 25, false, true, 0, true, "Reroll <sprite=0>25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

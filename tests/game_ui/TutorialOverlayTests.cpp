@@ -59,8 +59,10 @@ protected:
         host.bus->Subscribe<ITutorialStartedHandler>(&events);
         host.bus->Subscribe<ITutorialCompletedHandler>(&events);
         host.bus->Subscribe<ITutorialLeftHandler>(&events);
-        // Stand-ins for the table's parts, in a canvas of their own under the overlay.
+        // Stand-ins for the table's parts, in a canvas of their own under the overlay, placed by the UI's
+        // camera as the game's canvases are, so that the lit copies land on them on screen.
         auto* canvas = TableTest::TableHost::Canvas("Table");
+        canvas->GetComponent<Engine::Canvas>()->SetWorldCamera(host.camera);
         auto part = [&](const char* name, Engine::Vector2 size, Engine::Vector2 at) {
             auto* rect = TableTest::TableHost::Rect(canvas, name, size, at);
             rect->GetGameObject().AddComponent<Engine::Image>()->SetSprite(MatchOverlayTest::Square(name));
@@ -134,7 +136,8 @@ TEST_F(CoachMark, ClickableStatesMakeExactlyTheirAreasTappable) {
     }
 }
 
-TEST_F(CoachMark, ATapIsReportedOnceAndASecondTapBeforeTheReportReachesNothing) {
+// A quick double tap, or a tap on a step still popping in, must not run a step nobody has read.
+TEST_F(CoachMark, AStepTakesOneTapAndOnlyOnceItIsFullyShown) {
     ASSERT_TRUE(Open());
     int first = 0, second = 0;
     auto showSecond = [&] {
@@ -152,16 +155,24 @@ TEST_F(CoachMark, ATapIsReportedOnceAndASecondTapBeforeTheReportReachesNothing) 
         })
         .SetObjectActivation({Coach::ObjectActivationOptions::PopUp, Coach::ObjectActivationOptions::Bg});
     coach->StartTutorial();
-    host.StepSeconds(0.3);
+    host.StepSeconds(0.1);
+    ASSERT_TRUE(TapPart("Background"));
+    host.StepSeconds(0.1);
+    EXPECT_EQ(first, 0) << "the popup is still popping in";
+    host.StepSeconds(0.2);
 
     ASSERT_TRUE(TapPart("Background")) << "the coach mark's own dim takes the tap";
     EXPECT_EQ(first, 0) << "reported one scheduled call later, never inside the tap";
     coach->ButtonClick();  // a second tap before the report
-    host.StepSeconds(0.2);
+    host.StepSeconds(0.1);
+    EXPECT_EQ(first, 1);
+    ASSERT_TRUE(TapPart("Background")) << "a tap 0.1 s after the first, on the next step popping in";
+    host.StepSeconds(0.1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(overlay->IsVisible()) << "the overlay's own backdrop never saw the taps";
 
+    host.StepSeconds(0.3);
     ASSERT_TRUE(TapPart("Background"));
     host.StepSeconds(0.1);
     EXPECT_EQ(second, 1);
@@ -387,7 +398,7 @@ TEST_F(Tutorial, AFailingActionIsLoggedAndTheNextStepStillComes) {
     EXPECT_FALSE(overlay->IsTransitioningBetweenSteps());
     EXPECT_TRUE(log.ContainsSubstring(Engine::LogKind::Error, "[TutorialOverlay] Step 3 failed: the dice fell"));
 
-    while (overlay->ShownStep() != 12 && overlay->ShownStep() != 0) Advance();
+    for (int i = 0; i < 20 && overlay->ShownStep() != 12 && overlay->ShownStep() != 0; ++i) Advance();
     Advance();  // 12: stays hidden
     overlay->ShowRerollTutorialStepAsync().Forget();
     host.Ui().StepUntil([&] { return overlay->ShownStep() == 13; }, 2.0);

@@ -42,18 +42,30 @@ TEST(LocalizationManager, TheStartLanguageComesFromTheStoredChoiceElseTheDevice)
         {"", "de_DE.UTF-8", "de-DE", false},
         {"", "tr_TR", "tr-TR", false},
         {"", "C", "en-US", false},
-        {"fr-FR", "de_DE", "fr-FR", false},
         {"xx-YY", "de_DE", "de-DE", true},
         {"not a code", "tr_TR", "tr-TR", true},
+        // Well formed, but no language the game speaks: its language part, else the device.
+        {"de", "tr_TR", "de-DE", false},
+        {"DE-de", "en_US", "de-DE", false},
+        {"tr", "de_DE", "tr-TR", false},
+        {"en-GB", "de_DE", "en-US", false},
+        {"fr-CA", "de_DE", "de-DE", false},
+        {"fr-CA", "it_IT", "en-US", false},
+        {"fr-FR", "tr_TR", "tr-TR", false},  // one of the codes, but without a table
+        {"fr-FR", "de_DE", "fr-FR", false},  // ... and with one
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored + " on " + c.locale);
         LocalizationHost host;
         ThreeTables(host);
+        if (c.expected == "fr-FR") host.Table("fr-FR", R"({"missingTextString": "", "greet": "Bonjour"})");
         host.Start(c.locale, c.stored);
         Engine::LogCapture log;
-        EXPECT_EQ(LocalizationManager::CurrentLanguage(), c.expected) << c.stored << " " << c.locale;
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(), c.expected);
         EXPECT_EQ(LocalizationManager::LanguageVersion(), 0);
-        EXPECT_EQ(log.ContainsSubstring(Engine::LogKind::Error, "Culture info fault"), c.faultLogged) << c.stored;
+        EXPECT_EQ(log.ContainsSubstring(Engine::LogKind::Error, "Culture info fault"), c.faultLogged);
+        EXPECT_EQ(log.Count(Engine::LogKind::Error), c.faultLogged ? 1u : 0u) << "every table asked for is there";
+        EXPECT_EQ(host.preferences->GetString("Language", ""), c.stored) << "only a choice in the game writes it";
     }
 }
 

@@ -1,6 +1,8 @@
 #include "localization/LocalizationTestHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/mesh/SpriteRenderer.h"
+#include "engine/mesh/TextMesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontAsset.h"
@@ -12,7 +14,9 @@
 #include "localization/Example/LanguageButton.h"
 #include "localization/Example/LanguageSwitcher.h"
 #include "localization/LocalizedImage.h"
+#include "localization/LocalizedRichText.h"
 #include "localization/LocalizedRichTextUI.h"
+#include "localization/LocalizedSpriteRenderer.h"
 #include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +138,45 @@ TEST_F(LocalizedComponentTest, ImagesFollowTheLanguageOrKeepTheirOriginal) {
     LocalizationManager::ChangeLanguage(Language::Turkish);  // no Turkish column
     EXPECT_EQ(keeping->GetSprite(), original);
     EXPECT_EQ(leaving->GetSprite()->Name(), "art/flag-de");
+}
+
+// The scene's own labels and sprites follow the language like the UI's, and each component drives only
+// its own kind of target.
+TEST_F(LocalizedComponentTest, SceneLabelsAndSpritesFollowTheLanguageAndKeepToTheirOwnKind) {
+    auto sceneLabel = [&](const char* name) {
+        auto* object = Engine::GameObject::Create(name);
+        object->AddComponent<Engine::RectTransform>();
+        auto* text = object->AddComponent<Engine::TextMesh>();
+        text->SetFont(templateFont);
+        text->SetText("authored");
+        return text;
+    };
+    auto* caption = sceneLabel("Caption");
+    caption->GetGameObject().AddComponent<LocalizedRichText>("play", TextType::UPPER);
+    auto* uiKind = sceneLabel("UiKindOnASceneLabel");
+    uiKind->GetGameObject().AddComponent<LocalizedRichTextUI>("play");
+    auto* label = Label("SceneKindOnAUiLabel");
+    label->SetText("authored");
+    label->GetGameObject().AddComponent<LocalizedRichText>("play");
+    EXPECT_EQ(caption->GetText(), "PLAY");
+    EXPECT_EQ(uiKind->GetText(), "authored");
+    EXPECT_EQ(label->GetText(), "authored");
+
+    auto original = Engine::Sprite::FromSvgText(SVG, "original");
+    auto* object = Engine::GameObject::Create("Flag");
+    object->AddComponent<Engine::RectTransform>();
+    auto* sprite = object->AddComponent<Engine::SpriteRenderer>();
+    sprite->SetSprite(original);
+    object->AddComponent<LocalizedSpriteRenderer>("flag");
+    EXPECT_EQ(sprite->GetSprite()->Name(), "art/flag-en");
+
+    LocalizationManager::ChangeLanguage(Language::German);
+    EXPECT_EQ(caption->GetText(), "SPIELEN");
+    EXPECT_EQ(caption->Font(), templateFont) << "a scene label keeps its font";
+    EXPECT_EQ(uiKind->GetText(), "authored");
+    EXPECT_EQ(sprite->GetSprite()->Name(), "art/flag-de");
+    LocalizationManager::ChangeLanguage(Language::Turkish);  // no Turkish column
+    EXPECT_EQ(sprite->GetSprite(), original);
 }
 
 TEST_F(LocalizedComponentTest, ALanguageButtonSwitchesOnTap) {

@@ -90,7 +90,7 @@ TEST(StringTables, EveryTableMatchesEnglishKeysPlaceholdersAndTags) {
 
 TEST(StringTables, TheTabTitlesAndPlayerNameAreThere) {
     const Data english = Load("en-US");
-    for (const char* title : {"Home", "Daily", "Weekly", "Shop", "Album", "Events", "Rankings"}) {
+    for (const char* title : {"Home", "Daily", "Weekly", "Shop", "Album", "Events", "Rankings", "Dice"}) {
         const auto key = ZAV::Runtime::Services::TabButton::ResolveTitleLocalizationKey(title);
         ASSERT_TRUE(key);
         EXPECT_TRUE(english.items.count(*key)) << *key;

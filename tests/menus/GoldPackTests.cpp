@@ -54,6 +54,14 @@ TEST(PriceLabel, StorePricesPassAndBareNumbersTakeTheCulturesDigits) {
         {"-5", "-5", "-5"},
         {"5-", "-5", "-5"},
         {"1.2.3", "1.2.3", "1.2.3"},
+        {"\u00A00.99\u202F", "0.99", "0,99"},  // no-break and narrow no-break spaces
+        {"\u2009$0.99\u3000", "$0.99", "$0.99"},
+        {"5.", "5", "5"},
+        {".5", "0.5", "0,5"},
+        // Long numbers keep every digit they came with.
+        {"9007199254740993", "9,007,199,254,740,993", "9.007.199.254.740.993"},
+        {"12345678901234567890.25", "12,345,678,901,234,567,890.25", "12.345.678.901.234.567.890,25"},
+        {"0.1234567890123456789", "0.1234567890123456789", "0,1234567890123456789"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Shop::FormatPriceLabel(c.raw, english), c.inEnglish) << c.raw;

@@ -1,11 +1,16 @@
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/Scope.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "menus/LoadingScreen.h"
 #include "menus/ProgressBarWidget.h"
+#include "scenes/ResourceLifecycleService.h"
+#include "scenes/ResourceManager.h"
 #include "support/FakeMatchServices.h"
+#include "support/FakeNavigator.h"
+#include "support/FakeResourceProvider.h"
 #include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +91,7 @@ TEST_F(LoadingScreenTest, TheIntroFillRunsLinearlyToFullWithTheLabelReadingTheSh
 
 TEST_F(LoadingScreenTest, TransitionProgressNeverMovesTheBarBack) {
     auto shown = screen->ShowAsync(false);
+    EXPECT_FALSE(bar->UsesResourceLifecycle()) << "the screen feeds its bar itself";
     transitions->Report(0.3f);
     StepSeconds(0.5);
     EXPECT_EQ(label->GetText(), "30%");
@@ -128,6 +134,98 @@ TEST_F(LoadingScreenTest, ATimedFillMovesAtTheSpeedThatReachesItsTargetInTime) {
     StepSeconds(1.1);
     EXPECT_NEAR(bar->CurrentFill(), 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(bar->FillSpeed(), ProgressBarWidget::DEFAULT_FILL_SPEED);
+}
+
+// A bar on its own in the resource-lifecycle mode, over a real lifecycle service whose two global
+// resources load when the test says.
+class LifecycleBarTest : public ::testing::Test {
+protected:
+    using ESceneId = ZAV::Runtime::Services::ESceneId;
+
+    LifecycleBarTest() {
+        provider->immediate = false;
+        lifecycle = std::make_shared<ZAV::Runtime::Services::ResourceLifecycleService>(
+            std::make_shared<ZAV::Runtime::Services::ResourceManager>(provider), navigator,
+            std::make_shared<ZAV::Runtime::Services::GlobalResourceProfile>(
+                std::vector<ZAV::Runtime::Services::GlobalResourceProfile::ResourceEntry>{{"A", false}, {"B", false}}));
+    }
+    // A bar that goes to the main menu once the global resources are in; it always knows the lifecycle
+    // service, and the transition service and the navigator only when asked.
+    ProgressBarWidget* MakeBar(bool withTransitions, bool withNavigator) {
+        Engine::ContainerBuilder builder;
+        builder.RegisterInstance(lifecycle);
+        if (withTransitions)
+            builder.RegisterInstance(transitions).As<ZAV::Runtime::Services::ISceneTransitionService>();
+        if (withNavigator) builder.RegisterInstance(navigator).As<ZAV::Runtime::Services::ISceneNavigator>();
+        scopes.push_back(std::make_unique<Engine::Scope>(Engine::Scope::Build(std::move(builder))));
+        auto* object = Engine::GameObject::Create("Bar");
+        object->AddComponent<Engine::RectTransform>();
+        auto* made = object->AddComponent<ProgressBarWidget>();
+        made->SetAutoNavigateOnComplete(true);
+        made->SetDestinationScene(ESceneId::MAIN_MENU);
+        made->Construct(scopes.back()->GetResolver());
+        return made;
+    }
+
+    TestSupport::SceneHost host;
+    std::shared_ptr<TestSupport::FakeResourceProvider> provider = std::make_shared<TestSupport::FakeResourceProvider>();
+    std::shared_ptr<TestSupport::FakeNavigator> navigator = std::make_shared<TestSupport::FakeNavigator>();
+    std::shared_ptr<TestSupport::FakeSceneTransitions> transitions =
+        std::make_shared<TestSupport::FakeSceneTransitions>();
+    std::shared_ptr<ZAV::Runtime::Services::ResourceLifecycleService> lifecycle;
+    std::vector<std::unique_ptr<Engine::Scope>> scopes;
+};
+
+TEST_F(LifecycleBarTest, FollowsTheGlobalResourcesUntilTheyAreInThenGoesOnceToItsScene) {
+    auto* bar = MakeBar(true, true);
+    auto start = lifecycle->StartAsync({});
+    host.Step();  // the bar's first frame: it starts following
+    EXPECT_TRUE(bar->IsSubscribed());
+    provider->Finish("A");
+    EXPECT_FLOAT_EQ(bar->TargetFill(), 0.5f);
+    bar->SetUseResourceLifecycle(false);
+    provider->Finish("B");
+    EXPECT_FLOAT_EQ(bar->TargetFill(), 0.5f) << "switched off, the bar no longer follows";
+    EXPECT_TRUE(transitions->transitions.empty());
+
+    // Switched on again after the load: it catches up at once and moves to its scene, once.
+    bar->SetUseResourceLifecycle(true);
+    EXPECT_FLOAT_EQ(bar->TargetFill(), 1.f);
+    EXPECT_FALSE(bar->IsSubscribed());
+    EXPECT_EQ(transitions->transitions, std::vector<ESceneId>{ESceneId::MAIN_MENU});
+    bar->Complete(true);
+    EXPECT_EQ(transitions->transitions.size(), 1u);
+    EXPECT_TRUE(navigator->loads.empty()) << "the transition service goes there, not the navigator";
+    host.Step(30);
+    EXPECT_EQ(bar->CurrentFill(), 1.f);
+}
+
+// Already loaded when the bar starts: it completes at once, through the transition service when there is
+// one, else straight through the navigator, else it says what is missing; a second completion goes nowhere.
+TEST_F(LifecycleBarTest, AlreadyLoadedWhenTheBarStartsItCompletesAtOnceAndNavigatesOnce) {
+    provider->immediate = true;
+    auto start = lifecycle->StartAsync({});
+    ASSERT_TRUE(lifecycle->AreGlobalResourcesLoaded());
+    for (const bool withTransitions : {true, false}) {
+        for (const bool withNavigator : {true, false}) {
+            SCOPED_TRACE(std::to_string(withTransitions) + std::to_string(withNavigator));
+            transitions->transitions.clear();
+            navigator->loads.clear();
+            Engine::LogCapture log;
+            auto* bar = MakeBar(withTransitions, withNavigator);
+            host.Step();
+            EXPECT_FLOAT_EQ(bar->TargetFill(), 1.f);
+            EXPECT_FALSE(bar->IsSubscribed());
+            bar->Complete(true);  // a later completion adds nothing
+            const std::vector<ESceneId> once{ESceneId::MAIN_MENU};
+            EXPECT_EQ(transitions->transitions, withTransitions ? once : std::vector<ESceneId>{});
+            EXPECT_EQ(navigator->loads, !withTransitions && withNavigator ? once : std::vector<ESceneId>{});
+            EXPECT_EQ(
+                log.Contains(Engine::LogKind::Warning, "[ProgressBarWidget] SceneNavigator reference is missing."),
+                !withTransitions && !withNavigator);
+            Engine::GameObject::DestroyImmediate(&bar->GetGameObject());
+        }
+    }
 }
 
 }  // namespace

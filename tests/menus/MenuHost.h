@@ -8,6 +8,7 @@
 #include "core/services/BalanceService.h"
 #include "core/services/GameStartContext.h"
 #include "engine/di/ContainerBuilder.h"
+#include "engine/ui/CanvasScaler.h"
 #include "feedback/IAudioManager.h"
 #include "feedback/haptics/HapticService.h"
 #include "menus/MenuTemplates.h"
@@ -46,6 +47,13 @@ public:
     MenuHost() { Setup(); }
     explicit MenuHost(const Engine::ApplicationOptions& options) : UIFrameworkHost(options) { Setup(); }
     void Setup() {
+        // Layers scaled as the game's are: the templates are laid out at the reference portrait size, and
+        // what lies outside the window cannot be tapped.
+        auto& canvas = config->_canvasSettings;
+        canvas.AddScaler = true;
+        canvas.ScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        canvas.ReferenceResolution = {1080.f, 1920.f};
+        canvas.ScreenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
         ZAV::Runtime::Core::UI::RegisterMenuTemplates(*templates, TestPaths::AssetDir());
         audioConfig->ClickSound = "audio/sfx_click";
         audioConfig->MenuMusic = "audio/music_menu";

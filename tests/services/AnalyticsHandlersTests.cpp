@@ -62,6 +62,12 @@ TEST(UiAnalyticsContext, CloseReasonByTheLastClickItsElementAndItsAge) {
 TEST(UiAnalyticsContext, UiKeysAndSanitizing) {
     EXPECT_TRUE(UiAnalyticsContext::EqualsUiKey("end_game", "END-GAME"));
     EXPECT_FALSE(UiAnalyticsContext::EqualsUiKey("end_game", "end_gam"));
+    // Letters beyond ASCII match whatever their case.
+    EXPECT_TRUE(UiAnalyticsContext::EqualsUiKey("cafÉ-menü", "café_MENÜ"));
+    EXPECT_TRUE(UiAnalyticsContext::EqualsUiKey("ΣΕΛΊΔΑ", "σελίδα"));
+    EXPECT_TRUE(UiAnalyticsContext::EqualsUiKey("mağaza_İ", "MAĞAZA_i"));
+    EXPECT_FALSE(UiAnalyticsContext::EqualsUiKey("café", "cafe"));
+    EXPECT_FALSE(UiAnalyticsContext::EqualsUiKey("caf\xC3", "caf\xC4")) << "broken bytes match only themselves";
     EXPECT_FALSE(UiAnalyticsContext::EqualsUiKey("  ", "  ")) << "a blank side never matches";
     EXPECT_EQ(UiAnalyticsContext::SanitizeUiValue(" \t"), "unknown");
     EXPECT_EQ(UiAnalyticsContext::SanitizeUiValue(" shop "), " shop ");

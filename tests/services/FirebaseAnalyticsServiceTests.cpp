@@ -62,6 +62,19 @@ TEST_F(AnalyticsServiceTest, ReplayGoesByKindNotByTheOrderTheEventsWereRaised) {
     EXPECT_EQ(backend->sent[4], (SentEvent{"tutorial_start", {P("tutorial_name", "default"), Id(4)}}));
 }
 
+TEST_F(AnalyticsServiceTest, TutorialEventsLoggedBeforeReadinessGoOutOnceEach) {
+    service.LogTutorialStart("first_match", {{"step", 1}});
+    service.LogTutorialComplete("first_match");
+    initializer->ready = true;
+    service.ProcessQueuedEvents();
+    EXPECT_EQ(backend->sent, (std::vector<SentEvent>{
+                                 {"tutorial_start", {P("tutorial_name", "first_match"), P("step", int64_t{1}), Id(0)}},
+                                 {"tutorial_complete", {P("tutorial_name", "first_match"), Id(1)}},
+                                 {"tutorial_begin", {Id(2)}},
+                                 {"tutorial_complete", {Id(3)}},
+                             }));
+}
+
 TEST_F(AnalyticsServiceTest, InvalidInputIsDroppedAsTheSentinelsSay) {
     initializer->ready = true;
     ZAV::ThirdParty::AnalyticsValue none;

@@ -41,17 +41,20 @@ public:
     // stay listed among its shown overlays; point this at the UI system to have them do so.
     FakeUISystem* transients = nullptr;
 
-    // The player's taps, as the real screen raises them.
+    // The player's taps, as the real screen raises them; none reaches the table while its input is held.
     void PressRoll() {
+        if (inputHeld) return;
         _bus->NotifyButtonClicked("roll_button", "in-game");
         _bus->NotifyRollRequested();
     }
     void PressScore() {
+        if (inputHeld) return;
         _bus->NotifyButtonClicked("score_button", "in-game");
         _bus->NotifyScoreRequested();
     }
     // False when the reroll could not be paid (no event is raised then).
     bool PressReroll() {
+        if (inputHeld) return false;
         if (!rerollFree && rerollPrice > 0) {
             if (gold < rerollPrice) return false;
             gold -= rerollPrice;
@@ -61,11 +64,13 @@ public:
         return true;
     }
     void PressBack() {
+        if (inputHeld) return;
         _bus->NotifyButtonClicked("back_button", "in-game");
         _bus->NotifyBackRequested();
     }
     // False when the validator refused the tap.
     bool TapTile(int32_t index) {
+        if (inputHeld) return false;
         if (_validator && !_validator(index)) {
             ++refusedTaps;
             return false;
@@ -75,6 +80,7 @@ public:
     }
 
     // What the screen shows.
+    bool inputHeld = false;
     std::string turnInfo;
     int32_t round = 0, totalRounds = 0;
     int32_t playerTotal = 0, opponentTotal = 0, playerRound = 0, opponentRound = 0;
@@ -169,6 +175,7 @@ public:
     void SetClickableTiles(const std::optional<std::vector<int32_t>>& clickable) override {
         tilesClickable = clickable && !clickable->empty();
     }
+    void SetInputHeld(bool held) override { inputHeld = held; }
 
     Engine::Task<> PlayBustedAnimationAsync() override {
         ++bustedEffects;

@@ -45,6 +45,8 @@ public:
         shownOpponentAvatar = opponentAvatarIndex;
         return Engine::Delay(SEQUENCE_SECONDS, cancellation);
     }
+    // Only the match driver closes it.
+    bool OnBackPressed() override { return true; }
     int32_t ResultFirstPlayerIndex() const override {
         if (forced && forced->first != forced->second) return forced->second >= forced->first ? 1 : 0;
         return firstPlayerWithoutForce;
@@ -93,6 +95,13 @@ public:
     Engine::Task<> ShowRerollTutorialStepAsync() override {
         if (_running && !completed && _rerollStep) _rerollStep->TrySetResult();
         return Engine::Task<>::CompletedTask();
+    }
+
+    // While it runs, Back asks to leave the match rather than leaving the tutorial.
+    bool OnBackPressed() override {
+        if (!_running || completed) return false;
+        _bus->NotifyBackRequested();
+        return true;
     }
 
     // Taps the highlight of the step shown. False when no step is shown.

@@ -89,7 +89,15 @@ public:
         co_return true;
     }
 
-    Engine::Task<bool> HandleBackAsync() override { return HideAsync("", false); }
+    Engine::Task<bool> HandleBackAsync() override {
+        for (auto* order : {&popups, &overlays, &banners}) {
+            if (order->empty()) continue;
+            auto it = _elements.find(order->back());
+            if (it != _elements.end() && it->second.element->OnBackPressed()) co_return true;
+            co_return co_await HideAsync(order->back(), false);
+        }
+        co_return false;
+    }
 
     Engine::Task<> HideAllTransientAsync() override {
         calls.push_back("hide all transient");

@@ -76,7 +76,7 @@ TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
         y -= 240;
     }
 
-    // The main menu's tab bar along the bottom edge: five tabs, the middle one (Dice) without a key.
+    // A tab bar along the bottom edge: five tabs, every title from the tables.
     GameObject* bar = UiTest::UiHost::MakeRect(canvas, "TabBar", {0, 0}, {1, 0}, {0, 200}, {0, 100});
     const char* titles[] = {"Home", "Daily", "Dice", "Shop", "Rankings"};
     std::vector<Text*> tabTitles;
@@ -114,21 +114,15 @@ TEST(LocalizedTabBar, EveryTextOnScreenFollowsTheLanguage) {
 
     const auto english = snapshot();
     EXPECT_EQ(english[0], "Round {0}/{1}");
-    EXPECT_EQ(english[1], "REROLL <sprite=0 tint=1>{0}");
+    EXPECT_EQ(english[1], "REROLL <sprite=0>{0}");
     EXPECT_EQ(english[5], "Home");
     const auto englishShot = shoot("en-US");
 
     LocalizationManager::ChangeLanguage(LocalizationManager::Language::Turkish);
     const auto turkish = snapshot();
     const auto turkishShot = shoot("tr-TR");
-    for (size_t i = 0; i < english.size(); ++i) {
-        if (i == 7) {
-            EXPECT_EQ(turkish[i], "Dice");  // no key: the authored title
-        } else {
-            EXPECT_NE(turkish[i], english[i]) << i << ": " << english[i];
-        }
-    }
-    EXPECT_EQ(turkish[1], "YENİDEN AT <sprite=0 tint=1>{0}");
+    for (size_t i = 0; i < english.size(); ++i) EXPECT_NE(turkish[i], english[i]) << i << ": " << english[i];
+    EXPECT_EQ(turkish[1], "YENİDEN AT <sprite=0>{0}");
     EXPECT_EQ(turkish[5], "Ana Sayfa");
     EXPECT_NE(Bytes(englishShot), Bytes(turkishShot));
     LocalizationManager::Configure({});

@@ -19,10 +19,10 @@ using ZAV::Localization::LocalizationManager;
 class TabButtonLocalizationTest : public ::testing::Test {
 protected:
     TabButtonLocalizationTest() {
-        loc.Table("en-US",
-                  R"({"missingTextString": "", "ui_tab_home": "Home", "ui_menu_shop": "Shop", "other": "Other"})");
-        loc.Table("de-DE",
-                  R"({"missingTextString": "", "ui_tab_home": "Start", "ui_menu_shop": "Laden", "other": "Anders"})");
+        loc.Table("en-US", R"({"missingTextString": "", "ui_tab_home": "Home", "ui_menu_shop": "Shop",
+                               "ui_menu_dice": "Dice", "other": "Other"})");
+        loc.Table("de-DE", R"({"missingTextString": "", "ui_tab_home": "Start", "ui_menu_shop": "Laden",
+                               "ui_menu_dice": "Würfel", "other": "Anders"})");
         std::filesystem::create_directories(loc.Root() / "fonts");
         std::filesystem::copy_file(TestSupport::DEJAVU, loc.Root() / "fonts/DejaVuSans.ttf");
         loc.Entry(R"({"key": "fonts/main", "type": "font", "path": "fonts/DejaVuSans.ttf"})");
@@ -55,16 +55,19 @@ protected:
 TEST_F(TabButtonLocalizationTest, TitlesAndFontsFollowTheLanguageAndOnlyTheButtonSetsThem) {
     auto [home, homeLabel] = Button("home");
     auto [dice, diceLabel] = Button("Dice");
+    auto [extras, extrasLabel] = Button("Extras");
     auto [sleeping, sleepingLabel] = Button("Shop");
     scenes.Step(1);
     EXPECT_EQ(homeLabel->GetText(), "Home");
     EXPECT_EQ(diceLabel->GetText(), "Dice");
+    EXPECT_EQ(extrasLabel->GetText(), "Extras");
     EXPECT_EQ(homeLabel->GetGameObject().GetComponent<ZAV::Localization::LocalizedRichTextUI>(), nullptr);
     sleeping->GetGameObject().SetActive(false);
 
     LocalizationManager::ChangeLanguage(LocalizationManager::Language::German);
     EXPECT_EQ(homeLabel->GetText(), "Start");
-    EXPECT_EQ(diceLabel->GetText(), "Dice");  // a title without a key stays as authored
+    EXPECT_EQ(diceLabel->GetText(), "Würfel");
+    EXPECT_EQ(extrasLabel->GetText(), "Extras");  // a title without a key stays as authored
     EXPECT_EQ(homeLabel->Font(), LocalizationManager::CurrentFont());
     EXPECT_EQ(sleepingLabel->GetText(), "Shop");
 

@@ -1,7 +1,11 @@
 #include "support/UIFrameworkHost.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
+#include "ui/AxisForwardingScrollView.h"
+#include "ui/SnapHelper.h"
 #include "ui/TabContentPager.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +157,77 @@ TEST_F(TabContentPagerTest, WithSwipeOffASelectionShowsOnlyThatPageAtOnceAndDrag
     EXPECT_EQ(events, (std::vector<std::string>{"hidden 0", "shown 2"}));
     Drag(0.6f, 0.5);
     EXPECT_EQ(pager->CurrentIndex(), 2);
+}
+
+TEST_F(TabContentPagerTest, AGlideOfSpeedZeroArrivesAtOnceAndAStoppedGlideNeverCompletes) {
+    Build(3);
+    auto& strip = *pager->GetRectTransform();
+    auto& view = *viewport->GetRectTransform();
+    Engine::RoutineHandle glide;
+    int completions = 0;
+    SnapHelper::StartToX(*pager, glide, strip, view, -Width(), 0.f, true, [&] { ++completions; });
+    EXPECT_EQ(X(), -Width());
+    EXPECT_EQ(completions, 1);
+
+    SnapHelper::StartToX(*pager, glide, strip, view, -9 * Width(), 12.f, true, [&] { ++completions; });
+    host.Step(3);
+    EXPECT_LT(X(), -Width());
+    SnapHelper::Stop(*pager, glide);
+    host.Step(60);
+    EXPECT_EQ(completions, 1) << "stopped on its way";
+    EXPECT_GT(X(), -2 * Width()) << "and left where it stood";
+    EXPECT_FALSE(glide.IsValid());
+
+    SnapHelper::StartToX(*pager, glide, strip, view, -9 * Width(), 12.f, true, [&] { ++completions; });
+    host.Step(120);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(X(), -2 * Width()) << "held at the last page, exactly";
+}
+
+// A vertical list filling a page, as the menu's pages have, reached by the event system like a finger.
+AxisForwardingScrollView* AddList(Engine::GameObject& page) {
+    auto* object = Engine::GameObject::Create("List", &page);
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    object->AddComponent<Engine::Image>()->SetColor(Engine::Color{0, 0, 0, 0});
+    auto* content = Engine::GameObject::Create("Content", object)->AddComponent<Engine::RectTransform>();
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 4000});
+    auto* scroll = object->AddComponent<AxisForwardingScrollView>();
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetInertia(false);
+    return scroll;
+}
+
+TEST_F(TabContentPagerTest, AListHandsMostlySidewaysDragsToThePagerAndScrollsTheRest) {
+    const struct {
+        float dx, dy;  // screen pixels; negative dx towards the next page
+        int page;
+        bool scrolled;
+    } cases[] = {
+        {-240.f, 200.f, 1, false},  // sideways by more than the bias: the next page
+        {-210.f, 200.f, 0, true},   // under the bias: the list's own
+        {0.f, 300.f, 0, true},      // straight along the list
+        {-240.f, 0.f, 1, false},
+    };
+    for (const auto& c : cases) {
+        Build(3);
+        viewport->AddComponent<Engine::GraphicRaycaster>();
+        auto* list = AddList(definitions[0].TabContentViewScreen->GetGameObject());
+        ASSERT_EQ(list->ParentPager(), pager);
+        host.Step();
+        const float contentY = list->Content()->AnchoredPosition().y;
+        const Engine::Vector2 from{270.f, 480.f};
+        host.Ui().Drag(from, from + Engine::Vector2{c.dx, c.dy});
+        Settle();
+        EXPECT_EQ(pager->CurrentIndex(), c.page) << c.dx << ", " << c.dy;
+        EXPECT_EQ(list->Content()->AnchoredPosition().y != contentY, c.scrolled) << c.dx << ", " << c.dy;
+        EXPECT_FALSE(list->RoutesToParent());
+    }
 }
 
 }  // namespace

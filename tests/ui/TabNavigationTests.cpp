@@ -150,7 +150,7 @@ TEST_F(TabNavigationTest, AnalyticsNamesComeFromTitlesThenPagesThenThePosition) 
 
     const std::pair<const char*, std::optional<std::string>> keys[] = {
         {"shop", "ui_menu_shop"}, {"HOME", "ui_tab_home"}, {"Rankings", "ui_menu_rankings"},
-        {"Dice", std::nullopt},   {"  ", std::nullopt},    {"Shops", std::nullopt},
+        {"dice", "ui_menu_dice"}, {"  ", std::nullopt},    {"Shops", std::nullopt},
     };
     for (const auto& [title, key] : keys) EXPECT_EQ(TabButton::ResolveTitleLocalizationKey(title), key) << title;
 }

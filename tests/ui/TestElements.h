@@ -47,17 +47,27 @@ public:
         Journal().push_back("dispose " + this->Id());
         return Base::DisposeAsync();
     }
+    bool OnBackPressed() override { return onBack ? onBack() : Base::OnBackPressed(); }
     void Construct(Engine::Resolver& resolver) override {
         injectedFrom = &resolver;
         Base::Construct(resolver);
     }
 
     std::function<void()> onShow;
+    // Answers a back press in place of the element's own rule.
+    std::function<bool()> onBack;
     // Awaited before the hide, to keep a hide running.
     std::function<Engine::Task<>()> holdHide;
     Engine::Resolver* injectedFrom = nullptr;
+    Engine::Resolver* injectedWhenFirstEnabled = nullptr;
+    bool enabled = false;
 
 protected:
+    void OnEnable() override {
+        Base::OnEnable();
+        if (!enabled) injectedWhenFirstEnabled = injectedFrom;
+        enabled = true;
+    }
     void OnDestroy() override { Journal().push_back("destroyed " + this->Id()); }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "ui/UIConfigIds.h"
 #include "ui/UIOrderTracker.h"
+#include "ui/UIRuntimeElementRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,51 @@ TEST(UILayerRootProvider, BuildsNothingWithoutACamera) {
                              "[UILayerRootProvider] Cannot initialize with a null camera or null config!"));
     EXPECT_EQ(provider.Root(), nullptr);
     EXPECT_TRUE(provider.ShakeTargets().empty());
+}
+
+template <typename T>
+T* MakeElement() {
+    auto* object = Engine::GameObject::Create("Element");
+    object->AddComponent<Engine::RectTransform>();
+    return object->AddComponent<T>();
+}
+
+TEST(UIRuntimeElementRegistry, KeepsTheLastElementPerIdAndKindAndRefusesBlankIds) {
+    UIFrameworkHost host;
+    Engine::LogCapture log;
+    auto* first = MakeElement<UITest::TestScreen>();
+    auto* second = MakeElement<UITest::TestScreen>();
+    auto* popup = MakeElement<UITest::TestPopup>();
+    auto* banner = MakeElement<UITest::TestBanner>();
+    auto* overlay = MakeElement<UITest::TestOverlay>();
+    UIRuntimeElementRegistry registry;
+    registry.RegisterScreen("main-menu", first);
+    registry.RegisterScreen("main-menu", second);
+    registry.RegisterPopup("main-menu", popup);
+    registry.RegisterBanner("toast", banner);
+    registry.RegisterOverlay(" \t", overlay);
+    registry.RegisterOverlay("shop", nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "[UIRuntimeElementRegistry] Cannot register overlay with invalid parameters (id= \t)."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "[UIRuntimeElementRegistry] Cannot register overlay with invalid parameters (id=shop)."));
+
+    BaseScreen* screen = nullptr;
+    ASSERT_TRUE(registry.TryGetScreen("main-menu", screen));
+    EXPECT_EQ(screen, second);
+    BasePopup* foundPopup = nullptr;
+    ASSERT_TRUE(registry.TryGetPopup("main-menu", foundPopup));  // each kind keeps its own
+    EXPECT_EQ(foundPopup, popup);
+    BaseOverlay* found = overlay;  // a miss clears it
+    EXPECT_FALSE(registry.TryGetOverlay(" \t", found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_FALSE(registry.TryGetScreen("Main-Menu", screen));  // ids compare exactly
+
+    Engine::GameObject::DestroyImmediate(&banner->GetGameObject());
+    BaseBanner* foundBanner = nullptr;
+    EXPECT_FALSE(registry.TryGetBanner("toast", foundBanner));
+    registry.Clear();
+    EXPECT_FALSE(registry.TryGetPopup("main-menu", foundPopup));
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST_F(UIElementCreationTest, InstancesAreInjectedFromTheCurrentSceneScopeOnceTh
     auto* first = dynamic_cast<UITest::TestPopup*>(Build("popups/plain", "quit"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->injectedFrom, &host.RootResolver());
+    EXPECT_EQ(first->injectedWhenFirstEnabled, &host.RootResolver()) << "injected before it wakes";
 
     Engine::Scope sceneScope = Engine::Scope::Build(Engine::ContainerBuilder{}, nullptr);
     host.sceneResolvers->SetCurrentResolver(sceneScope.WeakResolver().lock());

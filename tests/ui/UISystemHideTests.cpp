@@ -85,6 +85,23 @@ TEST_F(UISystemHideTest, BackPressesCloseTheTopPopupThenOverlayThenBannerAndNeve
     EXPECT_EQ(Show("b").Get(), b.Get());
 }
 
+// An overlay that only its owner closes answers Back itself: it stays up and on the stack, and a popup
+// above it still closes first.
+TEST_F(UISystemHideTest, AnElementThatAnswersBackItselfStaysUpAndKeepsItsPlace) {
+    UIElementRef overlay = Show("o");
+    int answered = 0;
+    overlay.As<UITest::TestOverlay>()->onBack = [&] { return ++answered > 0; };
+    UIElementRef a = Show("a");
+    host.eventLog.lines.clear();
+    for (int press = 0; press < 3; ++press) PressBack();
+    EXPECT_EQ(host.eventLog.lines, Lines{"popup-closed main-menu a"});
+    EXPECT_EQ(answered, 2);
+    EXPECT_TRUE(overlay.Get()->IsVisible());
+    EXPECT_EQ(host.system->OverlayOrder().Count(), 1);
+    EXPECT_TRUE(Await(host, host.system->HandleBackAsync())) << "a top that answers counts as handled";
+    EXPECT_TRUE(overlay.Get()->IsVisible());
+}
+
 TEST_F(UISystemHideTest, ABackPressDuringTheHandlingOfAnotherIsDropped) {
     UIElementRef a = Show("a");
     UIElementRef b = Show("b");

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,6 +152,35 @@ TEST_F(CoinFlight, ASupersedingFlightEndsTheFirstAtOnceAndOnlyItsOwnCallbacksRun
     // A finished flight owes nothing: the next one does not report it again.
     overlay->PlayGoldAnimation(from, to, {}, {}, {}, 12);
     EXPECT_EQ(secondDone, 1);
+}
+
+// Whoever waits on a flight (the end-of-match claim does) hears its end even when the overlay goes first.
+TEST_F(CoinFlight, HidingOrSwitchingOffTheOverlayMidFlightEndsItOnceAndStopsItsCoins) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"hidden", [&] { overlay->HideAsync(false).Forget(); }},
+        {"switched off", [&] { overlay->GetGameObject().SetActive(false); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        overlay->GetGameObject().SetActive(true);
+        overlay->ShowAsync(false).Forget();
+        host.Step();
+        int arrivals = 0, done = 0;
+        const double start = Now();
+        overlay->PlayGoldAnimation(
+            from, to, [&](float) { ++arrivals; }, {}, [&] { ++done; }, 12, 0.35f, 0.5f, 1200);
+        StepTo(start, 1.2);  // a few coins have landed, the rest are in the air
+        const int landed = arrivals;
+        ASSERT_GT(landed, 0);
+        ASSERT_LT(landed, 12);
+        end();
+        host.Step();  // the end is reported from the frame loop, not from inside the hide
+        EXPECT_EQ(done, 1);
+        StepTo(start, 4.0);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(arrivals, landed) << "no share lands after the end";
+        for (const auto& coin : overlay->MoneyObjects()) EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
+    }
 }
 
 TEST_F(CoinFlight, ANewFlightCancelsThePendingHideOfThePool) {

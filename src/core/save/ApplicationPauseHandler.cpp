@@ -1,6 +1,7 @@
 #include "core/save/ApplicationPauseHandler.h"
 
 #include "core/save/MOXSaveHelper.h"
+#include "core/states/InGameResumeRules.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "save/records/MOXInGameStateData.h"
@@ -54,6 +55,12 @@ void ApplicationPauseHandler::OnApplicationQuit() {
 void ApplicationPauseHandler::SaveCurrentGameState() {
     if (!_inGameStateRepository || !_gameModel) {
         Engine::Log::Warning("[ApplicationPauseHandler] Cannot save game state - missing dependencies.");
+        return;
+    }
+    if (!InGameResumeRules::CanResume(*_gameModel)) {
+        // Paused before its first round began (matchmaking, or the table still coming up): the next start
+        // could not go on with it, and would go to the table only to start a new match there.
+        Engine::Log::Info("[ApplicationPauseHandler] The match has not begun; nothing to save.");
         return;
     }
     try {

@@ -35,6 +35,7 @@ Task<> InGameOpening::RunScreenRoutineAsync(CancellationToken token) {
 
 Task<> InGameOpening::RunRematchRoutineAsync(CancellationToken token) {
     if (_collaborators.subscribeHandlers) _collaborators.subscribeHandlers();
+    if (auto* screen = _match.Screen()) screen->SetInputHeld(false);
     co_await RunMatchmakingAsync(false, token);
     ConfigureProfiles();
     _match.RefreshUI();
@@ -80,6 +81,9 @@ Task<> InGameOpening::ShowInGameScreenAsync(CancellationToken token) {
         co_return;
     }
     _match.SetScreen(element);
+    // No tap reaches the table until it has flown in (and, in the tutorial, until the coach asks for one):
+    // a Roll taken meanwhile would roll dice the coach knows nothing of.
+    screen->SetInputHeld(true);
     screen->SetTileClickValidator(_collaborators.tileValidator);
     ConfigureProfiles();
     if (_collaborators.subscribeHandlers) _collaborators.subscribeHandlers();
@@ -99,7 +103,11 @@ Task<> InGameOpening::ShowInGameScreenAsync(CancellationToken token) {
         _shouldRestoreHumanDice = false;
         RestoreSavedDice();
     }
-    if (!resuming && _tutorial.ShouldRunTutorial()) co_await _tutorial.ShowTutorialAsync();
+    if (!resuming && _tutorial.ShouldRunTutorial()) {
+        co_await _tutorial.ShowTutorialAsync();
+    } else if (auto* shown = _match.Screen()) {
+        shown->SetInputHeld(false);
+    }
 }
 
 void InGameOpening::ConfigureProfiles() {

@@ -20,10 +20,12 @@ bool DiceCleared(const MOXGameModel& model) {
 
 std::optional<MOXGameModel> ReadResumableMatch(const SaveSystem::IMOXInGameStateData& record) {
     auto model = MOXSaveHelper::ReadFromSaveData(record);
-    if (!model || model->CurrentRound < 1 || model->CurrentRound > MOXGameModel::DEFAULT_TOTAL_ROUNDS) {
-        return std::nullopt;
-    }
+    if (!model || !CanResume(*model)) return std::nullopt;
     return model;
+}
+
+bool CanResume(const MOXGameModel& model) {
+    return model.CurrentRound >= 1 && model.CurrentRound <= MOXGameModel::DEFAULT_TOTAL_ROUNDS;
 }
 
 bool HasValidRestoredDiceRoll(const MOXGameModel& model) {

@@ -17,6 +17,10 @@ namespace ZAV::Runtime::Core::InGameResumeRules {
 // it round 0 would let it run one round more than the match has) or with values no match can hold.
 std::optional<MOXGameModel> ReadResumableMatch(const SaveSystem::IMOXInGameStateData& record);
 
+// Whether a match in this state could be resumed from its record: the pause handler saves no other, so
+// that a start never goes back into a match it then refuses.
+bool CanResume(const MOXGameModel& model);
+
 // The phase the match continues in.
 ETurnPhase ResumePhaseFor(const MOXGameModel& model, ETurnPhase saved);
 

@@ -30,12 +30,21 @@ bool InGameTutorialScript::ShouldRunTutorial() const {
     return _match.IsTutorial() && model && model->ActivePlayerIndex == MOXGameModel::PLAYER_INDEX;
 }
 
+void InGameTutorialScript::HoldTableInput(bool held) {
+    if (auto* screen = _match.Screen()) screen->SetInputHeld(held);
+}
+
 Task<> InGameTutorialScript::ShowTutorialAsync() {
-    if (!_uiSystem) co_return;
+    // The table takes taps again once the coach is done with it, whichever way the sequence ends.
+    if (!_uiSystem) {
+        HoldTableInput(false);
+        co_return;
+    }
     auto element = co_await Bound(_uiSystem->ShowAsync(std::string(TutorialOverlayId), {}, true), _match.Token());
     auto* overlay = element.As<ITutorialOverlay>();
     if (overlay == nullptr) {
         Engine::Log::Error("[InGameState] Failed to resolve TutorialOverlay.");
+        HoldTableInput(false);
         co_return;
     }
     _tutorialOverlay = element;
@@ -49,6 +58,7 @@ Task<> InGameTutorialScript::ShowTutorialAsync() {
     overlay->ConfigureStepThirteenGameplayAction(StepAction([this] { return PlayTutorialRerollAsync(); }));
     _sequence = overlay->RunSequenceAsync();
     co_await *_sequence;
+    if (_match.IsRunning()) HoldTableInput(false);
 }
 
 std::function<Task<>()> InGameTutorialScript::StepAction(std::function<Task<>()> move) {
@@ -98,6 +108,8 @@ bool InGameTutorialScript::TryShowRerollStep() {
     auto* overlay = _tutorialOverlay.As<ITutorialOverlay>();
     if (!_tutorialAwaitingRerollInstruction || overlay == nullptr) return false;
     if (auto* screen = _match.Screen()) screen->SetTutorialRerollText();
+    // Score or Reroll taken before the step is up would pass the free reroll by.
+    if (IsSequenceRunning()) HoldTableInput(true);
     _tutorialAwaitingRerollInstruction = false;
     overlay->ShowRerollTutorialStepAsync().Forget();
     return true;
@@ -151,6 +163,8 @@ Task<> InGameTutorialScript::PlayTutorialFinalTileSelectionAsync() {
     const auto token = _match.Token();
     co_await Bound(PlayTutorialTileSelectionAsync(3), token);
     _tutorialAwaitingRerollInstruction = true;
+    // Free play until the first bust: the table is the player's.
+    HoldTableInput(false);
 }
 
 Task<> InGameTutorialScript::PlayTutorialRerollAsync() {

@@ -3,7 +3,8 @@
 // selections, the guaranteed reroll), the free-play rolls that are never a double six, and the reroll
 // step shown at the player's first bust after the script. The moves go through the match's own roll and
 // tap (InGameMatch), so they follow the same rules; a move that finds the match in another phase than it
-// expects does nothing. While a step's move plays, the player's taps are refused. Main thread only.
+// expects does nothing. While a step's move plays, the player's taps are refused, and the table takes none
+// at all while the coach leads. Main thread only.
 
 #include "core/match/MOXPlayerState.h"
 #include "engine/async/Cancellation.h"
@@ -78,6 +79,8 @@ private:
     // and refuses the player's taps until it is over.
     std::function<Engine::Task<>()> StepAction(std::function<Engine::Task<>()> move);
     Engine::Task<> RunStepActionAsync(Engine::CancellationToken token, std::function<Engine::Task<>()> move);
+    // The table's taps are the coach's from the fly-in to free play, and again until the reroll step is done.
+    void HoldTableInput(bool held);
 
     InGameMatch& _match;
     std::shared_ptr<EventBus> _eventBus;

@@ -63,6 +63,8 @@ public:
     virtual void SetTileSelectionEnabled(bool enabled) = 0;
     // Every player tile interactable when the list is non-empty, none otherwise.
     virtual void SetClickableTiles(const std::optional<std::vector<int32_t>>& clickableIndices) = 0;
+    // While held, no part of the table takes a tap (the table is still flying in, or the coach leads).
+    virtual void SetInputHeld(bool held) = 0;
 
     // Effects.
     virtual Engine::Task<> PlayBustedAnimationAsync() = 0;

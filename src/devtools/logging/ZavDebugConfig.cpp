@@ -65,7 +65,15 @@ void ZavDebugConfig::AutoLoadConfig() {
 }
 
 void ZavDebugConfig::AutoLoadConfig(const std::filesystem::path& assetFolder) {
-    auto config = TryLoad(assetFolder);
+    std::unique_ptr<ZavDebugConfig> config;
+    try {
+        config = TryLoad(assetFolder);
+    } catch (const std::exception& e) {
+        // As with every other configuration asset: a damaged one is reported and the game goes on, here
+        // with the logger's own defaults, as when the asset is not there.
+        Engine::Log::Error(std::string("[ZavDebugConfig] ") + e.what() + "; the logger keeps its defaults");
+        return;
+    }
     if (config && config->_autoApplyOnStart) config->ApplySettings();
 }
 

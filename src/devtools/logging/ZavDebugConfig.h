@@ -24,7 +24,8 @@ public:
     // None when the folder has no such asset.
     static std::unique_ptr<ZavDebugConfig> TryLoad(const std::filesystem::path& assetFolder);
 
-    // Loads the asset from the game's asset folder (or the one given) and applies it when it asks to be.
+    // Loads the asset from the game's asset folder (or the one given) and applies it when it asks to be;
+    // a damaged asset is logged as an error and the logger keeps its defaults.
     static void AutoLoadConfig();
     static void AutoLoadConfig(const std::filesystem::path& assetFolder);
     // Makes AutoLoadConfig run before the first scene loads (at once when that moment has passed).

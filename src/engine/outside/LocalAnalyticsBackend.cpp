@@ -75,7 +75,9 @@ void LocalAnalyticsBackend::LogEvent(const std::string& name, const std::vector<
     line["name"] = name;
     line["parameters"] = std::move(list);
     // Texts come from the game and may hold anything; never let a bad byte stop the event.
-    if (!_events.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+    const auto result = _events.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // A file that is not a regular one has had its one warning from the file itself.
+    if (result == CappedLineFile::AppendResult::TooLong || result == CappedLineFile::AppendResult::Failed) {
         Log::Warning("[LocalAnalytics] Could not append an event to " + _events.Path().string());
     }
 }

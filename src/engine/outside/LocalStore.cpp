@@ -22,19 +22,24 @@ Task<> AnswerLater(std::shared_ptr<bool> alive, double seconds, std::function<vo
     if (*alive) answer();
 }
 
-std::vector<StoreOrder> ParseOrders(const std::string& text) {
-    nlohmann::json root = nlohmann::json::parse(text);
-    std::vector<StoreOrder> orders;
-    for (const auto& row : root.at("orders")) {
-        StoreOrder order;
-        order.OrderId = row.at("id").get<std::string>();
-        for (const auto& item : row.at("cart")) {
-            order.Cart.push_back({item.at("product").get<std::string>(), item.value("quantity", 1)});
-        }
-        if (order.OrderId.empty()) throw std::runtime_error("an order without an id");
-        orders.push_back(std::move(order));
+StoreOrder ParseOrder(const nlohmann::json& row) {
+    StoreOrder order;
+    order.OrderId = row.at("id").get<std::string>();
+    if (order.OrderId.empty()) throw std::runtime_error("it has no id");
+    for (const auto& item : row.at("cart")) {
+        order.Cart.push_back({item.at("product").get<std::string>(), item.value("quantity", 1)});
     }
-    return orders;
+    return order;
+}
+
+// A name beside `file` that nothing holds yet.
+std::filesystem::path FreeNameBeside(const std::filesystem::path& file) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = file;
+        candidate += n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
+    }
 }
 
 std::string PriceTextOf(const LocalStoreProduct& product) {
@@ -50,11 +55,28 @@ LocalStore::LocalStore(std::filesystem::path dataFolder, LocalStoreSettings sett
     : _pendingFile(dataFolder / PENDING_ORDERS_FILE), _settings(std::move(settings)), _decider(std::move(decider)) {
     FileRead read = ReadFile(_pendingFile, 4 * 1024 * 1024);
     if (read.status == ReadStatus::Missing) return;
+    nlohmann::json root;
     try {
         if (read.status != ReadStatus::Read) throw std::runtime_error(read.error);
-        _pending = ParseOrders(std::string(read.bytes.begin(), read.bytes.end()));
+        root = nlohmann::json::parse(read.bytes.begin(), read.bytes.end());
+        if (!root.is_object() || !root.contains("orders") || !root["orders"].is_array()) {
+            throw std::runtime_error("it holds no list of orders");
+        }
     } catch (const std::exception& e) {
         Log::Warning("[LocalStore] Cannot read the pending orders in " + _pendingFile.string() + ": " + e.what());
+        _setAsideBeforeWrite = true;
+        return;
+    }
+    // Order by order: one damaged entry must not cost the paid orders beside it.
+    const nlohmann::json& rows = root["orders"];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        try {
+            _pending.push_back(ParseOrder(rows[i]));
+        } catch (const std::exception& e) {
+            Log::Warning("[LocalStore] Pending order " + std::to_string(i + 1) + " in " + _pendingFile.string() +
+                         " cannot be read and is left out: " + e.what());
+            _setAsideBeforeWrite = true;
+        }
     }
 }
 
@@ -217,6 +239,20 @@ bool LocalStore::WritePending(std::string* error) {
         orders.push_back({{"id", order.OrderId}, {"cart", std::move(cart)}});
     }
     nlohmann::json root = {{"version", 1}, {"orders", std::move(orders)}};
+    if (_setAsideBeforeWrite) {
+        // What this run could not read may still be a paid order: it is kept for a person to look at,
+        // never written over.
+        const std::filesystem::path aside = FreeNameBeside(_pendingFile);
+        std::error_code renameError;
+        std::filesystem::rename(_pendingFile, aside, renameError);
+        if (renameError && renameError != std::errc::no_such_file_or_directory) {
+            if (error) *error = "cannot set " + _pendingFile.string() + " aside: " + renameError.message();
+            return false;
+        }
+        _setAsideBeforeWrite = false;
+        if (!renameError)
+            Log::Info("[LocalStore] The unreadable " + _pendingFile.string() + " is kept as " + aside.string());
+    }
     return WriteFileAtomically(_pendingFile, std::string_view(root.dump(2)), error);
 }
 

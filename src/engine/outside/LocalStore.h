@@ -22,8 +22,9 @@ class LocalStore final : public IStoreLink {
 public:
     static constexpr const char* PENDING_ORDERS_FILE = "store_pending_orders.json";
 
-    // Reads the orders left pending by earlier runs. A file that cannot be read is warned about and
-    // kept as it is until a new order has to be written.
+    // Reads the orders left pending by earlier runs, each on its own: every order that can be read is
+    // kept, and each that cannot is warned about. A file that was not wholly read is set aside under
+    // another name (store_pending_orders.json.unreadable) before the first write, never written over.
     LocalStore(std::filesystem::path dataFolder, LocalStoreSettings settings = {},
                std::shared_ptr<ICheckoutDecider> decider = nullptr);
     ~LocalStore() override;
@@ -70,6 +71,7 @@ private:
     std::vector<StoreProduct> _products;
     bool _connected = false;
     bool _checkoutOpen = false;
+    bool _setAsideBeforeWrite = false;
     // Answers scheduled before the store went away find this false and do nothing.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

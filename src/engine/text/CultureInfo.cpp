@@ -133,6 +133,21 @@ std::string CultureInfo::FormatNumber(double value, int decimals) const {
     return ToUtf8(text);
 }
 
+std::optional<std::string> CultureInfo::FormatDecimal(std::string_view plainNumber, int decimals) const {
+    namespace number = icu::number;
+    if (decimals < 0 || decimals > 999) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatted =
+        number::NumberFormatter::withLocale(LocaleOf(_name))
+            .precision(number::Precision::fixedFraction(decimals))
+            .roundingMode(UNUM_ROUND_HALFUP)
+            .grouping(UNUM_GROUPING_ON_ALIGNED)
+            .formatDecimal(icu::StringPiece(plainNumber.data(), static_cast<int32_t>(plainNumber.size())), status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return ToUtf8(text);
+}
+
 std::optional<std::string> CultureInfo::FormatNumber(double value, std::string_view format) const {
     if (format.empty() || (format[0] != 'N' && format[0] != 'n')) return std::nullopt;
     int decimals = 2;

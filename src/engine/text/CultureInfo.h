@@ -34,6 +34,9 @@ public:
     // from zero; none for any other format text.
     std::optional<std::string> FormatNumber(double value, std::string_view format) const;
     std::string FormatNumber(double value, int decimals) const;
+    // The same for a number written out in plain digits ("-12345678901234567890.5"), every digit kept
+    // (none through a double); none when the text is no such number or `decimals` is not 0 .. 999.
+    std::optional<std::string> FormatDecimal(std::string_view plainNumber, int decimals) const;
 
 private:
     explicit CultureInfo(std::string name) : _name(std::move(name)) {}

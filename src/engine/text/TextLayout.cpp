@@ -5,6 +5,11 @@
 #include "engine/text/FontAtlas.h"
 #include "engine/text/SpriteAsset.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -14,6 +19,9 @@ namespace Engine {
 namespace {
 
 constexpr float kItalicShear = 0.2f;
+// A wrapping label whose longest word is wider than the label shrinks its text rather than break the word,
+// down to this part of its size: smaller, it would no longer read as the same label.
+constexpr float kWordFitFloor = 0.6f;
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000';
@@ -49,7 +57,50 @@ std::shared_ptr<Sprite> ResolveSprite(const FontAsset& font, const TextElement& 
     return sprites->At(index);
 }
 
-Measurement Measure(const std::vector<TextElement>& elements, const TextSettings& s, float scale, float wrapWidth) {
+// Where a line may start: breakBefore[i] is set when a line may break before element i, by the Unicode line
+// breaking rules (after spaces and hyphens, between ideographs; never inside a word). An inline sprite
+// counts as a letter, so an icon stays with the number it precedes.
+std::vector<char> LineBreakOpportunities(const std::vector<TextElement>& elements) {
+    std::vector<char> breakBefore(elements.size(), 0);
+    if (elements.size() < 2) return breakBefore;
+    icu::UnicodeString text;
+    std::vector<int32_t> start(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        start[i] = text.length();
+        const TextElement& e = elements[i];
+        UChar32 c = U'x';
+        if (e.kind == TextElementKind::LineBreak) {
+            c = U'\n';
+        } else if (e.kind == TextElementKind::Character) {
+            c = e.codepoint <= 0x10FFFF && !U_IS_SURROGATE(e.codepoint) ? static_cast<UChar32>(e.codepoint) : 0xFFFD;
+        }
+        text.append(c);
+    }
+    // Opening an iterator loads its rules; each thread keeps one.
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!iterator) {
+        for (size_t i = 1; i < elements.size(); ++i) {
+            const TextElement& previous = elements[i - 1];
+            breakBefore[i] = previous.kind == TextElementKind::Character && IsSpace(previous.codepoint);
+        }
+        return breakBefore;
+    }
+    iterator->setText(text);
+    size_t next = 0;
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+        while (next < start.size() && start[next] < at) ++next;
+        if (next < start.size() && start[next] == at) breakBefore[next] = 1;
+    }
+    iterator->setText(icu::UnicodeString());  // drop its alias of this call's text
+    return breakBefore;
+}
+
+Measurement Measure(const std::vector<TextElement>& elements, const std::vector<char>& breakBefore,
+                    const TextSettings& s, float scale, float wrapWidth) {
     Measurement m;
     m.items.reserve(elements.size());
     float pixelScale = s.pixelScale > 0 ? s.pixelScale : 1.f;
@@ -82,10 +133,11 @@ Measurement Measure(const std::vector<TextElement>& elements, const TextSettings
         previous = &m.items.back();
     }
 
-    // Greedy lines: break at the last space that fits, else before the element that does not fit.
+    // Greedy lines: break at the last opportunity on the line. A word wider than the line has none and runs
+    // past its end: Build shrinks the text for it.
     Line line;
     float x = 0;
-    int lastSpace = -1;  // index of the last space on the line
+    int lastBreak = -1;  // the last element of the line a new line may start at
     auto finish = [&](int end, int next) {
         line.end = end;
         float w = 0;
@@ -114,7 +166,7 @@ Measurement Measure(const std::vector<TextElement>& elements, const TextSettings
         line = Line{};
         line.begin = next;
         x = 0;
-        lastSpace = -1;
+        lastBreak = -1;
     };
     for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
         const auto& item = m.items[i];
@@ -123,16 +175,16 @@ Measurement Measure(const std::vector<TextElement>& elements, const TextSettings
             continue;
         }
         bool space = item.element->kind == TextElementKind::Character && IsSpace(item.element->codepoint);
-        if (s.wrap && !space && x + item.advance > wrapWidth + 0.01f && i > line.begin) {
-            if (lastSpace >= line.begin) {
-                int next = lastSpace + 1;
-                finish(next, next);
-                for (int j = next; j < i; ++j) x += m.items[j].advance;
-            } else {
-                finish(i, i);
+        if (i > line.begin && breakBefore[i]) lastBreak = i;
+        if (s.wrap && !space && x + item.advance > wrapWidth + 0.01f && lastBreak > line.begin) {
+            const int next = lastBreak;
+            finish(next, next);
+            for (int j = next; j < i; ++j) {
+                x += m.items[j].advance;
+                if (j > next && breakBefore[j]) lastBreak = j;
             }
+            if (i > next && breakBefore[i]) lastBreak = i;
         }
-        if (space) lastSpace = i;
         x += item.advance;
     }
     finish(static_cast<int>(m.items.size()), static_cast<int>(m.items.size()));
@@ -189,10 +241,11 @@ std::pair<float, float> TextLayout::PreferredSize(std::string_view text, const T
     if (!settings.font) return {0.f, 0.f};
     TextStyle base{settings.color, settings.fontSize, settings.bold, settings.italic};
     auto elements = RichTextParser::Parse(text, base, settings.richText);
+    const auto breaks = LineBreakOpportunities(elements);
     TextSettings unwrapped = settings;
     unwrapped.wrap = false;
-    float width = Measure(elements, unwrapped, 1.f, 0.f).width;
-    float height = Measure(elements, settings, 1.f, wrapWidth).height;
+    float width = Measure(elements, breaks, unwrapped, 1.f, 0.f).width;
+    float height = Measure(elements, breaks, settings, 1.f, wrapWidth).height;
     return {width, height};
 }
 
@@ -201,12 +254,13 @@ TextInfo TextLayout::Build(std::string_view text, const TextSettings& s, const R
     if (!s.font) return info;
     TextStyle base{s.color, s.fontSize > 0 ? s.fontSize : 1.f, s.bold, s.italic};
     auto elements = RichTextParser::Parse(text, base, s.richText);
+    const auto breaks = s.wrap ? LineBreakOpportunities(elements) : std::vector<char>(elements.size(), 0);
 
     float scale = 1.f;
     if (s.autoSize) {
         float lo = std::max(0.5f, std::min(s.minSize, s.maxSize)), hi = std::max(s.minSize, s.maxSize);
         auto fits = [&](float size) {
-            Measurement m = Measure(elements, s, size / base.size, rect.w);
+            Measurement m = Measure(elements, breaks, s, size / base.size, rect.w);
             return m.height <= rect.h + 0.01f && m.width <= rect.w + 0.01f;
         };
         float best = lo;
@@ -223,9 +277,24 @@ TextInfo TextLayout::Build(std::string_view text, const TextSettings& s, const R
             }
         }
         scale = best / base.size;
+    } else if (s.wrap && rect.w > 0 && Measure(elements, breaks, s, 1.f, rect.w).width > rect.w + 0.01f) {
+        // A word wider than the label: the largest size down to the floor at which every word fits.
+        auto fits = [&](float k) { return Measure(elements, breaks, s, k, rect.w).width <= rect.w + 0.01f; };
+        float lo = kWordFitFloor, hi = 1.f;
+        if (fits(lo)) {
+            for (int i = 0; i < 10 && (hi - lo) * base.size > 0.05f; ++i) {
+                const float mid = (lo + hi) / 2;
+                if (fits(mid)) {
+                    lo = mid;
+                } else {
+                    hi = mid;
+                }
+            }
+        }
+        scale = lo;
     }
     info.fontSizeUsed = base.size * scale;
-    Measurement m = Measure(elements, s, scale, rect.w);
+    Measurement m = Measure(elements, breaks, s, scale, rect.w);
     info.width = m.width;
     info.height = m.height;
 

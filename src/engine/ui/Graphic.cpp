@@ -25,8 +25,13 @@ void GraphicDrawContext::Draw(const Texture* texture, const Mesh& mesh) const {
     // Every graphic draws every frame: one buffer, grown to the largest mesh, instead of one per draw.
     thread_local std::vector<Vertex> out;
     out.assign(mesh.vertices.begin(), mesh.vertices.end());
+    const bool snap = snapToPixels && localToScreen.b == 0.f && localToScreen.c == 0.f;
     for (auto& v : out) {
         localToScreen.Apply(v.x, v.y, v.x, v.y);
+        if (snap) {
+            v.x = std::round(v.x);
+            v.y = std::round(v.y);
+        }
         if (alpha < 1.f) v.color = ScaleAlpha(v.color, alpha);
     }
     renderer.DrawGeometry(texture, out, mesh.indices);
@@ -40,8 +45,25 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 Rect Graphic::LocalRect() const {
-    if (const RectTransform* rt = GetRectTransform()) return rt->GetRect();
-    return Rect{};
+    const RectTransform* rt = GetRectTransform();
+    if (!rt) return Rect{};
+    if (!_fillsRootCanvas) return rt->GetRect();
+    Canvas* canvas = GetCanvas();
+    const RectTransform* screen = canvas ? canvas->RootCanvas()->GetRectTransform() : nullptr;
+    if (!screen || screen == rt) return rt->GetRect();
+    const Rect s = screen->GetRect();
+    const Matrix4x4 toWorld = screen->LocalToWorldMatrix();
+    const Matrix4x4 toLocal = rt->WorldToLocalMatrix();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vector2 corner : {Vector2{s.XMin(), s.YMin()}, Vector2{s.XMax(), s.YMin()}, Vector2{s.XMin(), s.YMax()},
+                           Vector2{s.XMax(), s.YMax()}}) {
+        const Vector3 local = toLocal.MultiplyPoint(toWorld.MultiplyPoint(Vector3{corner.x, corner.y, 0.f}));
+        x0 = std::min(x0, local.x);
+        y0 = std::min(y0, local.y);
+        x1 = std::max(x1, local.x);
+        y1 = std::max(y1, local.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Graphic::IsRaycastLocationValid(float localX, float localY) const {

@@ -25,6 +25,9 @@ struct GraphicDrawContext {
     Affine2D localToScreen;  // local (y up) to output pixels (y down)
     float pixelScale = 1;    // output pixels per canvas unit (the root canvas's scale factor)
     float alpha = 1;         // the canvas groups' product
+    // Unturned meshes land on whole pixels: pieces that share an edge then share it to the pixel, however
+    // a renderer rounds each piece's rectangle.
+    bool snapToPixels = false;
 
     // Maps the mesh to the screen, multiplies its colours by `alpha` and draws it.
     void Draw(const Texture* texture, const Mesh& mesh) const;
@@ -43,6 +46,10 @@ public:
     void SetTint(Color tint) { _tint = tint; }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool value) { _raycastTarget = value; }
+    // Drawn and hit over the whole of its root canvas, wherever its own rect lies: the felt and the dims
+    // of a layout kept to a column that the window is wider or taller than.
+    bool FillsRootCanvas() const { return _fillsRootCanvas; }
+    void SetFillsRootCanvas(bool value) { _fillsRootCanvas = value; }
 
     // The nearest canvas at or above this object, or null.
     Canvas* GetCanvas() const;
@@ -53,12 +60,14 @@ public:
     virtual void Draw(GraphicDrawContext& context);
 
 protected:
+    // Where the graphic draws, in its local space: its rect, or its root canvas's when it fills that.
     Rect LocalRect() const;
 
 private:
     Color _color{255, 255, 255, 255};
     Color _tint{255, 255, 255, 255};
     bool _raycastTarget = true;
+    bool _fillsRootCanvas = false;
 };
 
 }  // namespace Engine

@@ -115,6 +115,14 @@ void Image::Draw(GraphicDrawContext& context) {
         ImageGeometry::AppendSimple(mesh, rect, texture.uv, color);
     }
     for (auto& v : mesh.vertices) v.y = -v.y;
+    if (sliced) {
+        // Nine pieces at a fractional scale, each rounded on its own by the renderer, would leave hairline
+        // gaps between them.
+        GraphicDrawContext snapped = context;
+        snapped.snapToPixels = true;
+        snapped.Draw(texture.texture.get(), mesh);
+        return;
+    }
     context.Draw(texture.texture.get(), mesh);
 }
 

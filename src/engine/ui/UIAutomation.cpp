@@ -72,10 +72,15 @@ std::optional<Vector2> UIAutomation::ScreenCenter(const GameObject& object) cons
     return canvases->LocalToScreenPoint(*rect, rect->GetRect().Center());
 }
 
+bool UIAutomation::InsideWindow(Vector2 screen) const {
+    return screen.x >= 0.f && screen.y >= 0.f && screen.x < static_cast<float>(_app.GetRenderer().Width()) &&
+           screen.y < static_cast<float>(_app.GetRenderer().Height());
+}
+
 bool UIAutomation::IsTappable(const GameObject& object) const {
     CanvasSystem* canvases = CanvasSystem::Current();
     auto center = ScreenCenter(object);
-    if (!canvases || !center) return false;
+    if (!canvases || !center || !InsideWindow(*center)) return false;
     auto hits = canvases->RaycastAll(*center);
     if (hits.empty()) return false;
     GameObject* top = hits.front().gameObject.Get();
@@ -121,7 +126,7 @@ void UIAutomation::TapAt(Vector2 screen) {
 
 bool UIAutomation::Tap(const GameObject& object) {
     auto center = ScreenCenter(object);
-    if (!center) return false;
+    if (!center || !InsideWindow(*center)) return false;
     TapAt(*center);
     return true;
 }

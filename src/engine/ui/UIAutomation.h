@@ -28,11 +28,12 @@ public:
     std::vector<GameObject*> FindAll(std::string_view name, bool includeInactive = false) const;
     // The screen point (origin bottom-left) at the centre of an object's rectangle.
     std::optional<Vector2> ScreenCenter(const GameObject& object) const;
-    // Whether a tap at the object's centre would reach it (it, or one of its children, is the topmost
-    // raycast target there).
+    // Whether a tap at the object's centre would reach it: the centre lies inside the window and the
+    // object, or one of its children, is the topmost raycast target there.
     bool IsTappable(const GameObject& object) const;
 
-    // Press and release over the object's centre (one frame each); false when it has no rectangle.
+    // Press and release over the object's centre (one frame each); false, and nothing pressed, when it has
+    // no rectangle or its centre lies outside the window, where no player could tap.
     bool Tap(std::string_view nameOrPath);
     bool Tap(const GameObject& object);
     void TapAt(Vector2 screen);
@@ -55,6 +56,7 @@ public:
     bool Screenshot(const std::filesystem::path& file);
 
 private:
+    bool InsideWindow(Vector2 screen) const;
     void PushMouse(unsigned type, Vector2 screen);
 
     Application& _app;

@@ -53,6 +53,8 @@ public:
     const Tuning& GetTuning() const { return _tuning; }
 
     Engine::Task<> ShowAsync(bool playAnimation = false) override;
+    // Only the match driver closes it: hidden by Back, the match would go on unseen behind it.
+    bool OnBackPressed() override { return true; }
     void ConfigurePlayerProfile(int32_t avatarIndex) override;
     void ClearForcedOrderRoll() override;
     void ConfigureForcedOrderRoll(int32_t playerTotal, int32_t opponentTotal) override;

@@ -8,6 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,8 @@ void Tutorial::SetParts(const Parts& parts) {
     _bgButton = parts.bgButton;
     _skipButton = parts.skipButton;
     _bgImage = parts.bgImage;
+    _bgCanvas = parts.bgCanvas;
+    _frontCanvas = parts.frontCanvas;
     _popup = parts.popup;
     _popupGroup = parts.popupGroup;
     _popupTopRef = parts.popupTopRef;
@@ -136,6 +139,73 @@ void Tutorial::HighlightSlot(size_t slot, std::shared_ptr<Engine::Sprite> sprite
     if (button) place(dynamic_cast<Engine::Image*>(button->TargetGraphic()));
     if (button) button->GetGameObject().SetActive(true);
     if (image) image->GetGameObject().SetActive(true);
+    if (target) Raise(target);
+}
+
+Engine::Canvas* Tutorial::SlotCanvas() const {
+    const Engine::GameObject* start = _frontCanvas ? _frontCanvas->GetGameObject().Parent() : nullptr;
+    for (const Engine::GameObject* node = start; node; node = node->Parent()) {
+        if (auto* canvas = node->GetComponent<Engine::Canvas>(); canvas && canvas->Enabled() && canvas->IsSortingRoot()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+void DrawAt(Engine::Canvas& canvas, const Engine::Canvas& slot, int above) {
+    if (!canvas.OverrideSorting()) canvas.SetOverrideSorting(true);
+    if (canvas.SortingLayerName() != slot.SortingLayerName()) canvas.SetSortingLayerName(slot.SortingLayerName());
+    canvas.SetSortingOrder(slot.SortingOrder() + above);
+}
+}  // namespace
+
+// Three sorting orders from the slot the coach mark sits in: its dim at the slot's own, the parts a step
+// lights one above, and the rest of it (copies, rings, hands, popup) two above, so the dim covers the
+// screen, the lit parts cover the dim, and the copies that take the taps cover both.
+void Tutorial::PlaceLayers() {
+    auto* slot = SlotCanvas();
+    if (!slot) return;
+    if (auto* front = _frontCanvas.Get()) DrawAt(*front, *slot, 2);
+    if (auto* dim = _bgCanvas.Get()) DrawAt(*dim, *slot, 0);
+}
+
+void Tutorial::Raise(Engine::RectTransform* target) {
+    PlaceLayers();
+    auto* slot = SlotCanvas();
+    if (!_bgCanvas || !_frontCanvas || !slot) return;
+    auto& object = target->GetGameObject();
+    Raised raised;
+    auto* canvas = object.GetComponent<Engine::Canvas>();
+    if (canvas) {
+        raised.overrideSorting = canvas->OverrideSorting();
+        raised.order = canvas->SortingOrder();
+        raised.layer = canvas->SortingLayerName();
+    } else {
+        canvas = object.AddComponent<Engine::Canvas>();
+        raised.added = true;
+    }
+    DrawAt(*canvas, *slot, 1);
+    raised.canvas = canvas;
+    _raised.push_back(std::move(raised));
+}
+
+void Tutorial::LowerRaised() {
+    // Latest first, so a part raised twice gets back what it had before the first.
+    for (auto it = _raised.rbegin(); it != _raised.rend(); ++it) {
+        auto& raised = *it;
+        auto* canvas = raised.canvas.Get();
+        // A part going away with its screen takes its canvas with it.
+        if (!canvas || canvas->GetGameObject().IsDestroying()) continue;
+        if (raised.added) {
+            Engine::GameObject::DestroyImmediate(canvas);
+        } else {
+            canvas->SetOverrideSorting(raised.overrideSorting);
+            canvas->SetSortingOrder(raised.order);
+            canvas->SetSortingLayerName(raised.layer);
+        }
+    }
+    _raised.clear();
 }
 
 Tutorial& Tutorial::PointTo(Engine::Transform* target, PointDirection direction) {
@@ -247,6 +317,9 @@ Tutorial& Tutorial::SetSkipTutorial(bool enable, Callback callback) {
 void Tutorial::StartTutorial() {
     if (auto* parent = _tutorialParent.Get()) parent->SetActive(true);
     bool hasButton = false;
+    bool poppingIn = false;
+    _acceptsTaps = false;
+    PlaceLayers();
     for (ObjectActivationOptions option : _objectActivationOptionsArray) {
         switch (option) {
             case ObjectActivationOptions::PopUp: {
@@ -262,6 +335,11 @@ void Tutorial::StartTutorial() {
                     if (_popupGroup) {
                         _popupSequence.Join(Shaped(Engine::GraphicTweens::Fade(_popupGroup, 1.f, POPUP_IN_SECONDS)));
                     }
+                    Engine::Ref<Tutorial> self(this);
+                    _popupSequence.AppendCallback([self] {
+                        if (self) self->_acceptsTaps = true;
+                    });
+                    poppingIn = true;
                 }
                 break;
             }
@@ -290,6 +368,8 @@ void Tutorial::StartTutorial() {
                 break;
         }
     }
+    // A step without a popup to pop in is fully shown at once.
+    if (!poppingIn) _acceptsTaps = true;
     auto* explanation = _explanationRect.Get();
     auto* ref = hasButton ? _explanationRefButton.Get() : _explanationRefNoButton.Get();
     if (explanation && ref) {
@@ -309,8 +389,11 @@ void Tutorial::FinishTutorial() {
 }
 
 void Tutorial::ButtonClick() {
-    // Taken now, not when the call runs: a second tap finds the slot empty, and a step set up in
-    // between keeps its own callback for its own tap.
+    // A step takes one tap, and only once it is fully shown: taps of a quick double tap, or taps that land
+    // while the next step still pops in, are dropped rather than taken by a step nobody has read yet.
+    if (!_acceptsTaps) return;
+    _acceptsTaps = false;
+    // Taken now, not when the call runs: a step set up in between keeps its own callback for its own tap.
     auto callback = std::move(_clickCallback);
     _clickCallback = nullptr;
     if (!callback) return;
@@ -345,6 +428,7 @@ void Tutorial::PlayHandAnim() {
 
 void Tutorial::SetDefaultValues(Callback onComplete) {
     _delay = 0.f;
+    _acceptsTaps = false;
 
     _bgTween.Kill();
     if (_bgImage) {
@@ -376,6 +460,7 @@ void Tutorial::SetDefaultValues(Callback onComplete) {
     SetActiveOf(_hand, false);
     SetActiveOf(_hand2, false);
     SetActiveOf(_popupInsideButton, false);
+    LowerRaised();
     for (auto& image : _highlightImages) SetActiveOf(image, false);
     for (auto& button : _highlightButtons) SetActiveOf(button, false);
 
@@ -400,10 +485,12 @@ void Tutorial::StopTweens() {
 void Tutorial::OnDisable() {
     CancelInvoke();
     StopTweens();
+    LowerRaised();
 }
 
 void Tutorial::OnDestroy() {
     StopTweens();
+    LowerRaised();
 }
 
 }  // namespace ZAV::Runtime::Services::Tutorial

@@ -4,9 +4,9 @@
 // tap on whichever of its areas are made tappable. It knows nothing of the game: a caller describes one
 // step through a chain of setters and ends it with StartTutorial().
 //
-// A tap is reported once: the callback is taken at the tap (and the slot emptied), then run one
-// scheduled call later, so a second tap before that call neither repeats it nor reaches a callback the
-// next step sets meanwhile.
+// A step takes one tap, and only once it is fully shown (its popup has popped in): the callback is taken at
+// that tap (and the slot emptied), then run one scheduled call later; every further tap is dropped until
+// the next step is fully shown, however close together the taps come.
 
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
@@ -25,6 +25,7 @@
 namespace Engine {
 class Animator;
 class Button;
+class Canvas;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -64,6 +65,11 @@ public:
         Engine::Button* bgButton = nullptr;
         Engine::Button* skipButton = nullptr;
         Engine::Image* bgImage = nullptr;
+        // The dim's own canvas and one for the rest of the coach mark, both nested in the slot it draws
+        // in: with both, the parts a step lights are raised between them and show at full brightness (see
+        // Highlight).
+        Engine::Canvas* bgCanvas = nullptr;
+        Engine::Canvas* frontCanvas = nullptr;
         // Popup
         Engine::GameObject* popup = nullptr;
         Engine::CanvasGroup* popupGroup = nullptr;
@@ -90,6 +96,8 @@ public:
     Tutorial& Init();
     Tutorial& SetExplanation(const std::string& text);
     Tutorial& SetPopupPosition(PopupPos pos);
+    // Lays a highlight copy over the target. With the coach mark's own canvases (Parts::bgCanvas and
+    // frontCanvas), the target itself is drawn above the dim, under the copy, until the step is reset.
     Tutorial& Highlight(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
     Tutorial& Highlight2(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
     Tutorial& Highlight3(std::shared_ptr<Engine::Sprite> sprite, Engine::RectTransform* target, float scaleFactor);
@@ -111,6 +119,8 @@ public:
     void PlayHandAnim();
 
     bool HasClickCallback() const { return static_cast<bool>(_clickCallback); }
+    // The step on show has popped in and not yet taken its tap.
+    bool AcceptsTaps() const { return _acceptsTaps; }
 
 protected:
     void OnDisable() override;
@@ -124,12 +134,28 @@ private:
     void CallDelayedAction();
     void StopTweens();
     void DeactivateParent();
+    // The sorting canvas the coach mark's own canvases are nested in; null without them.
+    Engine::Canvas* SlotCanvas() const;
+    void PlaceLayers();
+    void Raise(Engine::RectTransform* target);
+    void LowerRaised();
 
     Engine::Ref<Engine::GameObject> _tutorialParent;
     Engine::Ref<Engine::GameObject> _bg;
     Engine::Ref<Engine::Button> _bgButton;
     Engine::Ref<Engine::Button> _skipButton;
     Engine::Ref<Engine::Image> _bgImage;
+    Engine::Ref<Engine::Canvas> _bgCanvas;
+    Engine::Ref<Engine::Canvas> _frontCanvas;
+    // The canvases that raise the lit parts, and whether this component added them.
+    struct Raised {
+        Engine::Ref<Engine::Canvas> canvas;
+        bool added = false;
+        bool overrideSorting = false;
+        int order = 0;
+        std::string layer;
+    };
+    std::vector<Raised> _raised;
     Engine::Ref<Engine::GameObject> _popup;
     Engine::Ref<Engine::CanvasGroup> _popupGroup;
     Engine::Ref<Engine::Transform> _popupTopRef;
@@ -152,6 +178,7 @@ private:
     Callback _timeoutCallback;
     Callback _delayedCallback;
     float _delay = 0.f;
+    bool _acceptsTaps = false;
     std::vector<ObjectActivationOptions> _objectActivationOptionsArray;
     Engine::Tween _handTween;
     Engine::Tween _bgTween;

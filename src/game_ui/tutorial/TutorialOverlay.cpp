@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "events/EventBus.h"
 #include "game_ui/tutorial/Tutorial.h"
+#include "localization/LocalizationManager.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "ui/IUISystem.h"
 #include "ui/UIConfigIds.h"
@@ -66,6 +67,13 @@ std::shared_ptr<Engine::Sprite> SpriteOf(Engine::RectTransform* target) {
     return image ? image->GetSprite() : nullptr;
 }
 
+// The step's text in the current language; the built-in English text where the tables have none.
+std::string StepText(const StepScript& script) {
+    const std::string key = "ui_tutorial_step_" + std::to_string(script.step);
+    std::string text = Localization::LocalizationManager::GetLocalizedText(key);
+    return text.empty() || text == key ? std::string(script.text) : text;
+}
+
 std::string Describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(std::move(error));
@@ -87,6 +95,16 @@ void TutorialOverlay::Construct(Engine::Resolver& resolver) {
 
 Task<> TutorialOverlay::InitializeAsync(std::string id) {
     co_await BaseOverlay::InitializeAsync(std::move(id));
+    // The step on show is read again in the new language.
+    _languageChanged = Localization::LocalizationManager::OnLanguageChanged().Subscribe([this] {
+        const StepScript* script = Find(_shownStep);
+        if (auto* tutorial = _tutorial.Get(); script && tutorial) tutorial->SetExplanation(StepText(*script));
+    });
+}
+
+void TutorialOverlay::OnDestroy() {
+    _languageChanged.Reset();
+    BaseOverlay::OnDestroy();
 }
 
 Task<> TutorialOverlay::RunSequenceAsync() {
@@ -132,6 +150,12 @@ Task<> TutorialOverlay::HideAsync(bool playAnimation) {
     }
 }
 
+bool TutorialOverlay::OnBackPressed() {
+    if (!_isSequenceRunning || _didComplete) return false;
+    if (_eventBus) _eventBus->NotifyBackRequested();
+    return true;
+}
+
 Engine::RectTransform* TutorialOverlay::ResolveTarget(Target target) {
     const auto index = static_cast<size_t>(target);
     if (auto* rect = _targets[index].Get()) return rect;
@@ -159,7 +183,7 @@ void TutorialOverlay::ShowStep(int step) {
     using State = Coach::ClickableState;
     using Option = Coach::ObjectActivationOptions;
 
-    tutorial->Init().SetPopupPosition(script->popup).SetExplanation(script->text);
+    tutorial->Init().SetPopupPosition(script->popup).SetExplanation(StepText(*script));
     Engine::RectTransform* main = script->highlight ? ResolveTarget(*script->highlight) : nullptr;
     if (script->highlight) tutorial->Highlight(SpriteOf(main), main, 1.f);
     if (script->secondHighlight) {

@@ -9,6 +9,7 @@
 
 #include "core/table/ITutorialOverlay.h"
 #include "engine/async/TaskCompletionSource.h"
+#include "engine/core/Event.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Ref.h"
 #include "game_ui/tutorial/Tutorial.h"
@@ -34,6 +35,8 @@ class EventBus;
 
 class TutorialOverlay : public Services::BaseOverlay, public ITutorialOverlay {
 public:
+    // The steps read their texts from the string tables ("ui_tutorial_step_" and the step's number) and
+    // follow a change of language; these are what a table without the key falls back to.
     static constexpr const char* StepOneText = "Hi, I am Zorez! Let's go over the basics.";
     static constexpr const char* StepTwoText =
         "Roll the dice, earn points by shutting tiles, and try to outscore your opponent!";
@@ -76,6 +79,9 @@ public:
 
     Engine::Task<> InitializeAsync(std::string id) override;
     Engine::Task<> HideAsync(bool playAnimation = false) override;
+    // While the tutorial runs, Back asks the match's question of the table's back arrow instead of leaving
+    // at once; the step stays up, waiting for its tap, whatever the answer.
+    bool OnBackPressed() override;
 
     void ConfigureStepThreeGameplayAction(GameplayAction action) override { _actions[3] = std::move(action); }
     void ConfigureStepFiveGameplayAction(GameplayAction action) override { _actions[5] = std::move(action); }
@@ -94,6 +100,9 @@ public:
     bool IsSequenceRunning() const { return _isSequenceRunning; }
     bool IsTransitioningBetweenSteps() const { return _isTransitioningBetweenSteps; }
 
+protected:
+    void OnDestroy() override;
+
 private:
     void ShowStep(int step);
     void HandleActionStepClick(int step);
@@ -111,6 +120,7 @@ private:
     std::array<Engine::Ref<Engine::RectTransform>, TARGET_COUNT> _targets;
     std::array<std::string, TARGET_COUNT> _targetPaths;
     std::map<int, GameplayAction> _actions;
+    Engine::Subscription _languageChanged;
 
     std::optional<Engine::TaskCompletionSource<>> _completionSource;
     bool _isSequenceRunning = false;

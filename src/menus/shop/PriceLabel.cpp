@@ -3,17 +3,33 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <optional>
 
 namespace ZAV::Runtime::Core::UI::Shop {
 
 namespace {
+// Any Unicode white space: store texts come with no-break and thin spaces around and inside prices.
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t start = 0;
+    while (start < length) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(text.data(), next, length, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        start = next;
+    }
+    int32_t end = length;
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(text.data(), start, previous, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 bool HasLetterOrCurrency(std::string_view text) {
@@ -48,8 +64,9 @@ Separators SeparatorsOf(const Engine::CultureInfo& culture) {
 }
 
 // Leading or trailing white space and sign, grouping and one decimal separator, as a number style that
-// allows those would read it.
-std::optional<double> ParseNumber(std::string_view text, const Separators& separators) {
+// allows those would read it. The number comes back in plain digits ("-1234.5"), as exact as it was written:
+// a store's long price must not come out with other digits.
+std::optional<std::string> ParseNumber(std::string_view text, const Separators& separators) {
     std::string_view body = Trim(text);
     bool negative = false;
     if (!body.empty() && (body.front() == '-' || body.front() == '+')) {
@@ -60,7 +77,7 @@ std::optional<double> ParseNumber(std::string_view text, const Separators& separ
         body.remove_suffix(1);
     }
     body = Trim(body);
-    std::string plain;
+    std::string plain = negative ? "-" : "";
     bool decimalSeen = false;
     bool digitSeen = false;
     for (size_t i = 0; i < body.size();) {
@@ -70,6 +87,7 @@ std::optional<double> ParseNumber(std::string_view text, const Separators& separ
             digitSeen = true;
             ++i;
         } else if (!decimalSeen && !separators.decimal.empty() && body.substr(i).starts_with(separators.decimal)) {
+            if (!digitSeen) plain.push_back('0');  // ".5" is 0.5
             plain.push_back('.');
             decimalSeen = true;
             i += separators.decimal.size();
@@ -86,10 +104,8 @@ std::optional<double> ParseNumber(std::string_view text, const Separators& separ
         }
     }
     if (!digitSeen) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc{} || end != plain.data() + plain.size()) return std::nullopt;
-    return negative ? -value : value;
+    if (plain.back() == '.') plain.pop_back();  // "5." is 5
+    return plain;
 }
 }  // namespace
 
@@ -102,7 +118,7 @@ std::string FormatPriceLabel(std::string_view rawPrice, const Engine::CultureInf
     if (!value) return std::string(trimmed);
     const size_t mark = trimmed.find_first_of(".,");
     const size_t decimals = mark == std::string_view::npos ? 0 : trimmed.size() - mark - 1;
-    auto formatted = culture.FormatNumber(*value, "N" + std::to_string(decimals));
+    auto formatted = culture.FormatDecimal(*value, static_cast<int>(std::min<size_t>(decimals, 1000)));
     return formatted ? *formatted : std::string(trimmed);
 }
 

@@ -4,6 +4,7 @@
 #include "core/services/IBalanceService.h"
 #include "core/services/IStoreGoldGrants.h"
 #include "engine/async/Delay.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/device/NetworkReachability.h"
 #include "engine/di/Resolver.h"
@@ -455,6 +456,11 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
     Engine::Ref<Widgets::BalanceWidget> widget = _balanceWidget;
     auto ui = _uiSystem;
     bool flying = false;
+    Engine::TaskCompletionSource<> landed;
+    // A later flight takes the overlay over: this one then leaves the hide to it.
+    const int ticket = ++_coinFlights;
+    Engine::Ref<TabbedShopContentScreen> self(this);
+    Engine::Ref<MoneyEarnAnimation> overlay;
     if (ui) {
         co_await ui->ShowAsync(
             std::string(Services::UIConfigIds::MoneyEarnOverlay),
@@ -462,14 +468,16 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
                 auto* flight = dynamic_cast<MoneyEarnAnimation*>(&element);
                 if (flight == nullptr) return;
                 flying = true;
+                overlay = Engine::Ref<MoneyEarnAnimation>(flight);
                 flight->PlayGoldAnimation(
                     start, end,
                     [widget](float delta) {
                         if (auto* w = widget.Get()) w->StepBalanceAnimation(delta);
                     },
                     {},
-                    [widget] {
+                    [widget, landed]() mutable {
                         if (auto* w = widget.Get()) w->CompleteBalanceAnimation();
+                        landed.TrySetResult();
                     },
                     12, 0.35f, 0.5f, amount);
                 flight->PlayMoneyTextAnimation(start, end, 1.f, 40.f, 1.f, amount, {});
@@ -481,7 +489,11 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
         if (auto* w = widget.Get()) w->CompleteBalanceAnimation();
         co_return;
     }
-    co_await Engine::Delay(1.5);
+    // Hidden only once the last coin has landed: hidden earlier, the coins still in the air would vanish.
+    co_await landed.Task();
+    if (self && self->_coinFlights != ticket) co_return;
+    // An overlay already taken down (hidden, switched off, or gone with the game) has nothing to hide.
+    if (!overlay || !overlay->IsVisible()) co_return;
     co_await ui->HideAsync(std::string(Services::UIConfigIds::MoneyEarnOverlay), false);
 }
 

@@ -168,6 +168,7 @@ private:
     std::vector<Engine::Subscription> _purchaserSubscriptions;
     bool _isInitialized = false;
     bool _purchaseErrorShown = false;
+    int _coinFlights = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

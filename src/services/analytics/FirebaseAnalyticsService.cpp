@@ -156,7 +156,7 @@ void FirebaseAnalyticsService::LogGameOutcome(GameOutcome outcome, const std::st
 
 void FirebaseAnalyticsService::SendTutorialBegin() {
     if (!IsReady()) {
-        _sendTutorialStartEvent = true;
+        _tutorialBeginOwed = true;
         return;
     }
     Engine::Log::Info(std::string(EVENT_LOG_PREFIX) + EVENT_TUTORIAL_BEGIN);
@@ -165,7 +165,7 @@ void FirebaseAnalyticsService::SendTutorialBegin() {
 
 void FirebaseAnalyticsService::SendTutorialCompleteMark() {
     if (!IsReady()) {
-        _sendTutorialEndEvent = true;
+        _tutorialCompleteOwed = true;
         return;
     }
     Engine::Log::Info(std::string(EVENT_LOG_PREFIX) + EVENT_TUTORIAL_COMPLETE);
@@ -325,14 +325,18 @@ void FirebaseAnalyticsService::ProcessQueuedEvents() {
         SendAdImpressionEvent(e.ParamCount, e.AdPlatform, e.AdFormat, e.AdSource, e.AdUnitName, e.AdCurrency,
                               e.AdValue);
     }
+    // A mark owed by a tutorial event that was queued whole goes out alone: replaying the whole event
+    // again would send its named event a second time.
     if (_sendTutorialStartEvent) {
         _sendTutorialStartEvent = false;
         SendTutorialStartEvent();
     }
+    if (std::exchange(_tutorialBeginOwed, false)) SendTutorialBegin();
     if (_sendTutorialEndEvent) {
         _sendTutorialEndEvent = false;
         SendTutorialEndEvent();
     }
+    if (std::exchange(_tutorialCompleteOwed, false)) SendTutorialCompleteMark();
 }
 
 }  // namespace ZAV::ThirdParty

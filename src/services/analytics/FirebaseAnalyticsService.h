@@ -83,8 +83,12 @@ private:
     std::deque<MoneyEarnEventParams> _moneyEarnEventsToSend;
     std::deque<MoneySpendEventParams> _moneySpendEventsToSend;
     std::deque<AdImpressionEventParams> _adImpressionEventsToSend;
+    // Whole tutorial events asked for before readiness (their named event and the service's own mark).
     bool _sendTutorialStartEvent = false;
     bool _sendTutorialEndEvent = false;
+    // Only the service's own mark still to send: the named event that came with it is queued already.
+    bool _tutorialBeginOwed = false;
+    bool _tutorialCompleteOwed = false;
     int32_t _eventOrderId = 0;
 };
 

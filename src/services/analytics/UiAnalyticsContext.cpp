@@ -1,7 +1,11 @@
 #include "services/analytics/UiAnalyticsContext.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace ZAV::ThirdParty {
 
@@ -10,9 +14,31 @@ bool IsBlank(const std::string& value) {
     return std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-char Fold(char c) {
-    if (c == '-') return '_';
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// The key's characters, "-" read as "_". Bytes that are no UTF-8 stand as themselves (below any code point),
+// so they match only the same bytes.
+std::vector<UChar32> KeyCharacters(const std::string& key) {
+    std::vector<UChar32> out;
+    out.reserve(key.size());
+    const auto length = static_cast<int32_t>(key.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(key.data(), i, length, c);
+        if (c < 0) {
+            for (int32_t b = start; b < i; ++b) out.push_back(-1 - static_cast<unsigned char>(key[b]));
+            continue;
+        }
+        out.push_back(c == '-' ? '_' : c);
+    }
+    return out;
+}
+
+// Letters of any script match whatever their case: by case folding ("É" and "é", "Σ" and "ς"), or by their
+// lower-case forms where folding leaves them apart ("İ" and "i").
+bool SameKeyCharacter(UChar32 a, UChar32 b) {
+    if (a == b) return true;
+    if (a < 0 || b < 0) return false;
+    return u_foldCase(a, U_FOLD_CASE_DEFAULT) == u_foldCase(b, U_FOLD_CASE_DEFAULT) || u_tolower(a) == u_tolower(b);
 }
 }  // namespace
 
@@ -51,11 +77,9 @@ bool UiAnalyticsContext::IsCloseButton(const std::string& buttonName) {
 
 bool UiAnalyticsContext::EqualsUiKey(const std::string& left, const std::string& right) {
     if (IsBlank(left) || IsBlank(right)) return false;
-    if (left.size() != right.size()) return false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        if (Fold(left[i]) != Fold(right[i])) return false;
-    }
-    return true;
+    const auto a = KeyCharacters(left);
+    const auto b = KeyCharacters(right);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameKeyCharacter);
 }
 
 }  // namespace ZAV::ThirdParty

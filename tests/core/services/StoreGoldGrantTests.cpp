@@ -219,6 +219,28 @@ TEST(StoreGold, AFailedSaveLeavesTheOrderPendingAndTheNextStartGrantsItOnce) {
     EXPECT_EQ(PendingInFile(folder.Path()), 0u);
 }
 
+TEST(StoreGold, APaidOrderBesideADamagedOneIsGrantedOnceAndSurvivesTheNextPurchase) {
+    TestSupport::TempFolder folder;
+    const auto file = folder.Path() / LocalStore::PENDING_ORDERS_FILE;
+    const std::string damaged = R"({"version":1,"orders":[{"id":"local-torn","cart":[{"product":)"
+                                R"("gold_small","quantity":"one"}]},)"
+                                R"({"id":"local-paid","cart":[{"product":"gold_large","quantity":1}]}]})";
+    ASSERT_TRUE(Engine::WriteFileAtomically(file, std::string_view(damaged)));
+    {
+        GameRun run(folder.Path(), {CheckoutDecision::Buy});
+        run.Start();
+        EXPECT_EQ(run.Gold(), 1000) << "the paid order is granted at the start";
+        run.Buy("gold_small");
+        EXPECT_EQ(run.Gold(), 1100);
+        EXPECT_EQ(PendingInFile(folder.Path()), 0u) << "both confirmed";
+        run.host.App().Shutdown();
+    }
+    EXPECT_EQ(Engine::ReadFileText(file.string() + ".unreadable"), damaged) << "kept for a person to look at";
+    GameRun next(folder.Path());
+    next.Start();
+    EXPECT_EQ(next.Gold(), 1100) << "neither granted again";
+}
+
 TEST(StoreGold, TheSameOrderDeliveredTwiceWhileItsSaveRunsIsGrantedOnce) {
     TestSupport::TempFolder folder;
     GameRun run(folder.Path(), {CheckoutDecision::Buy});

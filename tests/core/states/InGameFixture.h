@@ -88,12 +88,15 @@ public:
         }
     }
 
-    // Enters and plays matchmaking through to the first turn.
+    // Enters and plays matchmaking through to the first turn, with the table taking taps.
     void StartMatch(int32_t firstPlayer = 0) {
         matchmake->firstPlayerWithoutForce = firstPlayer;
         Enter();
-        ASSERT_TRUE(
-            StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForRoll) || PhaseIs(ETurnPhase::AIThinking); }, 10.0));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return (PhaseIs(ETurnPhase::WaitingForRoll) || PhaseIs(ETurnPhase::AIThinking)) && !screen->inputHeld;
+            },
+            10.0));
     }
 
     void Leave() { fsm->ChangeState<ElsewhereState>(); }

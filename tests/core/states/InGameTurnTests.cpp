@@ -128,7 +128,10 @@ TEST_F(InGameTurnTest, EventsOutsideTheirPhaseAndRefusedTapsChangeNothing) {
 TEST_F(InGameTurnTest, TheComputerPausesBeforeEachRollAndAfterEachTileAndItsBustShowsNoEffect) {
     // 9 shuts tile 9; 9 again shuts 1 and 8; 2 shuts tile 2; 2 again cannot be made.
     screen->scriptedDice = {{4, 5}, {4, 5}, {1, 1}, {1, 1}};
-    StartMatch(1);
+    matchmake->firstPlayerWithoutForce = 1;
+    Enter();
+    // Timed from the turn's start, which comes before the table has finished flying in.
+    ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::AIThinking); }, 10.0));
     const double start = Now();
     EXPECT_EQ(screen->turnInfo, "Opponent's turn");
     EXPECT_FALSE(screen->diceVisible) << "the computer's dice are never shown";
@@ -165,7 +168,8 @@ TEST_F(InGameTurnTest, TheComputerPausesBeforeEachRollAndAfterEachTileAndItsBust
 }
 
 TEST_F(InGameTurnTest, AHesitatingPlayerSeesAHintAfterFiveSecondsAndAgainThreeSecondsAfterEachPulse) {
-    StartMatch(0);
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return PhaseIs(ETurnPhase::WaitingForRoll); }, 10.0));
     const double start = Now();
     Step(12.0);
     ASSERT_EQ(screen->hints.size(), 3u);

@@ -180,6 +180,26 @@ TEST_F(InGameTutorialTest, TheFirstMatchPlaysTheScriptStepByStep) {
     EXPECT_TRUE(screen->hints.empty()) << "no hint in the tutorial match";
 }
 
+// The table is the coach's from its fly-in until free play, and again from the free play's bust until the
+// reroll step has been taken: a tap on the table in between would act past the script.
+TEST_F(InGameTutorialTest, TheTableTakesNoTapsWhileTheCoachLeads) {
+    StartTutorial();
+    EXPECT_TRUE(screen->inputHeld);
+    PlaySteps({1, 2, 3, 4, 5, 7, 8, 9, 10, 11});
+    EXPECT_TRUE(screen->inputHeld);
+    Tap(12);
+    EXPECT_FALSE(screen->inputHeld) << "free play";
+    PlayFreelyUntilBust();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(screen->inputHeld) << "until the reroll step";
+    screen->PressScore();
+    EXPECT_TRUE(PhaseIs(ETurnPhase::WaitingForBustedDecision));
+    ASSERT_TRUE(StepUntil([&] { return tutorial->shownStep == 13; }, 3.0));
+    Tap(13);
+    ASSERT_TRUE(StepUntil([&] { return !screen->inputHeld; }, 3.0));
+    EXPECT_TRUE(tutorial->completed);
+}
+
 TEST_F(InGameTutorialTest, TheScriptedRerollMakesTheHighestOpenTile) {
     struct Case {
         const char* board;
@@ -263,7 +283,8 @@ TEST_F(InGameTutorialTest, LeavingDuringAForcedRollMarksTheTutorialSeenAndTheNex
     PlaySteps({1, 2});
     ASSERT_TRUE(tutorial->TapHighlight());  // step 3: the scripted roll starts animating
     ASSERT_TRUE(PhaseIs(ETurnPhase::Rolling));
-    screen->PressBack();
+    ASSERT_TRUE(screen->inputHeld) << "the script plays: the table takes no taps";
+    ASSERT_TRUE(ui->HandleBackAsync().GetResult());  // the device's Back asks
     quit->Confirm();
     EXPECT_TRUE(player->GetTutorialSeen());
     EXPECT_EQ(recorder->Count("tutorial left"), 1);
@@ -299,7 +320,12 @@ TEST_P(InGameTutorialQuitTest, QuittingTheTutorialMatchLeavesTheTutorialOnce) {
     StartTutorial();
     GetParam().reach(*this);
     ASSERT_FALSE(HasFatalFailure());
-    screen->PressBack();
+    // The table's back arrow once the table is the player's; while the coach leads, the device's Back.
+    if (screen->inputHeld) {
+        ASSERT_TRUE(ui->HandleBackAsync().GetResult());
+    } else {
+        screen->PressBack();
+    }
     ASSERT_TRUE(quit->visible);
     quit->Confirm();
     EXPECT_TRUE(player->GetTutorialSeen());
@@ -371,7 +397,7 @@ TEST_F(InGameTutorialTest, TheStepActionsAndTheTileValidatorActOnNoStateThatIsGo
 // tutorial match again, without the coach and the forced order roll.
 TEST_F(InGameTutorialTest, ANewMatchWhileTheTutorialIsUnseenIsATutorialMatchWithoutTheCoach) {
     StartTutorial();
-    ASSERT_TRUE(ui->HandleBackAsync().GetResult());  // the back action closes the coach
+    ASSERT_TRUE(ui->HideAsync("tutorial-overlay", false).GetResult());  // the coach hidden from outside
     EXPECT_EQ(recorder->Count("tutorial left"), 1);
     ASSERT_FALSE(player->GetTutorialSeen());
     PlayFreelyUntilBust();

@@ -202,6 +202,9 @@ TEST(Application, QuitSignalsIncludingHangUpTakeTheQuitPathAfterPause) {
     TempFolder folder;
     for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
+        // Run under nohup, the hang-up is ignored on purpose (the quit-signal tests cover that).
+        struct sigaction current {};
+        if (signal == SIGHUP && sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         Engine::Application app(HeadlessOptions(folder.Path()));
         std::vector<std::string> seen;
         auto p = app.PauseChanged().Subscribe([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });

@@ -1,16 +1,24 @@
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/outside/CappedLineFile.h"
 #include "engine/outside/LocalAnalyticsBackend.h"
 #include "engine/outside/LocalCrashReporter.h"
 #include "engine/outside/LocalOutsideSettings.h"
-#include "support/TestApp.h"
 #include "support/BuildPaths.h"
+#include "support/TestApp.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,15 +29,93 @@ using testing::ElementsAre;
 
 namespace {
 
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(CappedLineFile, AFullFileDropsItsOldestLinesAndKeepsTheNewestHalf) {
     TestSupport::TempFolder folder;
     Engine::CappedLineFile file(folder.Path() / "lines", 40);
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(file.Append("line" + std::to_string(i)));  // 6 bytes each
+    using Result = Engine::CappedLineFile::AppendResult;
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(file.Append("line" + std::to_string(i)), Result::Appended);  // 6 bytes each
     // 6 lines fill 36 bytes; the 7th would pass 40, so only what fits in 20 bytes with it stays.
     EXPECT_THAT(file.ReadLines(), ElementsAre("line4", "line5", "line6", "line7"));
     EXPECT_LE(std::filesystem::file_size(file.Path()), 40u);
-    EXPECT_FALSE(file.Append(std::string(40, 'x'))) << "a line longer than the cap is refused";
+    EXPECT_EQ(file.Append(std::string(40, 'x')), Result::TooLong) << "a line longer than the cap is refused";
     EXPECT_THAT(file.ReadLines(), ElementsAre("line4", "line5", "line6", "line7"));
+}
+
+// What can stand where a line file should be. Each is left as it is, with one warning however many lines
+// come, and nothing goes through it: not to a link's target, not into a pipe (whose writer would block
+// for ever when nothing reads it).
+TEST(CappedLineFile, AnythingButARegularFileInItsPlaceIsLeftAloneWithOneWarning) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& entry, const fs::path& outside)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file outside",
+         [](const fs::path& entry, const fs::path& outside) {
+             std::ofstream(outside) << "theirs\n";
+             fs::create_symlink(outside, entry);
+         }},
+        {"a link to nothing yet",
+         [](const fs::path& entry, const fs::path& outside) { fs::create_symlink(outside, entry); }},
+        {"a pipe", [](const fs::path& entry, const fs::path&) { ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0); }},
+        {"a folder", [](const fs::path& entry, const fs::path&) { fs::create_directory(entry); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* writer : {"analytics", "crash reports"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + writer);
+            TestSupport::TempFolder folder, elsewhere;
+            const bool analytics = writer == std::string("analytics");
+            const fs::path entry = folder.Path() / (analytics ? Engine::LocalAnalyticsBackend::EVENTS_FILE
+                                                              : Engine::LocalCrashReporter::REPORT_FILE);
+            const fs::path outside = elsewhere.Path() / "target";
+            c.make(entry, outside);
+            const auto type = fs::symlink_status(entry).type();
+            // A reader on the pipe: a write that went into it would show there instead of blocking the test.
+            const int reader = type == fs::file_type::fifo ? ::open(entry.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+            Engine::LogCapture log;
+            Engine::LocalAnalyticsBackend backend(folder.Path());
+            Engine::LocalCrashReporter reporter(folder.Path());
+            auto write = [&](const std::string& text) {
+                if (analytics) {
+                    backend.LogEvent(text, "event_pseudo_id", 0);
+                } else {
+                    reporter.SetCustomKey(text, "v");
+                }
+            };
+            for (int i = 0; i < 3; ++i) write("line" + std::to_string(i));
+
+            EXPECT_EQ(fs::symlink_status(entry).type(), type) << "left as it is";
+            if (type == fs::file_type::symlink) {
+                EXPECT_EQ(fs::exists(outside) ? ReadText(outside) : std::string("(none)"),
+                          c.name == std::string("a link to nothing yet") ? "(none)" : "theirs\n");
+            }
+            if (reader >= 0) {
+                char byte;
+                EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+                ::close(reader);
+            }
+            size_t warnings = 0;
+            for (const auto& line : log.Messages(Engine::LogKind::Warning)) {
+                warnings += line.find(entry.string()) != std::string::npos;
+            }
+            EXPECT_EQ(warnings, 1u);
+
+            // Once the player clears it away, lines are written again.
+            fs::remove(entry);
+            write("after");
+            const auto lines = analytics ? backend.EventsFile().ReadLines() : reporter.ReportFile().ReadLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("after"), std::string::npos);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+        }
+    }
 }
 
 TEST(LocalAnalyticsBackend, EventsAreJsonLinesWithOrderedParametersOfTheirKind) {

@@ -1,4 +1,5 @@
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/device/FileSystem.h"
 #include "engine/device/NetworkReachability.h"
 #include "engine/outside/LocalStore.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -178,10 +180,84 @@ TEST_F(LocalStoreTest, AnApprovedOrderComesBackAtTheNextStartUntilItIsConfirmed)
     EXPECT_TRUE(third.fetched->Pending.empty());
 }
 
-TEST_F(LocalStoreTest, AnUnreadablePendingFileIsWarnedAboutAndStartsEmpty) {
-    ASSERT_TRUE(Engine::WriteFileAtomically(folder.Path() / LocalStore::PENDING_ORDERS_FILE, std::string_view("{")));
-    StoreRun run(folder.Path());
-    EXPECT_TRUE(run.store.PendingOrders().empty());
+// A pending-orders file that a crash, a disk or a person damaged: every order that can still be read is
+// kept, each entry that cannot costs one warning, and the file is set aside, never written over, before
+// the next order is stored.
+TEST_F(LocalStoreTest, PendingOrdersAreReadOneByOneAndAFileNotWhollyReadIsSetAsideBeforeTheNextWrite) {
+    namespace fs = std::filesystem;
+    const std::string paid = R"({"id":"local-paid","cart":[{"product":"gold_large","quantity":1}]})";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::vector<std::string> kept;  // order ids read back
+        size_t warnings;
+    };
+    auto text = [](std::string content) {
+        return [content](const fs::path& file) { ASSERT_TRUE(Engine::WriteFileAtomically(file, content)); };
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", text("{"), {}, 1},
+        {"no list of orders", text(R"({"version":1,"orders":{}})"), {}, 1},
+        {"one damaged order beside a paid one",
+         text(R"({"version":1,"orders":[{"id":"local-bad","cart":[{"quantity":1}]},)" + paid + "]}"),
+         {"local-paid"},
+         1},
+        {"two damaged orders around a paid one",
+         text(R"({"version":1,"orders":[{"cart":[]},)" + paid + R"(,{"id":"","cart":[]}, 7]})"),
+         {"local-paid"},
+         3},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder data;
+        const fs::path file = data.Path() / LocalStore::PENDING_ORDERS_FILE;
+        c.make(file);
+        const auto before = fs::is_regular_file(file) ? Engine::ReadFileText(file) : std::nullopt;
+
+        Engine::LogCapture log;
+        StoreRun run(data.Path(), TwoPacks(), {CheckoutDecision::Buy});
+        std::vector<std::string> ids;
+        for (const auto& order : run.store.PendingOrders()) ids.push_back(order.OrderId);
+        EXPECT_EQ(ids, c.kept);
+        EXPECT_EQ(log.Count(Engine::LogKind::Warning), c.warnings);
+        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".unreadable"))) << "nothing moves before a write";
+
+        run.Open(app);
+        run.store.Purchase("gold_small");
+        app.StepSeconds(0.15);
+        ASSERT_EQ(run.pending.size(), 1u);
+        ids.push_back(run.pending[0].OrderId);
+        const LocalStore next(data.Path());
+        std::vector<std::string> stored;
+        for (const auto& order : next.PendingOrders()) stored.push_back(order.OrderId);
+        EXPECT_EQ(stored, ids) << "the paid order read before is written back with the new one";
+        const fs::path aside = file.string() + ".unreadable";
+        if (before) {
+            EXPECT_EQ(Engine::ReadFileText(aside), before) << "set aside as it was";
+        } else {
+            EXPECT_TRUE(fs::is_directory(aside));
+        }
+
+        // Set aside once: the file written now is read whole, and later writes go over it as usual.
+        run.store.ConfirmOrder(run.pending[0]);
+        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".unreadable-2")));
+        EXPECT_EQ(LocalStore(data.Path()).PendingOrders().size(), c.kept.size());
+    }
+}
+
+TEST_F(LocalStoreTest, ASecondUnreadableFileIsSetAsideBesideTheFirstUnderItsOwnName) {
+    const auto file = folder.Path() / LocalStore::PENDING_ORDERS_FILE;
+    for (const char* content : {"first", "second"}) {
+        ASSERT_TRUE(Engine::WriteFileAtomically(file, std::string_view(content)));
+        StoreRun run(folder.Path(), TwoPacks(), {CheckoutDecision::Buy});
+        run.Open(app);
+        run.store.Purchase("gold_small");
+        app.StepSeconds(0.15);
+        ASSERT_EQ(run.pending.size(), 1u);
+    }
+    EXPECT_EQ(Engine::ReadFileText(file.string() + ".unreadable"), "first");
+    EXPECT_EQ(Engine::ReadFileText(file.string() + ".unreadable-2"), "second");
 }
 
 TEST_F(LocalStoreTest, SwitchesFailTheStoreAsARealOneCan) {

@@ -3,6 +3,7 @@
 #include "engine/text/FontAtlas.h"
 #include "engine/text/SpriteAsset.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 #include "support/BuildPaths.h"
 
 #include <SDL_ttf.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,18 +107,73 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheLineInTheRectangle) {
     EXPECT_NEAR(center.lineInfo[0].baseline + center.lineInfo[0].ascender - center.height / 2, 0, 0.01);
 }
 
-TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksLongWords) {
+// Each line's characters, without the spaces it ends with.
+std::vector<std::string> Lines(const TextInfo& info) {
+    std::vector<std::string> out;
+    for (const auto& line : info.lineInfo) {
+        std::u32string text;
+        for (int i = line.firstCharacterIndex; i <= line.lastCharacterIndex; ++i) {
+            text.push_back(info.characterInfo[i].character);
+        }
+        while (!text.empty() && (text.back() == U' ' || text.back() == U'\n')) text.pop_back();
+        std::string utf8;
+        for (char32_t c : text) Utf8::Append(utf8, c);
+        out.push_back(utf8);
+    }
+    return out;
+}
+
+TEST_F(TextLayoutTest, LinesBreakOnlyWhereALineMayBreak) {
     auto s = Settings();
     TextInfo words = TextLayout::Build("aaa bbb", s, RectF{0, 0, 100, 300});
-    ASSERT_EQ(words.lineInfo.size(), 2u);
-    EXPECT_EQ(words.characterInfo[words.lineInfo[1].firstCharacterIndex].character, U'b');
+    ASSERT_EQ(Lines(words), (std::vector<std::string>{"aaa", "bbb"}));
     EXPECT_LT(words.lineInfo[1].baseline, words.lineInfo[0].baseline);
     auto [x0, x1] = LineExtent(words, 1);
     EXPECT_NEAR(x0, 0, 4);  // the second line starts at the left edge again
 
-    TextInfo word = TextLayout::Build("mmmmmmmmmm", s, RectF{0, 0, 100, 300});
-    EXPECT_GE(word.lineInfo.size(), 3u);
-    for (int i = 0; i < static_cast<int>(word.lineInfo.size()); ++i) EXPECT_LE(word.lineInfo[i].width, 100.5f);
+    // Each case's label is a little wider than the widest line it should come out with, so that no more
+    // fits on one.
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Neu-würfeln", {"Neu-", "würfeln"}},      // after a hyphen
+        {"ab  cd", {"ab", "cd"}},                  // spaces hang at the end
+        {"a\nbb cc", {"a", "bb", "cc"}},           // a line break, then a space
+        {"Zar <sprite=0>25", {"Zar", "<sprite=0>25"}},  // the icon stays with its number
+    };
+    for (const auto& c : cases) {
+        float widest = 0;
+        for (const auto& line : c.lines) widest = std::max(widest, TextLayout::PreferredSize(line, s, 1e6f).first);
+        auto lines = c.lines;
+        for (auto& line : lines) {
+            if (line.rfind("<sprite=0>", 0) == 0) line = "\uE000" + line.substr(10);
+        }
+        EXPECT_EQ(Lines(TextLayout::Build(c.text, s, RectF{0, 0, widest + 1, 300})), lines) << c.text;
+    }
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanItsLabelShrinksTheTextDownToAFloorInsteadOfBreaking) {
+    auto s = Settings();
+    const RectF box{0, 0, 100, 300};
+    TextInfo shrunk = TextLayout::Build("mmm", s, box);
+    ASSERT_EQ(Lines(shrunk), std::vector<std::string>{"mmm"});
+    const float fitting = 40 * 100 / TextLayout::PreferredSize("mmm", s, 1e6f).first;
+    EXPECT_NEAR(shrunk.fontSizeUsed, fitting, 1.5) << "no smaller than it needs";
+    EXPECT_LE(shrunk.width, 100.01f);
+
+    // Next to other words the long one takes a line of its own, at the size it fits.
+    TextInfo mixed = TextLayout::Build("a mmm b", s, box);
+    EXPECT_EQ(Lines(mixed), (std::vector<std::string>{"a", "mmm", "b"}));
+    EXPECT_EQ(mixed.fontSizeUsed, shrunk.fontSizeUsed);
+
+    TextInfo tooLong = TextLayout::Build("mmmmmmmmmm", s, box);
+    EXPECT_EQ(Lines(tooLong), std::vector<std::string>{"mmmmmmmmmm"});
+    EXPECT_FLOAT_EQ(tooLong.fontSizeUsed, 24) << "never below 60 % of its size";
+
+    // What fits is left at its size.
+    EXPECT_EQ(TextLayout::Build("aaa bbb", s, box).fontSizeUsed, 40);
 
     s.wrap = false;
     EXPECT_EQ(TextLayout::Build("aaa bbb", s, RectF{0, 0, 100, 300}).lineInfo.size(), 1u);

@@ -109,13 +109,20 @@ TEST(TextLabel, DrawsTheSamePixelsAfterItsAtlasPageOutgrowsItsTexture) {
     const auto& mesh = label->GetTextInfo().meshInfo.at(0);
     FontAtlas& atlas = *mesh.atlas;
     const int shortHeight = atlas.PageTexture(renderer, mesh.page)->Height();
-    // Enough glyphs of the same size to fill the page past half its height.
-    std::string many;
-    for (char c = 33; c < 127; ++c) many += c;
-    many +=
+    // Enough glyphs of the same size to fill the page past half its height, with room to wrap between them
+    // (one long word would shrink to fit, onto another page).
+    std::string letters;
+    for (char c = 33; c < 127; ++c) letters += c;
+    letters +=
         "\u00c0\u00c1\u00c2\u00c3\u00c4\u00c5\u00c6\u00c7\u00c8\u00c9\u00ca\u00cb\u00cc\u00cd\u00ce\u00cf"
         "\u00d1\u00d2\u00d3\u00d4\u00d5\u00d6\u00d8\u00d9\u00da\u00db\u00dc\u00dd\u00e0\u00e1\u00e2\u00e3"
         "\u00e4\u00e5\u00e6\u00e7\u00e8\u00e9\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1\u00f2\u00f3\u00f4";
+    std::string many;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        many += letters[i];
+        const bool lastByte = i + 1 == letters.size() || (static_cast<unsigned char>(letters[i + 1]) & 0xC0) != 0x80;
+        if (lastByte) many += ' ';
+    }
     filler->SetText(many);
     host.Ui().StepFrames(1);
     ASSERT_LT(shortHeight, atlas.PageSize());
