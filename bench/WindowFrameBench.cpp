@@ -7,7 +7,8 @@
 // The window runs on SDL's dummy video driver, so what is counted is the game's own work for the window:
 // the frame, its drawing into the window's surface and the hand-over of the regions it drew; the display
 // server's share is not. Window frames are paced at 60 a second as the game's loop paces them; headless
-// frames step the manual clock. `cpu_p50_ms` / `cpu_p99_ms`: the main thread's processor time per frame.
+// frames step the manual clock. `cpu_p50_ms` / `cpu_p99_ms`: the main thread's processor time per frame;
+// `painted_mpx_p50` / `_p99`: the millions of pixels a frame repainted.
 //
 // Args: window (0 headless, 1 window), width (540 or 1080, the height in proportion), screen (0 turn,
 // 1 shop dragged, 2 end-of-match entrance).
@@ -157,7 +158,7 @@ void PrepareReturningPlayer(const fs::path& data) {
 double Quantile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0.0;
     std::sort(samples.begin(), samples.end());
-    return samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))] * 1000.0;
+    return samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))];
 }
 
 // Brings the run to the screen; false (with the reason set) when it did not get there.
@@ -235,7 +236,7 @@ void BM_WindowFrame(benchmark::State& state) {
     if (screen != 2) PrepareReturningPlayer(data);
     {
         Run run(Options(window, width, RendererKind::Software, data));
-        std::vector<double> cpu;
+        std::vector<double> cpu, painted;
         ScrollRect* list = nullptr;
         bool ready = screen == 0 ? ReachTurn(run, state)
                      : screen == 1 ? (list = ReachShop(run, state)) != nullptr
@@ -248,10 +249,15 @@ void BM_WindowFrame(benchmark::State& state) {
             if (screen == 1) list->SetNormalizedPosition({0, 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 0.05f)});
             run.Frame();
             cpu.push_back(run.app.LastFrameCpuSeconds());
+            const auto* repaint = run.runtime.Canvases().LastRepaint();
+            painted.push_back(repaint ? static_cast<double>(repaint->pixels) / 1e6 : 0.0);
         }
-        state.counters["cpu_p50_ms"] = Quantile(cpu, 0.5);
-        state.counters["cpu_p99_ms"] = Quantile(cpu, 0.99);
-        state.counters["cpu_max_ms"] = Quantile(cpu, 1.0);
+        state.counters["cpu_p50_ms"] = Quantile(cpu, 0.5) * 1000.0;
+        state.counters["cpu_p99_ms"] = Quantile(cpu, 0.99) * 1000.0;
+        state.counters["cpu_max_ms"] = Quantile(cpu, 1.0) * 1000.0;
+        // Millions of pixels a frame repainted.
+        state.counters["painted_mpx_p50"] = Quantile(painted, 0.5);
+        state.counters["painted_mpx_p99"] = Quantile(painted, 0.99);
         state.counters["drawn"] = static_cast<double>(run.app.FramesDrawn());
     }
     std::error_code ignored;

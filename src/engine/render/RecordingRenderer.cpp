@@ -391,16 +391,24 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
 
     ReplayStats stats;
     stats.full = full;
-    for (const RectI& r : painted) {
+    for (const RectI& region : painted) {
         ++stats.regions;
-        stats.pixels += Area(r);
-        if (kept > 0) {
-            if (PaintBackdrop(r, clear)) stats.fromBackdrop = static_cast<int>(kept);
-        } else {
-            _target.SetClip(r);
-            _target.ClearRect(r, clear);
+        stats.pixels += Area(region);
+        // A large region is painted a band of rows at a time, everything in it before the next band, so
+        // that what was put back or drawn first is still in the cache when the items above blend over it.
+        const int band = Area(region) >= BAND_FROM ? BAND : region.h;
+        for (int top = region.y; top < region.y + region.h;) {
+            const int bottom = std::min(region.y + region.h, band == region.h ? top + band : (top / band + 1) * band);
+            const RectI r{region.x, top, region.w, bottom - top};
+            top = bottom;
+            if (kept > 0) {
+                if (PaintBackdrop(r, clear)) stats.fromBackdrop = static_cast<int>(kept);
+            } else {
+                _target.SetClip(r);
+                _target.ClearRect(r, clear);
+            }
+            IssueItems(kept, _items.size(), r);
         }
-        IssueItems(kept, _items.size(), r);
     }
     _target.SetClip(std::nullopt);
 

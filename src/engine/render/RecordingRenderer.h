@@ -91,6 +91,10 @@ private:
         Color clear;
         int width = 0, height = 0;
     };
+    // Rows a band of a large region holds (whole tiles of the backdrop, a few hundred kilobytes of a
+    // 1080-wide frame), and the area from which a region is painted in bands.
+    static constexpr int BAND = 2 * Backdrop::TILE;
+    static constexpr int64_t BAND_FROM = 256 * 1024;
     bool BackdropHolds(Color clear) const;
     void StartBackdrop(size_t items, Color clear);
     // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
