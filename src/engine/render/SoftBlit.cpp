@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SOFTBLIT_AVX2 1
+#endif
 
 namespace Engine::SoftBlit {
 
@@ -88,9 +92,91 @@ inline __m128i OverLanes(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(SOFTBLIT_AVX2)
+// The same blends eight pixels at a time where the processor has AVX2 (asked once), with the same
+// arithmetic lane for lane, so that either width gives the same pixels. Each returns how many pixels it
+// did, a multiple of eight; the narrower loops do the rest.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i OverLanesx8(__m256i s, __m256i d) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i opaque = _mm256_or_si256(s, _mm256_set1_epi64x(static_cast<long long>(0x00FF000000000000ull)));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(opaque, a)), Div255x8(_mm256_mullo_epi16(d, keep)));
+}
+
+__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* row, int n, uint32_t share, uint32_t keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i shares = _mm256_set1_epi32(static_cast<int>(share));
+    const __m256i keeps = _mm256_set1_epi16(static_cast<short>(keep));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i low = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps));
+        const __m256i high = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                            _mm256_add_epi8(_mm256_packus_epi16(low, high), shares));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
+    const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
+    const bool white = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
+    const short mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i tint = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+    const __m256i alphas = _mm256_set1_epi16(ma), keeps = _mm256_set1_epi16(static_cast<short>(255 - ma));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+        if (plain && opaque) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
+            continue;
+        }
+        __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        if (opaque && white) {
+            const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)),
+                                                 Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps)));
+            const __m256i high = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sHigh, alphas)),
+                                                  Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
+            continue;
+        }
+        if (!plain) {
+            sLow = Div255x8(_mm256_mullo_epi16(sLow, tint));
+            sHigh = Div255x8(_mm256_mullo_epi16(sHigh, tint));
+        }
+        if (opaque && ma == 255) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(sLow, sHigh));
+            continue;
+        }
+        const __m256i low = OverLanesx8(sLow, _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = OverLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
 // A run of destination pixels under a source share that is the same for all: out = share + d * keep.
 void FillRow(uint32_t* row, int n, uint32_t share, uint32_t keep) {
     int i = 0;
+#if defined(SOFTBLIT_AVX2)
+    if (HasAvx2()) i = FillRowAvx2(row, n, share, keep);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i shares = _mm_set1_epi32(static_cast<int>(share));
@@ -117,12 +203,18 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
     const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
     const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
     int i = 0;
+#if defined(SOFTBLIT_AVX2)
+    if (HasAvx2()) i = OverRowAvx2(row, texels, n, modulate);
+#endif
 #if defined(__SSE2__)
+    // A picture faded as a whole: its opaque texels blend with one alpha, as a fill does.
+    const bool white = mr == 255 && mg == 255 && mb == 255;
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i tint =
         _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
                       static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i alphas = _mm_set1_epi16(static_cast<short>(ma)), keeps = _mm_set1_epi16(static_cast<short>(255 - ma));
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
         const __m128i alpha = _mm_and_si128(s, alphaMask);
@@ -134,6 +226,15 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
             continue;
         }
         __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
+        if (opaque && white) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i low = _mm_add_epi16(Div255(_mm_mullo_epi16(sLow, alphas)),
+                                              Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps)));
+            const __m128i high = _mm_add_epi16(Div255(_mm_mullo_epi16(sHigh, alphas)),
+                                               Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+            continue;
+        }
         if (!plain) {
             sLow = Div255(_mm_mullo_epi16(sLow, tint));
             sHigh = Div255(_mm_mullo_epi16(sHigh, tint));

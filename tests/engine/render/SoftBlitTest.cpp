@@ -30,38 +30,44 @@ uint32_t Reference(uint32_t dst, uint32_t src, Color m) {
     return out;
 }
 
-std::vector<uint32_t> Noise(size_t count, uint32_t seed) {
+// Pixels of any alpha; with `runs`, in runs of eight of one kind (clear, opaque or any), as a picture's
+// pixels mostly come, so that the loops' ways for wholly clear and wholly opaque runs are taken too.
+std::vector<uint32_t> Noise(size_t count, uint32_t seed, bool runs = false) {
     std::mt19937 random(seed);
     std::vector<uint32_t> pixels(count);
-    for (auto& p : pixels) {
-        const uint32_t pick = random() % 4;
+    uint32_t pick = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!runs || i % 8 == 0) pick = random() % 4;
         const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : random() % 256;
-        p = (alpha << 24) | (random() & 0xFFFFFF);
+        pixels[i] = (alpha << 24) | (random() & 0xFFFFFF);
     }
     return pixels;
 }
 
 TEST(SoftBlit, FillsAndCopiesBlendAsStraightAlphaForEveryRunLengthAndTint) {
-    const std::array<Color, 4> tints{Color{}, Color{255, 255, 255, 128}, Color{200, 40, 90, 255},
-                                     Color{10, 250, 128, 1}};
-    for (int length = 1; length <= 11; ++length) {
+    const std::array<Color, 5> tints{Color{}, Color{255, 255, 255, 128}, Color{200, 40, 90, 255},
+                                     Color{10, 250, 128, 1}, Color{255, 255, 255, 240}};
+    // Up to two runs of the widest loop, one of the narrower and a few pixels past them.
+    for (int length = 1; length <= 23; ++length) {
+        const float w = static_cast<float>(length);
         for (const Color& tint : tints) {
-            auto dst = Noise(static_cast<size_t>(length), 1);
-            auto src = Noise(static_cast<size_t>(length), 2);
-            auto expected = dst;
-            for (int i = 0; i < length; ++i) expected[i] = Reference(dst[i], src[i], tint);
-            SoftBlit::Target target{dst.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
-            SoftBlit::Source source{src.data(), length * 4, length, 1};
-            const float w = static_cast<float>(length);
-            SoftBlit::Copy(target, RectF{0, 0, w, 1}, source, RectF{0, 0, w, 1}, tint);
-            EXPECT_EQ(dst, expected) << "copy, " << length << " pixels, tint alpha " << int{tint.a};
-
+            for (const uint32_t seed : {2u, 5u, 6u}) {
+                auto dst = Noise(static_cast<size_t>(length), 1);
+                auto src = Noise(static_cast<size_t>(length), seed, seed != 2);
+                auto expected = dst;
+                for (int i = 0; i < length; ++i) expected[i] = Reference(dst[i], src[i], tint);
+                SoftBlit::Target target{dst.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
+                SoftBlit::Source source{src.data(), length * 4, length, 1};
+                SoftBlit::Copy(target, RectF{0, 0, w, 1}, source, RectF{0, 0, w, 1}, tint);
+                EXPECT_EQ(dst, expected) << "copy, " << length << " pixels, tint alpha " << int{tint.a} << ", seed "
+                                         << seed;
+            }
             auto filled = Noise(static_cast<size_t>(length), 3);
             auto expectedFill = filled;
             const uint32_t colour = 0xFF000000u | (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
             for (int i = 0; i < length; ++i)
                 expectedFill[i] = Reference(filled[i], colour, Color{255, 255, 255, tint.a});
-            target.pixels = filled.data();
+            SoftBlit::Target target{filled.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
             SoftBlit::Fill(target, RectF{0, 0, w, 1}, tint);
             EXPECT_EQ(filled, expectedFill) << "fill, " << length << " pixels, alpha " << int{tint.a};
         }
