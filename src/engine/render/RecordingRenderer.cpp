@@ -209,6 +209,7 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
             std::memcpy(frame, kept, rowBytes);
         }
     }
+    if (!out) _target.KeptPixelsWritten(region);
     return true;
 }
 

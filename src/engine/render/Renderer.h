@@ -87,6 +87,9 @@ public:
         pitch = 0;
         return nullptr;
     }
+    // The caller wrote `rect` of the kept frame itself: it counts as drawn in this frame (a window is
+    // handed it).
+    virtual void KeptPixelsWritten(const RectI& rect) { (void)rect; }
 
     // Takes the pixels of the surface (the caller keeps ownership of the surface).
     virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;

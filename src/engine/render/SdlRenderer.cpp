@@ -265,6 +265,11 @@ uint32_t* SdlRenderer::KeptPixels(int& pitch) {
     return static_cast<uint32_t*>(surface->pixels);
 }
 
+void SdlRenderer::KeptPixelsWritten(const RectI& rect) {
+    _drawn = true;
+    if (_windowTarget) Regions::Add(_damage, Regions::Intersect(rect, RectI{0, 0, _width, _height}));
+}
+
 // A texture of the in-memory target keeps its pixels where the target's own drawing can read them: a
 // streaming texture, whose lock hands out the software renderer's own copy. Checked once made, so that an
 // SDL that hands out anything else is drawn through SDL instead.

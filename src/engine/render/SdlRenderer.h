@@ -61,6 +61,7 @@ public:
     void EndFrame() override;
     bool CanKeepFrame() const override { return _surface != nullptr || _windowTarget; }
     uint32_t* KeptPixels(int& pitch) override;
+    void KeptPixelsWritten(const RectI& rect) override;
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
     bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;

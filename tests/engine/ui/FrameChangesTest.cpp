@@ -281,6 +281,12 @@ TEST(FrameChanges, AWindowIsHandedWhatAFullRepaintDraws) {
              [&](int i) {
                  panel->GetRectTransform()->SetAnchoredPosition({80.f + 7.f * i, -80.f - 5.f * i});
              }},
+            // What the panel covered is put back, with nothing drawn over it, and must still reach the display.
+            {"panel hidden after a drag",
+             [&](int i) {
+                 panel->GetRectTransform()->SetAnchoredPosition({80.f - 7.f * i, -80.f + 5.f * i});
+                 panel->GetGameObject().SetActive(i < 4);
+             }},
             {"clear colour",
              [&](int i) {
                  host.App().SetClearColor(Color{static_cast<uint8_t>(20 * i), 0, 40, 255});
