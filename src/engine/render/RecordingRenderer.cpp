@@ -162,11 +162,35 @@ void RecordingRenderer::Issue(const Command& c, const RectI& region) {
 
 void RecordingRenderer::IssueItems(size_t from, size_t to, const RectI& region) {
     if (from >= to || from >= _items.size()) return;
-    const size_t first = _items[from].firstCommand;
-    const size_t last = to < _items.size() ? _items[to].firstCommand : _commands.size();
-    for (size_t i = first; i < last; ++i) {
+    IssueCommands(_items[from].firstCommand, to < _items.size() ? _items[to].firstCommand : _commands.size(), region);
+}
+
+void RecordingRenderer::IssueCommands(size_t from, size_t to, const RectI& region) {
+    for (size_t i = from; i < to; ++i) {
         if (!Empty(Intersect(_commands[i].bounds, region))) Issue(_commands[i], region);
     }
+}
+
+bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Color& color) {
+    if (!SameRect(Intersect(c.bounds, region), region)) return false;
+    if (c.clip && !SameRect(Intersect(*c.clip, region), region)) return false;
+    RectF rect;
+    if (c.kind == Kind::Fill) {
+        rect = c.rect;
+        color = c.color;
+    } else if (c.kind == Kind::Geometry && !c.texture) {
+        _quads.clear();
+        if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                               std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+            _quads.size() != 1) {
+            return false;
+        }
+        rect = _quads[0].rect;
+        color = _quads[0].color;
+    } else {
+        return false;
+    }
+    return SoftBlit::Covers(rect, region);
 }
 
 bool RecordingRenderer::BackdropHolds(Color clear) const {
@@ -193,10 +217,17 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.clear = clear;
 }
 
-bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
+bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color* fill) {
     int pitch = 0;
     uint32_t* pixels = _target.KeptPixels(pitch);
     if (!pixels) return false;
+    if (fill) {
+        const Backdrop& b = _backdrop;
+        SoftBlit::FillOver(SoftBlit::Target{pixels, pitch, b.width, b.height, region},
+                           SoftBlit::Source{b.pixels.data(), b.width * 4, b.width, b.height}, *fill);
+        _target.KeptPixelsWritten(region);
+        return true;
+    }
     const size_t width = static_cast<size_t>(_backdrop.width);
     const size_t rowBytes = static_cast<size_t>(region.w) * sizeof(uint32_t);
     for (int y = region.y; y < region.y + region.h; ++y) {
@@ -213,7 +244,7 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
+bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Command* lead, Color fill) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -254,13 +285,14 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
     bool restored = false;
     for (const Run& r : runs) {
         if (r.kept) {
-            restored = CopyBackdrop(r.rect, false) || restored;
+            restored = CopyBackdrop(r.rect, false, lead ? &fill : nullptr) || restored;
             continue;
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
         IssueItems(0, b.items.size(), r.rect);
         if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
+        if (lead) Issue(*lead, r.rect);
     }
     return restored;
 }
@@ -402,13 +434,19 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             const int bottom = std::min(region.y + region.h, band == region.h ? top + band : (top / band + 1) * band);
             const RectI r{region.x, top, region.w, bottom - top};
             top = bottom;
+            size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
             if (kept > 0) {
-                if (PaintBackdrop(r, clear)) stats.fromBackdrop = static_cast<int>(kept);
+                // A dim over the whole band is blended as the pixels under it are put back.
+                const Command* lead = from < _commands.size() ? &_commands[from] : nullptr;
+                Color fill;
+                if (lead && !CoveringFill(*lead, r, fill)) lead = nullptr;
+                if (PaintBackdrop(r, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
+                if (lead) ++from;
             } else {
                 _target.SetClip(r);
                 _target.ClearRect(r, clear);
             }
-            IssueItems(kept, _items.size(), r);
+            IssueCommands(from, _commands.size(), r);
         }
     }
     _target.SetClip(std::nullopt);

@@ -8,6 +8,7 @@
 // drawn again. Main thread only.
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftBlit.h"
 
 #include <cstdint>
 #include <vector>
@@ -98,16 +99,22 @@ private:
     bool BackdropHolds(Color clear) const;
     void StartBackdrop(size_t items, Color clear);
     // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
-    // True when some of it was put back.
-    bool PaintBackdrop(const RectI& region, Color clear);
+    // True when some of it was put back. With `lead` (a fill of `fill` over all of `region`), what that
+    // fill leaves over them, blended as it is put back.
+    bool PaintBackdrop(const RectI& region, Color clear, const Command* lead = nullptr, Color fill = {});
+    // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
+    // in-memory target's own fills), and its colour.
+    bool CoveringFill(const Command& command, const RectI& region, Color& color);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
     // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
     // items it lacks drawn over what they keep; the others are dropped.
     void ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
     void IssueItems(size_t from, size_t to, const RectI& region);
-    // Copies a region of the target's kept frame into the backdrop (`out`) or back.
-    bool CopyBackdrop(const RectI& region, bool out);
+    void IssueCommands(size_t from, size_t to, const RectI& region);
+    // Copies a region of the target's kept frame into the backdrop (`out`) or back (with `fill`, what that
+    // fill leaves over it).
+    bool CopyBackdrop(const RectI& region, bool out, const Color* fill = nullptr);
     void Add(Command command, float x0, float y0, float x1, float y1);
     void Issue(const Command& command, const RectI& region);
 
@@ -123,6 +130,7 @@ private:
     int _previousWidth = 0, _previousHeight = 0;
     ReplayStats _last;
     Backdrop _backdrop;
+    std::vector<SoftBlit::Quad> _quads;
 };
 
 }  // namespace Engine

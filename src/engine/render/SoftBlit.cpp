@@ -112,13 +112,14 @@ __attribute__((target("avx2"))) inline __m256i OverLanesx8(__m256i s, __m256i d)
     return _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(opaque, a)), Div255x8(_mm256_mullo_epi16(d, keep)));
 }
 
-__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* row, int n, uint32_t share, uint32_t keep) {
+__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* row, const uint32_t* under, int n, uint32_t share,
+                                                uint32_t keep) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i shares = _mm256_set1_epi32(static_cast<int>(share));
     const __m256i keeps = _mm256_set1_epi16(static_cast<short>(keep));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
         const __m256i low = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps));
         const __m256i high = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
@@ -171,25 +172,26 @@ __attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* t
 }
 #endif
 
-// A run of destination pixels under a source share that is the same for all: out = share + d * keep.
-void FillRow(uint32_t* row, int n, uint32_t share, uint32_t keep) {
+// A run of destination pixels under a source share that is the same for all: out = share + d * keep, with
+// d read from `under` (the row itself, or the same pixels elsewhere).
+void FillRow(uint32_t* row, const uint32_t* under, int n, uint32_t share, uint32_t keep) {
     int i = 0;
 #if defined(SOFTBLIT_AVX2)
-    if (HasAvx2()) i = FillRowAvx2(row, n, share, keep);
+    if (HasAvx2()) i = FillRowAvx2(row, under, n, share, keep);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i shares = _mm_set1_epi32(static_cast<int>(share));
     const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
     for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         const __m128i low = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps));
         const __m128i high = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(_mm_packus_epi16(low, high), shares));
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t d = row[i];
+        const uint32_t d = under[i];
         const uint32_t outA = (share >> 24) + Div255(keep * (d >> 24));
         const uint32_t outR = ((share >> 16) & 0xFF) + Div255(keep * ((d >> 16) & 0xFF));
         const uint32_t outG = ((share >> 8) & 0xFF) + Div255(keep * ((d >> 8) & 0xFF));
@@ -315,21 +317,55 @@ bool AsQuads(std::span<const Vertex> vertices, std::span<const int> indices, std
     return true;
 }
 
+namespace {
+
+// The source's share of a fill, the same for every pixel.
+uint32_t FillShare(Color color) {
+    const uint32_t a = color.a;
+    return (a << 24) | (Div255(color.r * a) << 16) | (Div255(color.g * a) << 8) | Div255(color.b * a);
+}
+
+uint32_t Solid(Color color) {
+    return 0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+}
+
+}  // namespace
+
+bool Covers(const RectF& rect, const RectI& area) {
+    int x0, x1, y0, y1;
+    Covered(rect.x, rect.x + rect.w, area.x, area.x + area.w, x0, x1);
+    Covered(rect.y, rect.y + rect.h, area.y, area.y + area.h, y0, y1);
+    return x0 == area.x && x1 == area.x + area.w && y0 == area.y && y1 == area.y + area.h;
+}
+
 void Fill(const Target& target, const RectF& rect, Color color) {
     if (color.a == 0) return;
     int x0, x1, y0, y1;
     Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
     Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t a = color.a;
-    if (a == 255) {
-        const uint32_t solid = 0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
-        for (int y = y0; y < y1; ++y) std::fill(Row(target, y) + x0, Row(target, y) + x1, solid);
+    if (color.a == 255) {
+        for (int y = y0; y < y1; ++y) std::fill(Row(target, y) + x0, Row(target, y) + x1, Solid(color));
         return;
     }
-    // The source's share is the same for every pixel.
-    const uint32_t share = (a << 24) | (Div255(color.r * a) << 16) | (Div255(color.g * a) << 8) | Div255(color.b * a);
-    for (int y = y0; y < y1; ++y) FillRow(Row(target, y) + x0, x1 - x0, share, 255 - a);
+    const uint32_t share = FillShare(color);
+    for (int y = y0; y < y1; ++y) FillRow(Row(target, y) + x0, Row(target, y) + x0, x1 - x0, share, 255u - color.a);
+}
+
+void FillOver(const Target& target, const Source& under, Color color) {
+    const RectI& c = target.clip;
+    const uint32_t share = FillShare(color);
+    for (int y = c.y; y < c.y + c.h; ++y) {
+        uint32_t* row = Row(target, y) + c.x;
+        const uint32_t* from = Row(under, y) + c.x;
+        if (color.a == 0) {
+            std::copy_n(from, c.w, row);
+        } else if (color.a == 255) {
+            std::fill_n(row, c.w, Solid(color));
+        } else {
+            FillRow(row, from, c.w, share, 255u - color.a);
+        }
+    }
 }
 
 void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate) {
@@ -476,7 +512,7 @@ void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, cons
         uint32_t* row = Row(target, y) + first;
         const int n = end - first;
         if (!source && oneColour) {
-            FillRow(row, n, share, 255u - v0.color.a);
+            FillRow(row, row, n, share, 255u - v0.color.a);
             continue;
         }
         // The run's source pixels, then blended in one pass.

@@ -67,6 +67,11 @@ TEST(SoftBlit, FillsAndCopiesBlendAsStraightAlphaForEveryRunLengthAndTint) {
             const uint32_t colour = 0xFF000000u | (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
             for (int i = 0; i < length; ++i)
                 expectedFill[i] = Reference(filled[i], colour, Color{255, 255, 255, tint.a});
+            // Blended while copied from elsewhere, the same pixels.
+            std::vector<uint32_t> over(filled.size(), 0);
+            SoftBlit::FillOver(SoftBlit::Target{over.data(), length * 4, length, 1, RectI{0, 0, length, 1}},
+                               SoftBlit::Source{filled.data(), length * 4, length, 1}, tint);
+            EXPECT_EQ(over, expectedFill) << "fill over, " << length << " pixels, alpha " << int{tint.a};
             SoftBlit::Target target{filled.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
             SoftBlit::Fill(target, RectF{0, 0, w, 1}, tint);
             EXPECT_EQ(filled, expectedFill) << "fill, " << length << " pixels, alpha " << int{tint.a};
