@@ -359,6 +359,49 @@ void RecordingRenderer::KeepWholeTiles(const RectI& r) {
     }
 }
 
+size_t RecordingRenderer::MatchItems() {
+    const auto same = [](const ItemMark& a, const ItemMark& b) {
+        return a.hash == b.hash && SameRect(a.bounds, b.bounds);
+    };
+    const size_t before = _previous.size(), now = _items.size();
+    _matchedBefore.assign(before, false);
+    _matchedNow.assign(now, false);
+    size_t prefix = 0;
+    while (prefix < before && prefix < now && same(_previous[prefix], _items[prefix])) {
+        _matchedBefore[prefix] = _matchedNow[prefix] = true;
+        ++prefix;
+    }
+    size_t suffix = 0;
+    while (suffix < before - prefix && suffix < now - prefix &&
+           same(_previous[before - 1 - suffix], _items[now - 1 - suffix])) {
+        _matchedBefore[before - 1 - suffix] = _matchedNow[now - 1 - suffix] = true;
+        ++suffix;
+    }
+    // Between them, the longest run of the same items in the same order (a table of the lengths of the
+    // longest runs in what follows each pair), unless the lists are too long to be worth it.
+    const size_t n = before - prefix - suffix, m = now - prefix - suffix;
+    if (n == 0 || m == 0 || n * m > MATCH_LIMIT) return prefix;
+    _lengths.assign((n + 1) * (m + 1), 0);
+    const auto at = [&](size_t i, size_t j) -> uint16_t& { return _lengths[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;) {
+        for (size_t j = m; j-- > 0;) {
+            at(i, j) = same(_previous[prefix + i], _items[prefix + j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                                       : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    for (size_t i = 0, j = 0; i < n && j < m;) {
+        if (same(_previous[prefix + i], _items[prefix + j])) {
+            _matchedBefore[prefix + i] = _matchedNow[prefix + j] = true;
+            ++i, ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return prefix;
+}
+
 RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full) {
     int width = _target.Width(), height = _target.Height();
     RectI screen{0, 0, width, height};
@@ -369,17 +412,13 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     if (full) {
         regions.push_back(screen);
     } else {
-        const size_t count = std::max(_items.size(), _previous.size());
-        firstChanged = count;
-        for (size_t i = 0; i < count; ++i) {
-            const ItemMark* now = i < _items.size() ? &_items[i] : nullptr;
-            const ItemMark* before = i < _previous.size() ? &_previous[i] : nullptr;
-            if (now && before && now->hash == before->hash && SameRect(now->bounds, before->bounds)) continue;
-            firstChanged = std::min(firstChanged, i);
-            if (before) AddRegion(regions, before->bounds);
-            if (now) AddRegion(regions, now->bounds);
+        firstChanged = MatchItems();
+        for (size_t i = 0; i < _previous.size(); ++i) {
+            if (!_matchedBefore[i]) AddRegion(regions, _previous[i].bounds);
         }
-        firstChanged = std::min(firstChanged, _items.size());
+        for (size_t i = 0; i < _items.size(); ++i) {
+            if (!_matchedNow[i]) AddRegion(regions, _items[i].bounds);
+        }
         // A target that forgets its frame at every present is drawn whole, or not at all.
         if (!regions.empty() && !_target.KeepsFrame()) {
             full = true;

@@ -96,6 +96,12 @@ private:
     // 1080-wide frame), and the area from which a region is painted in bands.
     static constexpr int BAND = 2 * Backdrop::TILE;
     static constexpr int64_t BAND_FROM = 256 * 1024;
+    // Which items of the last frame and of this one are the same drawing in the same order
+    // (`_matchedBefore`, `_matchedNow`): the most of them, so that an item put in or taken out is one
+    // change instead of one for every item after it. Returns how many items lead both unchanged. A pixel
+    // outside every unmatched item is covered by the same drawing in the same order as before.
+    size_t MatchItems();
+    static constexpr size_t MATCH_LIMIT = 512 * 512;
     bool BackdropHolds(Color clear) const;
     void StartBackdrop(size_t items, Color clear);
     // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
@@ -125,6 +131,8 @@ private:
     std::vector<Command> _commands;
     std::vector<ItemMark> _items;
     std::vector<ItemMark> _previous;
+    std::vector<bool> _matchedBefore, _matchedNow;
+    std::vector<uint16_t> _lengths;
     bool _known = false;
     Color _previousClear;
     int _previousWidth = 0, _previousHeight = 0;

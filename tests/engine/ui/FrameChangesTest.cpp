@@ -163,6 +163,20 @@ TEST(FrameChanges, AFrameWithNothingChangedWalksAndRepaintsNothing) {
     EXPECT_EQ(host.Canvases().DrawListRebuilds(), walks);
     EXPECT_FALSE(host.Canvases().LastRepaint()->full);
     EXPECT_LT(host.Canvases().LastRepaint()->pixels, 200 * 200 / 4);
+
+    // Something put in among the others, or taken out, repaints its own place, not that of all drawn after
+    // it, also while something drawn later changes too.
+    s.label->SetText("Roll 8");
+    host.Ui().StepFrames(1);
+    const int64_t label = host.Canvases().LastRepaint()->pixels;
+    s.red->GetGameObject().SetActive(false);
+    host.Ui().StepFrames(1);
+    EXPECT_EQ(host.Canvases().LastRepaint()->regions, 1);
+    EXPECT_LE(host.Canvases().LastRepaint()->pixels, 62 * 62);
+    s.red->GetGameObject().SetActive(true);
+    s.label->SetText("Roll 9");
+    host.Ui().StepFrames(1);
+    EXPECT_LE(host.Canvases().LastRepaint()->pixels, 62 * 62 + label);
 }
 
 // A dim fading over a still screen and a panel dragged across it: the pixels under them are put back from
