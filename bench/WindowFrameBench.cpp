@@ -161,6 +161,10 @@ double Quantile(std::vector<double> samples, double p) {
     return samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))];
 }
 
+// A frame that is measured, on its own so that an instruction count (callgrind's --toggle-collect) can
+// take these frames alone.
+[[gnu::noinline]] void MeasuredFrame(Run& run) { run.Frame(); }
+
 // Brings the run to the screen; false (with the reason set) when it did not get there.
 bool ReachTurn(Run& run, benchmark::State& state) {
     run.StepUntil([&] { return dynamic_cast<const MainMenuState*>(run.State()) != nullptr; }, 60.0);
@@ -247,7 +251,7 @@ void BM_WindowFrame(benchmark::State& state) {
             ++frame;
             if (screen == 0 && frame % 20 == 0) run.TapNextMove();
             if (screen == 1) list->SetNormalizedPosition({0, 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 0.05f)});
-            run.Frame();
+            MeasuredFrame(run);
             cpu.push_back(run.app.LastFrameCpuSeconds());
             const auto* repaint = run.runtime.Canvases().LastRepaint();
             painted.push_back(repaint ? static_cast<double>(repaint->pixels) / 1e6 : 0.0);
