@@ -73,8 +73,10 @@ inline uint32_t Modulated(uint32_t s, uint32_t mr, uint32_t mg, uint32_t mb, uin
 
 #if defined(__SSE2__)
 // Pixels in 16-bit lanes (two to a register), blue, green, red, alpha.
+// For every product of two bytes, x * 0x8081 >> 23 is the same as the scalar Div255 (checked for all of
+// them), in two instructions instead of four.
 inline __m128i Div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Each pixel's alpha in all four of its lanes.
@@ -102,7 +104,7 @@ bool HasAvx2() {
 }
 
 __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 __attribute__((target("avx2"))) inline __m256i OverLanesx8(__m256i s, __m256i d) {

@@ -79,6 +79,33 @@ TEST(SoftBlit, FillsAndCopiesBlendAsStraightAlphaForEveryRunLengthAndTint) {
     }
 }
 
+// Every byte under every alpha: the vector loops divide by 255 in their own way, which must agree with the
+// exact division for all of them.
+TEST(SoftBlit, EveryChannelValueBlendsExactlyUnderEveryAlpha) {
+    std::vector<uint32_t> bytes(256), opaque(256);
+    for (uint32_t v = 0; v < 256; ++v) {
+        bytes[v] = (v << 24) | (v << 16) | ((255 - v) << 8) | v;
+        opaque[v] = 0xFF000000u | ((255 - v) << 16) | (v << 8) | (v ^ 0x5Au);
+    }
+    for (uint32_t a = 0; a < 256; ++a) {
+        const Color fill{static_cast<uint8_t>(a), 0, static_cast<uint8_t>(255 - a), static_cast<uint8_t>(a)};
+        const Color fade{255, 255, 255, static_cast<uint8_t>(a)};
+        auto filled = bytes, copied = bytes;
+        std::vector<uint32_t> expectedFill(256), expectedCopy(256);
+        const uint32_t colour = 0xFF000000u | (uint32_t{fill.r} << 16) | (uint32_t{fill.g} << 8) | fill.b;
+        for (size_t i = 0; i < 256; ++i) {
+            expectedFill[i] = Reference(bytes[i], colour, Color{255, 255, 255, fill.a});
+            expectedCopy[i] = Reference(bytes[i], opaque[i], fade);
+        }
+        SoftBlit::Fill(SoftBlit::Target{filled.data(), 256 * 4, 256, 1, RectI{0, 0, 256, 1}}, RectF{0, 0, 256, 1},
+                       fill);
+        SoftBlit::Copy(SoftBlit::Target{copied.data(), 256 * 4, 256, 1, RectI{0, 0, 256, 1}}, RectF{0, 0, 256, 1},
+                       SoftBlit::Source{opaque.data(), 256 * 4, 256, 1}, RectF{0, 0, 256, 1}, fade);
+        EXPECT_EQ(filled, expectedFill) << "fill alpha " << a;
+        EXPECT_EQ(copied, expectedCopy) << "copy alpha " << a;
+    }
+}
+
 TEST(SoftBlit, ADrawUnderClipsGivesThePixelsOfTheWholeDraw) {
     constexpr int W = 37, H = 29;
     auto src = Noise(13 * 7, 4);
