@@ -4,6 +4,7 @@
 // counting scores, the computer's turns). Reports p50 and p99 of the frame's work time for the software
 // and the null renderer. A second figure times the start of a process to its first presented frame.
 
+#include "BenchPaths.h"
 #include "app/GameComposition.h"
 #include "core/composition/ProjectScope.h"
 #include "core/states/GameStateMachineController.h"
@@ -183,7 +184,7 @@ void BM_InGameTurnFrame(benchmark::State& state) {
 // A new process of the game, headless, to its first presented frame: the wall time of `dicegame --frames 1`
 // up to its exit, which also counts the teardown, so the first frame comes sooner than this.
 void BM_ProcessToFirstFrame(benchmark::State& state) {
-    const std::string executable = DICEGAME_EXECUTABLE;
+    const std::string executable = BenchPaths::Executable();
     if (!fs::exists(executable)) {
         state.SkipWithError("the game's executable is missing");
         return;

@@ -17,7 +17,7 @@
 #include "localization/LocalizationManager.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/service/ISaveSystemService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -27,6 +27,7 @@
 // the menus, the shop, a match left and resumed, three starts of the game in one process) drawn into pixels
 // with the software renderer; `peak_MB` is the test process's ru_maxrss (goal: under 150 MB).
 
+#include "BenchPaths.h"
 #include "app/GameComposition.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -238,7 +239,7 @@ void BM_FirstFrameBesideMinimalSdl(benchmark::State& state) {
     const std::string where = kind == 0 ? "headless" : "window";
     std::vector<double> game, art, minimal, ratio, artRatio;
     for (auto _ : state) {
-        const double m = TimeToFrame({MINIMAL_WINDOW, where, renderer});
+        const double m = TimeToFrame({BenchPaths::MinimalWindow(), where, renderer});
         const auto data = TempData("first-frame-beside-");
         double a = -1;
         const double g = TimeToFrame({Self().string(), "--first-frame-in", where, renderer, data.string()}, &a);
@@ -294,7 +295,7 @@ void BM_StillScreenCpu(benchmark::State& state) {
             Drain(first.out);
             ::waitpid(first.pid, nullptr, 0);
         }
-        std::vector<std::string> args{DICEGAME_EXECUTABLE, "--seconds", std::to_string(settle + measured + 5),
+        std::vector<std::string> args{BenchPaths::Executable(), "--seconds", std::to_string(settle + measured + 5),
                                       "--log-level", "error", "--data-dir", data.string()};
         if (software) args.insert(args.end(), {"--renderer", "software"});
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -352,7 +353,7 @@ void BM_PeakMemoryOfAHeadlessRun(benchmark::State& state) {
     for (auto _ : state) {
         const auto data = TempData("memory-bench-");
         Child game = Spawn(
-            {DICEGAME_EXECUTABLE, "--headless", "--seconds", "1e9", "--log-level", "info", "--data-dir", data.string()},
+            {BenchPaths::Executable(), "--headless", "--seconds", "1e9", "--log-level", "info", "--data-dir", data.string()},
             true);
         if (!WaitForText(game.out, "[FSM] Enter In-Game", std::chrono::seconds(60))) {
             state.SkipWithError("the run never entered the match");
@@ -370,11 +371,15 @@ void BM_PeakMemoryOfAHeadlessRun(benchmark::State& state) {
 }
 
 void BM_PeakMemoryOfAJourney(benchmark::State& state) {
-#if defined(DICEGAME_APP_TESTS)
+    const std::string appTests = BenchPaths::AppTests();
+    if (appTests.empty()) {
+        state.SkipWithError("built without the tests");
+        return;
+    }
     double peakMb = 0;
     ::setenv("DICEGAME_JOURNEY_RENDERER", "software", 1);
     for (auto _ : state) {
-        Child run = Spawn({DICEGAME_APP_TESTS, "--gtest_filter=JourneyFlow.*"}, true);
+        Child run = Spawn({appTests, "--gtest_filter=JourneyFlow.*"}, true);
         const bool passed = WaitForText(run.out, "[  PASSED  ] 1 test", std::chrono::seconds(300));
         Drain(run.out);
         int status = 0;
@@ -385,9 +390,6 @@ void BM_PeakMemoryOfAJourney(benchmark::State& state) {
     }
     ::unsetenv("DICEGAME_JOURNEY_RENDERER");
     state.counters["peak_MB"] = peakMb;
-#else
-    state.SkipWithError("built without the tests");
-#endif
 }
 
 BENCHMARK(BM_FirstFrameAfterProcessStart)->Iterations(20)->Unit(benchmark::kMillisecond);

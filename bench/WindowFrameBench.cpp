@@ -34,7 +34,7 @@
 #include "save/service/ISaveSystemService.h"
 #include "scenes/ESceneId.h"
 #include "scenes/ISceneTransitionService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <benchmark/benchmark.h>
 

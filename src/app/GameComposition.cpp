@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "feedback/audio/AudioManager.h"
 #include "feedback/audio/AudioManagerTemplate.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/EndGameTemplate.h"
 #include "game_ui/TableTemplates.h"
 #include "game_ui/dice/DiceController.h"
@@ -42,10 +43,10 @@
 #include "scenes/SceneResourceProfile.h"
 #include "services/analytics/AnalyticsEventMappingConfig.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/UIConfig.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UIConfigIds.h"
 #include "widgets/WidgetTemplates.h"
 
 #include <nlohmann/json.hpp>
@@ -184,20 +185,20 @@ GameUI::DiceController* AddDice(const Engine::TemplateRegistry& templates) {
 Engine::Task<> LoadTableAsync(Engine::AssetLoader& loader, Engine::TemplateRegistry& templates,
                               std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> art,
                               std::shared_ptr<std::shared_ptr<const Engine::AnimatorController>> hand,
-                              std::shared_ptr<bool> alive) {
+                              Engine::LifetimeToken life) {
     auto handAnimator = co_await loader.LoadAssetAsync<Engine::AnimatorController>(Core::TUTORIAL_HAND_ANIMATOR_KEY);
-    if (!*alive) co_return;
+    if (!life) co_return;
     *hand = handAnimator;
     for (const auto& key : Core::TableTemplateArtKeys()) {
         auto sprite = co_await loader.LoadAssetAsync<Engine::Sprite>(key);
-        if (!*alive) co_return;
+        if (!life) co_return;
         if (sprite) (*art)[key] = sprite;
     }
     GameUI::DiceTemplateAssets dice;
     dice.animator = co_await loader.LoadAssetAsync<Engine::AnimatorController>("animation/dice/DiceAnimator");
-    if (!*alive) co_return;
+    if (!life) co_return;
     dice.defaultTexture = co_await loader.LoadAssetAsync<Engine::Sprite>("dice/classic_texture");
-    if (!*alive) co_return;
+    if (!life) co_return;
     GameUI::RegisterDiceTemplate(templates, std::move(dice));
 }
 
@@ -313,7 +314,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     });
     // The in-game scene places its dice and the table draws its art the moment they are made: its load
     // waits until they have loaded, while the loading scene is already up.
-    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _alive);
+    _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _lifetime.Token());
     scenes.RegisterScene(IN_GAME_SCENE, [this](Engine::Scene) {
         auto* dice = AddDice(_templates);
         Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
@@ -353,7 +354,7 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
 }
 
 GameComposition::~GameComposition() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 }  // namespace DiceGame

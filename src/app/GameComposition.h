@@ -3,6 +3,7 @@
 // the root scope from the shipped configuration, and the loading scene as the first scene. Here rather
 // than in core because the scenes and templates reach the screens of the folders above core.
 
+#include "engine/async/Lifetime.h"
 #include "engine/async/Task.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/TemplateRegistry.h"
@@ -49,7 +50,7 @@ private:
     std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Sprite>>> _tableArt =
         std::make_shared<std::map<std::string, std::shared_ptr<Engine::Sprite>>>();
     Engine::Task<> _tableLoading;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
     ZAV::Runtime::Core::ProjectScope* _root = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "localization/LocalizationManager.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <exception>
 

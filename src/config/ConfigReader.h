@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,41 @@ public:
     std::vector<std::pair<std::string, std::string>> StringMap(std::string_view field);
     // One reader per element of an array of objects; each reports its own fields under "field[i]".
     std::vector<ConfigReader> ObjectList(std::string_view field);
+
+    // Field reads into a record's member: the member's current value is the default, its type picks the
+    // check, so each field is named once.
+    void Read(std::string_view field, int32_t& value, int32_t minimum = std::numeric_limits<int32_t>::min()) {
+        value = Int32(field, value, minimum);
+    }
+    void Read(std::string_view field, int64_t& value) { value = Int64(field, value); }
+    void Read(std::string_view field, bool& value) { value = Bool(field, value); }
+    void Read(std::string_view field, std::string& value) { value = String(field, std::move(value)); }
+    // An absent list keeps the member as it is.
+    void Read(std::string_view field, std::vector<std::string>& value) {
+        if (Has(field)) value = StringList(field);
+    }
+    // An enumeration stored as its number.
+    template <typename E>
+    requires std::is_enum_v<E>
+    void Read(std::string_view field, E& value, int32_t minimum = std::numeric_limits<int32_t>::min()) {
+        value = static_cast<E>(Int32(field, static_cast<int32_t>(value), minimum));
+    }
+
+    // Hands each object of an array field to `read`, then warns about the fields it did not ask for.
+    template <typename ReadObject>
+    void EachObject(std::string_view field, ReadObject&& read) {
+        for (auto& entry : ObjectList(field)) {
+            read(entry);
+            entry.WarnUnknownFields();
+        }
+    }
+    // The same, one `T` per object, which `read` fills from its default.
+    template <typename T, typename ReadObject>
+    std::vector<T> Objects(std::string_view field, ReadObject&& read) {
+        std::vector<T> out;
+        EachObject(field, [&](ConfigReader& entry) { read(entry, out.emplace_back()); });
+        return out;
+    }
 
     // Whether the field is present and not null (counts as read).
     bool Has(std::string_view field);

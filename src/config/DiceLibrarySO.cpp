@@ -11,15 +11,11 @@ const DiceInfo* DiceLibrarySO::GetDice(int32_t index) const {
 
 DiceLibrarySO DiceLibrarySO::Parse(std::string_view jsonText, const std::string& source) {
     Utils::ConfigReader reader(jsonText, source);
-    std::vector<DiceInfo> dice;
-    for (auto& entry : reader.ObjectList("_dice")) {
-        DiceInfo info;
-        info.MenuImage = entry.String("MenuImage");
-        info.DiceTexture = entry.String("DiceTexture");
-        info.Price = entry.Int64("Price", info.Price);
-        entry.WarnUnknownFields();
-        dice.push_back(std::move(info));
-    }
+    auto dice = reader.Objects<DiceInfo>("_dice", [](Utils::ConfigReader& entry, DiceInfo& info) {
+        entry.Read("MenuImage", info.MenuImage);
+        entry.Read("DiceTexture", info.DiceTexture);
+        entry.Read("Price", info.Price);
+    });
     reader.WarnUnknownFields();
     return DiceLibrarySO(std::move(dice));
 }

@@ -7,22 +7,22 @@ namespace ZAV::Runtime::Core {
 EconomyConfigSO EconomyConfigSO::Parse(std::string_view jsonText, const std::string& source) {
     Utils::ConfigReader reader(jsonText, source);
     EconomyConfigSO c;
-    c.WinGoldReward = reader.Int32("WinGoldReward", c.WinGoldReward, 0);
-    c.LoseGoldReward = reader.Int32("LoseGoldReward", c.LoseGoldReward, 0);
-    c.ReviveFeeGold = reader.Int32("ReviveFeeGold", c.ReviveFeeGold, 0);
-    c.RerollPriceGold = reader.Int32("RerollPriceGold", c.RerollPriceGold, 0);
-    c.LivesRefillFeeGold = reader.Int32("LivesRefillFeeGold", c.LivesRefillFeeGold, 0);
-    c.LivesRefillRewardAmount = reader.Int32("LivesRefillRewardAmount", c.LivesRefillRewardAmount, 1);
-    c.LivesWatchAdRewardAmount = reader.Int32("LivesWatchAdRewardAmount", c.LivesWatchAdRewardAmount, 1);
-    c.RotatorBoosterPriceGold = reader.Int32("RotatorBoosterPriceGold", c.RotatorBoosterPriceGold, 0);
-    c.CrusherBoosterPriceGold = reader.Int32("CrusherBoosterPriceGold", c.CrusherBoosterPriceGold, 0);
-    c.DestroyerBoosterPriceGold = reader.Int32("DestroyerBoosterPriceGold", c.DestroyerBoosterPriceGold, 0);
-    c.StackerBoosterPriceGold = reader.Int32("StackerBoosterPriceGold", c.StackerBoosterPriceGold, 0);
-    c.UseDebugBoosterAmounts = reader.Bool("UseDebugBoosterAmounts", c.UseDebugBoosterAmounts);
-    c.DebugRotatorBoosterAmount = reader.Int32("DebugRotatorBoosterAmount", c.DebugRotatorBoosterAmount, 0);
-    c.DebugCrusherBoosterAmount = reader.Int32("DebugCrusherBoosterAmount", c.DebugCrusherBoosterAmount, 0);
-    c.DebugDestroyerBoosterAmount = reader.Int32("DebugDestroyerBoosterAmount", c.DebugDestroyerBoosterAmount, 0);
-    c.DebugStackerBoosterAmount = reader.Int32("DebugStackerBoosterAmount", c.DebugStackerBoosterAmount, 0);
+    reader.Read("WinGoldReward", c.WinGoldReward, 0);
+    reader.Read("LoseGoldReward", c.LoseGoldReward, 0);
+    reader.Read("ReviveFeeGold", c.ReviveFeeGold, 0);
+    reader.Read("RerollPriceGold", c.RerollPriceGold, 0);
+    reader.Read("LivesRefillFeeGold", c.LivesRefillFeeGold, 0);
+    reader.Read("LivesRefillRewardAmount", c.LivesRefillRewardAmount, 1);
+    reader.Read("LivesWatchAdRewardAmount", c.LivesWatchAdRewardAmount, 1);
+    reader.Read("RotatorBoosterPriceGold", c.RotatorBoosterPriceGold, 0);
+    reader.Read("CrusherBoosterPriceGold", c.CrusherBoosterPriceGold, 0);
+    reader.Read("DestroyerBoosterPriceGold", c.DestroyerBoosterPriceGold, 0);
+    reader.Read("StackerBoosterPriceGold", c.StackerBoosterPriceGold, 0);
+    reader.Read("UseDebugBoosterAmounts", c.UseDebugBoosterAmounts);
+    reader.Read("DebugRotatorBoosterAmount", c.DebugRotatorBoosterAmount, 0);
+    reader.Read("DebugCrusherBoosterAmount", c.DebugCrusherBoosterAmount, 0);
+    reader.Read("DebugDestroyerBoosterAmount", c.DebugDestroyerBoosterAmount, 0);
+    reader.Read("DebugStackerBoosterAmount", c.DebugStackerBoosterAmount, 0);
     reader.WarnUnknownFields();
     return c;
 }

@@ -48,11 +48,11 @@ int ProgressionConfigSO::GetTotalXPForLevel(int level) const {
 ProgressionConfigSO ProgressionConfigSO::Parse(std::string_view jsonText, const std::string& source) {
     Utils::ConfigReader reader(jsonText, source);
     ProgressionConfigSO c;
-    c.WinXPReward = reader.Int32("WinXPReward", c.WinXPReward, 0);
-    c.LoseXPReward = reader.Int32("LoseXPReward", c.LoseXPReward, 0);
-    c.BaseXPPerLevel = reader.Int32("BaseXPPerLevel", c.BaseXPPerLevel, 1);
-    c.XPPerLevelIncrease = reader.Int32("XPPerLevelIncrease", c.XPPerLevelIncrease, 0);
-    c.MaxLevel = reader.Int32("MaxLevel", c.MaxLevel, 1);
+    reader.Read("WinXPReward", c.WinXPReward, 0);
+    reader.Read("LoseXPReward", c.LoseXPReward, 0);
+    reader.Read("BaseXPPerLevel", c.BaseXPPerLevel, 1);
+    reader.Read("XPPerLevelIncrease", c.XPPerLevelIncrease, 0);
+    reader.Read("MaxLevel", c.MaxLevel, 1);
     reader.WarnUnknownFields();
     return c;
 }

@@ -16,9 +16,9 @@
 #include "save/records/ISessionDataData.h"
 #include "scenes/ISceneTransitionService.h"
 #include "services/IAnalyticsService.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarService.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "ui/system/UIConfigIds.h"
 #include "widgets/MoneyEarnAnimation.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game_ui/EndGameProfileWidget.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 #include "widgets/BalanceWidget.h"
 #include "widgets/LevelWidget.h"
 

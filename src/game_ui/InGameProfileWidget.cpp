@@ -104,11 +104,10 @@ Engine::Task<> InGameProfileWidget::CountAsync(Number& number, int target, float
         }
     });
     count.SetTarget(label);
-    Engine::TaskCompletionSource<> finished;
-    count.AddFinishListener([finished](bool) mutable { finished.TrySetResult(); });
     number.count = count;
     Pulse(number, pulseMultiplier, pulseDuration);
-    co_await finished.Task();
+    // A count stopped half-way (a newer count, the panel switched off) ends the wait as well.
+    co_await PlayTweenAsync(count);
 }
 
 void InGameProfileWidget::UpdateTotalScore(int totalScore) {

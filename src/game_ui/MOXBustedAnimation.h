@@ -27,11 +27,10 @@ public:
     void OnPointerClick(Engine::PointerEventData& data) override;
 
 private:
-    Engine::Task<> CompleteShowAfterMaxDurationAsync(std::shared_ptr<void> show);
+    // Acts only on the show it was started for, and only while that show still waits.
+    Engine::Task<> CompleteShowAfterMaxDurationAsync(uint32_t show);
 
     Settings _settings;
-    // Names the pending show, so the safety timer acts only on the show it was started for.
-    std::shared_ptr<void> _pendingShow;
 };
 
 }  // namespace ZAV::Runtime::Core

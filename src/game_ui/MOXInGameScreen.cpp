@@ -4,7 +4,6 @@
 #include "config/EconomyConfigSO.h"
 #include "core/services/IBalanceService.h"
 #include "engine/async/Delay.h"
-#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/Transform.h"
@@ -21,8 +20,8 @@
 #include "game_ui/dice/DiceController.h"
 #include "localization/LocalizationManager.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <algorithm>
 
@@ -55,9 +54,7 @@ void SetObjectActive(Engine::Component* component, bool active) {
 
 }  // namespace
 
-MOXInGameScreen::~MOXInGameScreen() {
-    *_alive = false;
-}
+MOXInGameScreen::~MOXInGameScreen() = default;
 
 void MOXInGameScreen::Construct(Engine::Resolver& resolver) {
     BaseScreen::Construct(resolver);
@@ -167,7 +164,6 @@ void MOXInGameScreen::OnDisable() {
 }
 
 void MOXInGameScreen::OnDestroy() {
-    *_alive = false;
     Unsubscribe();
     _languageChanged.Reset();
 }
@@ -484,9 +480,7 @@ void MOXInGameScreen::SetBustedDecisionButtonsVisible(bool visible, int32_t scor
 }
 
 Engine::Task<> MOXInGameScreen::HideAfterDelayAsync(bool rollButton, int requestId) {
-    auto alive = _alive;
-    co_await Engine::Delay(_bustedDecisionVisibilityDelay);
-    if (!*alive) co_return;
+    co_await Engine::Delay(_bustedDecisionVisibilityDelay, DestroyCancellationToken());
     if (rollButton) {
         if (_rollButtonVisibilityRequestId == requestId) SetRollButtonActive(false);
     } else if (_bustedDecisionVisibilityRequestId == requestId) {

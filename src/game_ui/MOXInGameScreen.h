@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "events/handlers/IBalanceUpdatedHandler.h"
-#include "ui/BaseScreen.h"
+#include "ui/elements/BaseScreen.h"
 
 #include <cstdint>
 #include <memory>
@@ -222,7 +222,6 @@ private:
 
     Engine::Subscription _rollClick, _scoreClick, _rerollClick, _backClick, _settingsClick;
     Engine::Subscription _languageChanged;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ZAV::Runtime::Core

@@ -1,6 +1,6 @@
 #pragma once
-// One tile of a board: its button, its face and the fold, hint and refusal animations, each in its own
-// slot so that a tap refused during a hint, or a fold during a hint, leaves the other running.
+// One tile of a board: its button, its face sprite and colour, and the fold, hint and refusal motions it
+// shares with its number label; the hint and the refusal also pulse its colour.
 
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
@@ -8,17 +8,17 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game_ui/TileMotion.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ZAV::Runtime::Core {
 
-class MOXTile : public Engine::Component {
+class MOXTile : public Engine::Component, private TileLook {
 public:
     struct Settings : TileMotionTuning {
         float spriteSwapRotationX = 20.f;
@@ -76,14 +76,17 @@ protected:
 private:
     void EnsureCache();
     void HandleClick();
-    void ApplyVisualStateInstant(bool isOpen);
-    void ApplyAnimationStartState(bool isOpen);
-    void PlayCloseAnimation();
-    void PlayOpenAnimation();
-    void WriteLook(float rotationX, float height);
-    void WriteColor(Rgba color);
+    void PlayFold(bool toOpen);
     void WriteFace(const std::shared_ptr<Engine::Sprite>& sprite);
     std::shared_ptr<Engine::Sprite> ShutFace() const { return _closedSprite ? _closedSprite : _resolvedOpenSprite; }
+
+    // TileLook
+    void WriteColor(Rgba color) override;
+    void ApplyRestLook(bool isOpen) override;
+    void ApplyFoldStartLook(bool isOpen) override;
+    void RestoreStateColor() override { WriteColor(StateColor()); }
+    std::optional<float> FaceSwapAngle() const override { return SpriteSwapAngle(); }
+    void SwapFace(bool toOpen) override { WriteFace(toOpen ? _resolvedOpenSprite : ShutFace()); }
 
     Engine::Ref<Engine::Button> _button;
     Engine::Ref<Engine::Image> _background;
@@ -91,24 +94,14 @@ private:
     std::shared_ptr<Engine::Sprite> _openSprite;
     std::shared_ptr<Engine::Sprite> _closedSprite;
     Settings _settings;
+    TileMotionPlayer _motion{*this, *this, _settings};
 
     int _tileIndex = 0;
     bool _isOpen = true;
     bool _requestedInteractable = true;
     std::function<void(int)> _onClicked;
     Engine::Subscription _clickSubscription;
-    Engine::Tween _activeSequence;
-    Engine::Tween _invalidSequence;
-    Engine::Tween _hintSequence;
-
-    Engine::Ref<Engine::Transform> _resolvedAnimationTarget;
-    Engine::Vector3 _baseScale = Engine::Vector3::One();
-    Engine::Vector3 _baseEulerAngles = Engine::Vector3::Zero();
-    Engine::Vector3 _baseLocalPosition = Engine::Vector3::Zero();
-    Rgba _baseColor;
     std::shared_ptr<Engine::Sprite> _resolvedOpenSprite;
-    bool _visualCacheInitialized = false;
-    bool _spriteSwappedDuringTween = false;
 };
 
 }  // namespace ZAV::Runtime::Core

@@ -7,7 +7,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
 #include "engine/text/FontAsset.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game_ui/TileMotion.h"
 
@@ -16,7 +15,7 @@
 
 namespace ZAV::Runtime::Core {
 
-class MOXTileText : public Engine::Component {
+class MOXTileText : public Engine::Component, private TileLook {
 public:
     // The label's "material" is its font asset: the shut look may use a duller face.
     using Material = std::shared_ptr<Engine::FontAsset>;
@@ -52,33 +51,24 @@ protected:
 
 private:
     void EnsureCache();
-    void ApplyVisualStateInstant(bool isOpen);
-    void ApplyAnimationStartState(bool isOpen);
-    void PlayCloseAnimation();
-    void PlayOpenAnimation();
-    void WriteLook(float rotationX, float height);
-    void WriteColor(Rgba color);
+    void PlayFold(bool toOpen);
     void WriteMaterial(bool isOpen);
+
+    // TileLook
+    void WriteColor(Rgba color) override;
+    void ApplyRestLook(bool isOpen) override;
+    void ApplyFoldStartLook(bool isOpen) override;
 
     Engine::Ref<Engine::Text> _label;
     Engine::Ref<Engine::Transform> _animationTarget;
     Material _openMaterial;
     Material _closedMaterial;
     TileMotionTuning _settings;
+    TileMotionPlayer _motion{*this, *this, _settings};
 
     int _tileIndex = 0;
     bool _isOpen = true;
-    Engine::Tween _activeSequence;
-    Engine::Tween _invalidSequence;
-    Engine::Tween _hintSequence;
-
-    Engine::Ref<Engine::Transform> _resolvedAnimationTarget;
-    Engine::Vector3 _baseScale = Engine::Vector3::One();
-    Engine::Vector3 _baseEulerAngles = Engine::Vector3::Zero();
-    Engine::Vector3 _baseLocalPosition = Engine::Vector3::Zero();
-    Rgba _baseColor;
     Material _baseMaterial;
-    bool _visualCacheInitialized = false;
 };
 
 }  // namespace ZAV::Runtime::Core

@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game_ui/TableTemplates.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/matchmake/MatchmakeOverlay.h"
 #include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"

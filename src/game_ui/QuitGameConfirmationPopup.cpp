@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "events/EventBus.h"
 #include "services/IAnalyticsService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 namespace ZAV::Runtime::Core {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
-#include "ui/BasePopup.h"
+#include "ui/elements/BasePopup.h"
 
 #include <functional>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "feedback/animation/AnimationSequencer.h"
 #include "feedback/audio/SoundOnButtonClick.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/InGameProfileWidget.h"
 #include "game_ui/MOXBustedAnimation.h"
 #include "game_ui/MOXFlyingScore.h"

@@ -26,10 +26,6 @@ inline constexpr const char* QuitPopup = "ui/popups/QuitPopup";
 inline constexpr const char* InGameScreen = "ui/table/InGameScreen";
 }  // namespace TableTemplateKeys
 
-// Where the dice tray sits on the table, from the top of the reference portrait: the scene's dice are
-// placed over it.
-inline constexpr float DiceTrayY = -840;
-
 using SpriteLookup = std::function<std::shared_ptr<Engine::Sprite>(const std::string& key)>;
 
 // Art keys the templates use, for the caller to load before registering.

@@ -72,21 +72,49 @@ void TurnEffectOverlay::BringToFront() {
     if (_bringToFrontOnShow) GetTransform().SetAsLastSibling();
 }
 
-void TurnEffectOverlay::EndBySelf() {
+Engine::Task<> TurnEffectOverlay::PlayEffectAsync(Effect effect) {
+    // The earlier show's caller goes on now; left waiting it would wait for ever.
+    StopSequence();
+    const uint32_t show = ++_showSerial;
+    co_await BaseOverlay::ShowAsync(false);
+    BringToFront();
+    if (!ResolvedTarget()) {
+        SetOverlayVisible(false);
+        co_await HideAsync(false);
+        co_return;
+    }
+    SetScale(effect.startScale);
+    SetOverlayVisible(true);
+    PlaySound(effect.sound);
+    auto* tweens = Engine::TweenManager::Current();
+    if (!effect.animated || !tweens) {
+        SetScale(effect.vanishScale);
+        SetOverlayVisible(false);
+        co_await HideAsync(false);
+        co_return;
+    }
+    Engine::Task<> safetyNet = effect.safetyNet ? effect.safetyNet(show) : Engine::Task<>::CompletedTask();
+    Engine::Sequence sequence = tweens->NewSequence();
+    effect.build(sequence);
+    sequence.OnComplete([this, vanishScale = effect.vanishScale] {
+        _activeSequence = {};
+        FinishEffect(vanishScale);
+    });
+    sequence.SetTarget(Engine::Ref<TurnEffectOverlay>(this));
+    _activeSequence = sequence;
+    const bool completed = co_await PlayTweenAsync(sequence);
+    if (!completed && IsShowPending(show)) co_await safetyNet;
+}
+
+void TurnEffectOverlay::FinishEffect(Engine::Vector3 vanishScale) {
+    SetScale(vanishScale);
+    SetOverlayVisible(false);
     BaseOverlay::HideAsync(false).Forget();
     NotifyHiddenByItself();
 }
 
-void TurnEffectOverlay::CompleteShow() {
-    if (!_showCompletionSource) return;
-    auto completion = std::move(*_showCompletionSource);
-    _showCompletionSource.reset();
-    completion.TrySetResult();
-}
-
 Engine::Task<> TurnEffectOverlay::HideAsync(bool /*playAnimation*/) {
     StopSequence();
-    CompleteShow();
     if (_scaleCacheInitialized) SetScale(_baseScale);
     SetOverlayVisible(false);
     co_await BaseOverlay::HideAsync(false);
@@ -94,7 +122,6 @@ Engine::Task<> TurnEffectOverlay::HideAsync(bool /*playAnimation*/) {
 
 void TurnEffectOverlay::OnDisable() {
     StopSequence();
-    CompleteShow();
     if (_scaleCacheInitialized) SetScale(_baseScale);
     SetOverlayVisible(false);
 }

@@ -126,12 +126,11 @@ void LoadFontSettings() {
         Reader reader(Reader::ReadFile(*file), relative);
         auto settings = std::make_shared<LocalizationFontSettings>();
         settings->SetDefaultFont(LoadFontByKey(reader.String("m_defaultFont"), relative));
-        for (auto& entry : reader.ObjectList("m_fontEntries")) {
+        reader.EachObject("m_fontEntries", [&](Reader& entry) {
             std::string code = entry.String("languageCode");
             auto font = LoadFontByKey(entry.String("font"), relative);
             settings->SetFont(code, std::move(font));
-            entry.WarnUnknownFields();
-        }
+        });
         reader.WarnUnknownFields();
         s.fontSettings = std::move(settings);
         Engine::Log::Info(fmt::format("Loaded font settings with {} fonts configured", s.fontSettings->GetFontCount()));
@@ -151,14 +150,13 @@ void LoadSpriteSettings() {
         }
         Reader reader(Reader::ReadFile(*file), relative);
         auto settings = std::make_shared<LocalizationSpriteSettings>();
-        for (auto& entry : reader.ObjectList("m_spriteEntries")) {
+        reader.EachObject("m_spriteEntries", [&](Reader& entry) {
             auto& row = settings->GetAllEntries().emplace_back();
-            row.spriteKey = entry.String("spriteKey");
+            entry.Read("spriteKey", row.spriteKey);
             row.englishSprite = LoadSpriteByKey(entry.String("englishSprite"), relative);
             row.germanSprite = LoadSpriteByKey(entry.String("germanSprite"), relative);
             row.turkishSprite = LoadSpriteByKey(entry.String("turkishSprite"), relative);
-            entry.WarnUnknownFields();
-        }
+        });
         reader.WarnUnknownFields();
         s.spriteSettings = std::move(settings);
         Engine::Log::Info(

@@ -61,7 +61,7 @@ Engine::Task<> LoadingScreen::PlayIntroFillAsync(float durationSeconds) {
     if (durationSeconds > 0.f) {
         bar->SetProgressWithDuration(1.f, durationSeconds);
         try {
-            co_await Engine::DelayUnscaled(durationSeconds, _destroyed.Token());
+            co_await Engine::DelayUnscaled(durationSeconds, DestroyCancellationToken());
         } catch (const Engine::OperationCanceled&) {
             co_return;
         }
@@ -83,7 +83,9 @@ void LoadingScreen::ShowError(const std::string& message) {
 Engine::Task<> LoadingScreen::WaitForMinimumDisplayAsync() {
     if (!_hasShown || _minimumDisplaySeconds <= 0.f) co_return;
     const double remaining = _minimumDisplaySeconds - (UnscaledNow() - _shownAt);
-    if (remaining > 0) co_await Engine::DelayUnscaled(std::ceil(remaining * 1000.0) / 1000.0, _destroyed.Token());
+    if (remaining > 0) {
+        co_await Engine::DelayUnscaled(std::ceil(remaining * 1000.0) / 1000.0, DestroyCancellationToken());
+    }
 }
 
 Engine::Task<> LoadingScreen::HideAsync(bool playAnimation) {
@@ -97,7 +99,6 @@ Engine::Task<> LoadingScreen::HideAsync(bool playAnimation) {
 }
 
 void LoadingScreen::OnDestroy() {
-    _destroyed.Cancel();
     _progressSubscription.Reset();
     BaseScreen::OnDestroy();
 }

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "menus/ProgressBarWidget.h"
 #include "scenes/ISceneTransitionService.h"
-#include "ui/BaseScreen.h"
+#include "ui/elements/BaseScreen.h"
 
 #include <memory>
 
@@ -42,7 +42,6 @@ private:
     float _minimumDisplaySeconds = 1.f;
     std::shared_ptr<Services::ISceneTransitionService> _sceneTransitionService;
     Engine::Subscription _progressSubscription;
-    Engine::CancellationTokenSource _destroyed;
     double _shownAt = 0;
     bool _hasShown = false;
     float _progressFloor = 0.f;

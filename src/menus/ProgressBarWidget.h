@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/ESceneId.h"
 #include "scenes/fwd.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 
 #include <memory>
 

@@ -23,7 +23,7 @@
 #include "menus/shop/ShopPanel.h"
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/TabbedShopContentScreen.h"
-#include "ui/AxisForwardingScrollView.h"
+#include "ui/tabs/AxisForwardingScrollView.h"
 #include "widgets/WidgetTemplates.h"
 
 namespace ZAV::Runtime::Core::UI {

@@ -36,7 +36,7 @@ public:
     template <typename T>
     std::shared_ptr<T> AssetAs() const {
         const LoadedAsset& asset = Asset();
-        if (!asset || asset.Type != Engine::AssetTypeOf<T>::value) return nullptr;
+        if (!asset || asset.Type != Engine::AssetTypeOf<T>) return nullptr;
         return std::static_pointer_cast<T>(asset.Object);
     }
 };

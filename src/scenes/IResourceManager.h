@@ -22,7 +22,7 @@ public:
     // Under one catalogue type.
     template <typename T>
     Engine::Task<std::shared_ptr<IResourceHandle>> AcquireAsync(const ResourceId& id) {
-        return AcquireAsync(id, Engine::AssetTypeOf<T>::value);
+        return AcquireAsync(id, Engine::AssetTypeOf<T>);
     }
     // As any engine object.
     Engine::Task<std::shared_ptr<IResourceHandle>> AcquireAnyAsync(const ResourceId& id) {

@@ -3,9 +3,14 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Template.h"
+#include "engine/text/FontAsset.h"
 #include "scenes/ResourceMonitor.h"
 
 #include <fmt/format.h>

@@ -31,7 +31,7 @@ SceneNavigator::SceneNavigator(std::shared_ptr<KeyedSceneConfig> keyedSceneConfi
 }
 
 SceneNavigator::~SceneNavigator() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void SceneNavigator::BuildKeyedConfigLookup() {
@@ -151,7 +151,7 @@ void SceneNavigator::LoadScene(ESceneId id, Completed onCompleted, bool async) {
     SetState(ESceneState::Loading);
     _pendingScene = id;
     const SSceneInfo info = it->second;
-    std::weak_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
 
     if (info.HasBuildIndex()) {
         if (!async)
@@ -162,8 +162,8 @@ void SceneNavigator::LoadScene(ESceneId id, Completed onCompleted, bool async) {
         auto* scenes = Engine::SceneManager::Current();
         auto op = scenes ? scenes->LoadSceneAsync(*info.BuildIndex) : nullptr;
         if (!op) return Fail("[SceneNavigator] Failed to start async load for '{}'.", id);
-        op->OnCompleted([this, alive, onCompleted](Engine::SceneLoadOperation&) {
-            if (alive.lock() && *alive.lock()) CompleteLoad(onCompleted);
+        op->OnCompleted([this, life, onCompleted](Engine::SceneLoadOperation&) {
+            if (life) CompleteLoad(onCompleted);
         });
         return;
     }
@@ -178,9 +178,8 @@ void SceneNavigator::LoadScene(ESceneId id, Completed onCompleted, bool async) {
     if (!loader) return Fail("[SceneNavigator] Failed to start addressable load for '{}'.", id);
     auto handle = loader->LoadSceneAsync(*key, true);
     _keyedHandles[id] = handle;
-    handle.OnCompleted([this, alive, onCompleted, id](Engine::AssetHandle<Engine::SceneInstance> done) {
-        auto live = alive.lock();
-        if (!live || !*live) return;
+    handle.OnCompleted([this, life, onCompleted, id](Engine::AssetHandle<Engine::SceneInstance> done) {
+        if (!life) return;
         // A scene that never loaded is not reported as entered.
         if (done.Status() != Engine::AsyncOperationStatus::Succeeded) {
             _keyedHandles.erase(id);
@@ -250,15 +249,14 @@ void SceneNavigator::LoadSceneDeferred(ESceneId id, Completed onCompleted) {
 }
 
 void SceneNavigator::ActivatePendingScene() {
-    std::weak_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     if (_pendingLoadOperation) {
         // Taken: a second activation finds nothing pending instead of completing the load twice.
         auto op = _pendingLoadOperation;
         _pendingLoadOperation.reset();
         op->SetAllowSceneActivation(true);
-        op->OnCompleted([this, alive](Engine::SceneLoadOperation&) {
-            auto live = alive.lock();
-            if (live && *live) CompleteLoad(_pendingLoadCompleted);
+        op->OnCompleted([this, life](Engine::SceneLoadOperation&) {
+            if (life) CompleteLoad(_pendingLoadCompleted);
         });
         return;
     }
@@ -280,9 +278,8 @@ void SceneNavigator::ActivatePendingScene() {
         return;
     }
     loader->ActivateScene(handle);
-    handle.OnCompleted([this, alive, pending](Engine::AssetHandle<Engine::SceneInstance> done) {
-        auto live = alive.lock();
-        if (!live || !*live) return;
+    handle.OnCompleted([this, life, pending](Engine::AssetHandle<Engine::SceneInstance> done) {
+        if (!life) return;
         if (done.Status() != Engine::AsyncOperationStatus::Succeeded) {
             const std::string error = done.Error();
             if (pending) _keyedHandles.erase(*pending);
@@ -323,7 +320,7 @@ void SceneNavigator::UnloadScene(ESceneId id) {
     if (_currentState == ESceneState::Loading) return;
     SetState(ESceneState::Loading);
     _pendingUnload = id;
-    std::weak_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     const SSceneInfo info = it->second;
     auto keyed = _keyedHandles.find(id);
     auto* loader = Engine::AssetLoader::Current();
@@ -333,9 +330,8 @@ void SceneNavigator::UnloadScene(ESceneId id) {
             RefuseUnload(info.SceneName);
             return;
         }
-        done.OnCompleted([this, alive, id, name = info.SceneName](Engine::AssetHandle<> finished) {
-            auto live = alive.lock();
-            if (!live || !*live) return;
+        done.OnCompleted([this, life, id, name = info.SceneName](Engine::AssetHandle<> finished) {
+            if (!life) return;
             // Only a scene that actually went away is reported as unloaded.
             if (finished.Status() != Engine::AsyncOperationStatus::Succeeded) return RefuseUnload(name);
             _keyedHandles.erase(id);
@@ -347,9 +343,8 @@ void SceneNavigator::UnloadScene(ESceneId id) {
     auto op = scenes ? scenes->UnloadSceneAsync(info.SceneName) : nullptr;
     // The engine refuses to unload a scene that is not loaded; the navigator must not stay Loading.
     if (!op) return RefuseUnload(info.SceneName);
-    op->OnCompleted([this, alive](Engine::SceneLoadOperation&) {
-        auto live = alive.lock();
-        if (live && *live) FinishUnload();
+    op->OnCompleted([this, life](Engine::SceneLoadOperation&) {
+        if (life) FinishUnload();
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetHandle.h"
 #include "engine/assets/SceneInstance.h"
+#include "engine/async/Lifetime.h"
 #include "engine/di/Deps.h"
 #include "engine/scene/SceneLoadOperation.h"
 #include "scenes/ISceneNavigator.h"
@@ -74,7 +75,7 @@ private:
     std::optional<Engine::AssetHandle<Engine::SceneInstance>> _pendingKeyedLoadOperation;
     Completed _pendingLoadCompleted;
     // Completion callbacks of the engine may arrive after the navigator is gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace ZAV::Runtime::Services

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "events/handlers/IBalanceUpdatedHandler.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 
 namespace ZAV::Runtime::Core::UI::Widgets {
 

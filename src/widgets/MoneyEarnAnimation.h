@@ -18,7 +18,7 @@
 #include "engine/scene/Vector3.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 #include "widgets/MoneyEarnAnimationObject.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <algorithm>
 

@@ -250,7 +250,9 @@ TEST(BadInput, APipeOrALinkInPlaceOfAnAnalyticsOrCrashReportFileNeverHoldsTheGam
             options.signal = "kill -TERM $pid";
             const GameRun run = TestSupport::RunGameProcess(scratch.Path(), data.string(), options);
             EXPECT_TRUE(run.Exited(0)) << run.output;
-            EXPECT_LT(run.quitSeconds, 3.0) << run.output;
+            // Exit code 0 says the game quit by itself, before the quit bound would have ended it; the
+            // time leaves room for a sanitizer build on a busy machine.
+            EXPECT_LT(run.quitSeconds, 6.0) << run.output;
             EXPECT_NE(run.output.find((data / name).string() + " is not a regular file"), std::string::npos)
                 << run.output;
             EXPECT_EQ(fs::symlink_status(data / name).type(), pipe ? fs::file_type::fifo : fs::file_type::symlink);

@@ -12,8 +12,6 @@
 #include "game_ui/MOXTile.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/records/ISessionDataData.h"
-#include "scenes/ESceneId.h"
-#include "scenes/ISceneTransitionService.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +50,7 @@ bool TapBestMove(GameRun& run) {
 
 TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     Progress expected;
     {
         GameRun run(folder.Path());
@@ -65,10 +59,7 @@ TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
         auto session = run.Root().Resolve<ZAV::SaveSystem::ISessionDataData>();
         const auto economy = run.Root().Resolve<EconomyConfigSO>();
         const auto progression = run.Root().Resolve<ProgressionConfigSO>();
-        run.Root()
-            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
-            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
-            .Forget();
+        run.TransitionToTheTable();
 
         bool won = false;
         for (int match = 1; match <= MAX_MATCHES && !won; ++match) {

@@ -6,8 +6,6 @@
 #include "core/states/EndGameState.h"
 #include "core/states/MainMenuState.h"
 #include "engine/ui/Text.h"
-#include "scenes/ESceneId.h"
-#include "scenes/ISceneTransitionService.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +16,10 @@ namespace {
 
 using namespace TableFlow;
 
-// A folder whose tutorial has been seen: its runs start at the main menu.
-void PrepareReturningPlayer(const std::filesystem::path& folder) {
-    GameRun first(folder);
-    ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-    first.MarkTutorialSeenAndSave();
-}
-
 // What the main menu's Play starts: the move to the in-game scene, and the table up with its first roll offered.
 void StartMatchFromMenu(GameRun& run) {
     ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
-    run.Root()
-        .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
-        ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
-        .Forget();
+    run.TransitionToTheTable();
     ASSERT_TRUE(run.StepUntil([&] { return run.Screen() != nullptr && run.Model() != nullptr; }));
 }
 
@@ -47,7 +35,7 @@ std::set<std::string> EventNames(const std::filesystem::path& file) {
 
 TEST(InGameFlow, AWholeMatchIsPlayedByTapsToGameOver) {
     TestSupport::TempFolder folder;
-    PrepareReturningPlayer(folder.Path());
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     GameRun run(folder.Path());
     StartMatchFromMenu(run);
     ASSERT_EQ(run.Model()->TotalRounds, 3) << "not the one-round tutorial";
@@ -81,7 +69,7 @@ TEST(InGameFlow, AWholeMatchIsPlayedByTapsToGameOver) {
 
 TEST(InGameFlow, AMatchPausedMidTurnResumesInTheNextRunWithTheSameBoardsScoresAndPhase) {
     TestSupport::TempFolder folder;
-    PrepareReturningPlayer(folder.Path());
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     MOXGameModel before;
     {
         GameRun run(folder.Path());
@@ -146,7 +134,7 @@ TEST(InGameFlow, TheTableSpeaksTheStoredLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         TestSupport::TempFolder folder;
-        PrepareReturningPlayer(folder.Path());
+        ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
         GameRun run(folder.Path(), Engine::RendererKind::Null, 540, 960, c.language);
         StartMatchFromMenu(run);
         ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); }));
@@ -198,14 +186,11 @@ TEST(InGameFlow, AFreshDataFolderPlaysTheWholeTutorialMatchByTapsToItsEnd) {
 // to refuse: that start goes to the main menu, as it would after any match that has not begun.
 TEST(InGameFlow, AMatchPausedBeforeItsFirstRoundIsNotTakenUpAgainAtTheNextStart) {
     TestSupport::TempFolder folder;
-    PrepareReturningPlayer(folder.Path());
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     {
         GameRun run(folder.Path());
         ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
-        run.Root()
-            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
-            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
-            .Forget();
+        run.TransitionToTheTable();
         ASSERT_TRUE(run.StepUntil([&] { return run.Model() != nullptr && run.Shown("MatchmakeOverlay"); }));
         ASSERT_EQ(run.Model()->CurrentRound, 0);
         run.App().SetPaused(true);

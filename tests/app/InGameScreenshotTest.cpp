@@ -5,8 +5,6 @@
 #include "app/TableFlow.h"
 #include "core/states/MainMenuState.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "scenes/ESceneId.h"
-#include "scenes/ISceneTransitionService.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +23,13 @@ TEST(InGameScreenshots, TurnStartHintAndBustAtBothSizes) {
                                    (*size.language ? std::string("_") + size.language : "") + ".png";
         SCOPED_TRACE(suffix);
         TestSupport::TempFolder folder;
-        {
-            GameRun first(folder.Path());
-            ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-            // Enough gold for a reroll, so the bust shows the priced caption as a player who can pay sees it.
+        // Enough gold for a reroll, so the bust shows the priced caption as a player who can pay sees it.
+        ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path(), [](GameRun& first) {
             first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetGold(120);
-            first.MarkTutorialSeenAndSave();
-        }
+        }));
         GameRun run(folder.Path(), Engine::RendererKind::Software, size.width, size.height, size.language);
         ASSERT_TRUE(run.StepUntil([&] { return run.StateAs<MainMenuState>() != nullptr; }));
-        run.Root()
-            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
-            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
-            .Forget();
+        run.TransitionToTheTable();
         ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); }, 60.0));
         run.StepGameSeconds(0.6);
         EXPECT_TRUE(run.Ui().Screenshot("table_turn_start" + suffix));

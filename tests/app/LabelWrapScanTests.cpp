@@ -193,12 +193,6 @@ TEST_P(LabelWrapScan, NoLabelBreaksAWordOrLetsOneStickOut) {
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, LabelWrapScan,
                          testing::Combine(testing::Values("en-US", "de-DE", "tr-TR"), testing::Values(540, 1080)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
-                         });
+                         LanguageAndWidthName);
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "save/records/IMOXAppSettingsData.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/TabNavigationController.h"
+#include "ui/system/IUISystem.h"
+#include "ui/tabs/TabNavigationController.h"
 #include "widgets/ProfileWidget.h"
 
 #include <SDL.h>
@@ -23,6 +23,7 @@ namespace {
 
 using namespace ZAV::Runtime::Core;
 using TableFlow::GameRun;
+using TableFlow::PrepareReturningPlayer;
 
 // A tap, then half a second for what it opens.
 void Tap(GameRun& run, const char* path) {
@@ -32,11 +33,7 @@ void Tap(GameRun& run, const char* path) {
 
 TEST(MenuFlow, NameAvatarAndSoundChosenInTheMenuAreKeptThroughAMatchAndARestart) {
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     {
         GameRun menu(folder.Path());
         ASSERT_TRUE(menu.ReachMainMenu());
@@ -106,11 +103,7 @@ TEST(MenuFlow, TheMenuSpeaksTheStoredLanguageInEveryTabTitle) {
         {"TR-tr", "Ana Sayfa", "Zarlar", "Mağaza"},
     };
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         GameRun menu(folder.Path(), Engine::RendererKind::Null, 540, 960, c.stored);
@@ -125,11 +118,7 @@ TEST(MenuFlow, TheMenuSpeaksTheStoredLanguageInEveryTabTitle) {
 // Giving a match up through the settings' quit goes home, and the next start does not resume the match.
 TEST(MenuFlow, TheSettingsQuitInAMatchGoesHomeForGood) {
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     {
         GameRun menu(folder.Path());
         ASSERT_TRUE(menu.ReachMainMenu());
@@ -157,11 +146,7 @@ Engine::Vector2 PointOf(const Engine::GameObject& object, float across, float up
 // dice list, the shop list; along a list it scrolls the list and stays on the page.
 TEST(MenuFlow, ThePagesSwipeOverTheirListsAndTheirBlankParts) {
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     GameRun menu(folder.Path());
     ASSERT_TRUE(menu.ReachMainMenu());
     auto& ui = menu.Ui();

@@ -25,11 +25,7 @@ TEST_P(MenuScreenshots, PagesPopupsAndCheckout) {
     const std::string suffix = "_" + language + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
 
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     GameRun run(folder.Path(), Engine::RendererKind::Software, width, height, language);
     ASSERT_TRUE(run.ReachMainMenu());
     auto purchaser = run.Root().Resolve<ZAV::ThirdParty::Purchaser>();
@@ -63,12 +59,6 @@ TEST_P(MenuScreenshots, PagesPopupsAndCheckout) {
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, MenuScreenshots,
                          testing::Combine(testing::Values("en-US", "de-DE", "tr-TR"), testing::Values(540, 1080)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
-                         });
+                         LanguageAndWidthName);
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "support/GameProcess.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 #include "widgets/MoneyEarnAnimation.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,20 @@ int64_t StartPastTheTutorial(const std::filesystem::path& folder) {
     return first.Gold();
 }
 
+// The welcome gold's offer on the shop page, scrolled to where it can be tapped.
+Engine::GameObject* WelcomeOffer(GameRun& run) {
+    run.ScrollTo("ShopPage", 1);
+    auto* promos = run.Ui().Find("ShopPage/Viewport/Content/PromoItems");
+    EXPECT_NE(promos, nullptr);
+    if (promos == nullptr) return nullptr;
+    Engine::GameObject* welcome = nullptr;
+    for (int i = 0; i < promos->ChildCount(); ++i) {
+        auto* title = promos->GetChild(i)->GetTransform().Find("Title");
+        if (title && TextOf(title->GetGameObject()) == "Free Gold") welcome = promos->GetChild(i);
+    }
+    return welcome;
+}
+
 TEST(ShopFlow, GoldBoughtAndClaimedBuysADiceFaceThatTheNextMatchRollsWith) {
     TestSupport::TempFolder folder;
     ASSERT_NO_FATAL_FAILURE(StartPastTheTutorial(folder.Path()));
@@ -126,14 +140,7 @@ TEST(ShopFlow, GoldBoughtAndClaimedBuysADiceFaceThatTheNextMatchRollsWith) {
     ASSERT_NO_FATAL_FAILURE(run.BuyTheSmallestPack());
 
     // The welcome gold, once.
-    run.ScrollTo("ShopPage", 1);
-    auto* promos = run.Ui().Find("ShopPage/Viewport/Content/PromoItems");
-    ASSERT_NE(promos, nullptr);
-    Engine::GameObject* welcome = nullptr;
-    for (int i = 0; i < promos->ChildCount(); ++i) {
-        auto* title = promos->GetChild(i)->GetTransform().Find("Title");
-        if (title && TextOf(title->GetGameObject()) == "Free Gold") welcome = promos->GetChild(i);
-    }
+    auto* welcome = WelcomeOffer(run);
     ASSERT_NE(welcome, nullptr);
     ASSERT_TRUE(run.TapWhenTappable(&welcome->GetTransform().Find("ClaimButton")->GetGameObject()));
     run.host.Step(120);
@@ -171,25 +178,13 @@ TEST(ShopFlow, GoldBoughtAndClaimedBuysADiceFaceThatTheNextMatchRollsWith) {
 // has landed, and the balance shows the whole amount then.
 TEST(ShopFlow, TheShopsCoinsAllLandBeforeTheirOverlayGoes) {
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return dynamic_cast<const InGameState*>(first.State()) != nullptr; }));
-        first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
-        auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
-        ASSERT_TRUE(first.StepUntil([&] { return saving.IsCompleted(); }));
-    }
+    StartPastTheTutorial(folder.Path());
+    ASSERT_FALSE(testing::Test::HasFailure());
     GameRun run(folder.Path());
     ASSERT_TRUE(run.ReachMainMenu());
     const int64_t start = run.Gold();
     run.OpenTab("TabButton_2_Shop");
-    run.ScrollTo("ShopPage", 1);
-    auto* promos = run.Ui().Find("ShopPage/Viewport/Content/PromoItems");
-    ASSERT_NE(promos, nullptr);
-    Engine::GameObject* welcome = nullptr;
-    for (int i = 0; i < promos->ChildCount(); ++i) {
-        auto* title = promos->GetChild(i)->GetTransform().Find("Title");
-        if (title && TextOf(title->GetGameObject()) == "Free Gold") welcome = promos->GetChild(i);
-    }
+    auto* welcome = WelcomeOffer(run);
     ASSERT_NE(welcome, nullptr);
     auto* claim = &welcome->GetTransform().Find("ClaimButton")->GetGameObject();
     ASSERT_TRUE(run.StepUntil([&] { return run.Ui().IsTappable(*claim); }));

@@ -53,11 +53,7 @@ TEST(ShopPriceFlow, StorePricesAreTrimmedOfUnicodeSpacesAndBareNumbersKeepEveryD
                                                         {"$9.99", "12345678901234567,89"},
                                                     });
     TestSupport::TempFolder folder;
-    {
-        GameRun first(folder.Path());
-        ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
-        first.MarkTutorialSeenAndSave();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(folder.Path()));
     GameRun run(folder.Path(), Engine::RendererKind::Null, 540, 960, "de-DE");
     ASSERT_TRUE(run.ReachMainMenu());
     auto purchaser = run.Root().Resolve<ZAV::ThirdParty::Purchaser>();

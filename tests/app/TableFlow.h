@@ -24,16 +24,21 @@
 #include "game_ui/tutorial/TutorialOverlay.h"
 #include "localization/LocalizationManager.h"
 #include "save/service/ISaveSystemService.h"
+#include "scenes/ESceneId.h"
+#include "scenes/ISceneTransitionService.h"
 #include "support/SceneHost.h"
 #include "support/TestApp.h"
-#include "ui/BaseElement.h"
-#include "ui/IUISystem.h"
+#include "ui/elements/BaseElement.h"
+#include "ui/system/IUISystem.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace TableFlow {
 
@@ -222,6 +227,14 @@ public:
         return true;
     }
 
+    // What the main menu's Play starts: the move to the in-game scene.
+    void TransitionToTheTable() {
+        Root()
+            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
+            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
+            .Forget();
+    }
+
     // Sets the tutorial seen and writes the saves, so that the next run of this folder is a returning one.
     void MarkTutorialSeenAndSave() {
         Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
@@ -237,6 +250,25 @@ private:
     TestSupport::SceneHost _host;
     std::unique_ptr<DiceGame::GameComposition> _game;
 };
+
+// A folder whose tutorial has been seen: its runs start at the main menu. `beforeSaving` may change the
+// first run's records before they are written.
+inline void PrepareReturningPlayer(const std::filesystem::path& folder,
+                                   const std::function<void(GameRun&)>& beforeSaving = {}) {
+    GameRun first(folder);
+    ASSERT_TRUE(first.StepUntil([&] { return first.Match() != nullptr; }));
+    if (beforeSaving) beforeSaving(first);
+    first.MarkTutorialSeenAndSave();
+}
+
+// The test name of a (language, window width) case, such as de_DE_540.
+inline std::string LanguageAndWidthName(const testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+    std::string name = std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return name;
+}
 
 struct Progress {
     int64_t gold = 0;

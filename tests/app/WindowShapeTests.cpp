@@ -6,8 +6,6 @@
 #include "app/TableFlow.h"
 #include "core/states/MainMenuState.h"
 #include "engine/ui/CanvasSystem.h"
-#include "scenes/ESceneId.h"
-#include "scenes/ISceneTransitionService.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -103,10 +101,7 @@ TEST(WindowShapes, TheTutorialTheMenuAndATableFitEveryShape) {
         ExpectPaintedCorners("shape_menu" + suffix);
         ExpectInsideWindow(run, MENU_PARTS);
 
-        run.Root()
-            .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
-            ->TransitionToAsync(ZAV::Runtime::Services::ESceneId::IN_GAME)
-            .Forget();
+        run.TransitionToTheTable();
         ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("RollButton"); }, 60.0));
         run.StepGameSeconds(0.6);
         ASSERT_TRUE(run.Ui().Screenshot("shape_table" + suffix));

@@ -4,6 +4,7 @@
 #include "config/EconomyConfigSO.h"
 #include "config/ProgressionConfigSO.h"
 #include "engine/core/Log.h"
+#include "menus/shop/ShopConfigSO.h"
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ TEST(ConfigAssets, MalformedFilesFailWithTheFileAndFieldNamed) {
     auto progression = [](std::string_view t, const std::string& s) { ProgressionConfigSO::Parse(t, s); };
     auto dice = [](std::string_view t, const std::string& s) { DiceLibrarySO::Parse(t, s); };
     auto audio = [](std::string_view t, const std::string& s) { AudioConfigSO::Parse(t, s); };
+    auto shop = [](std::string_view t, const std::string& s) { UI::Shop::ShopConfigSO::Parse(t, s); };
     const std::vector<MalformedCase> cases = {
         {economy, R"({"WinGoldReward": 10,)", "f.json: not valid JSON"},
         {economy, R"([1, 2])", "f.json: expected a JSON object at the top level"},
@@ -100,6 +102,10 @@ TEST(ConfigAssets, MalformedFilesFailWithTheFileAndFieldNamed) {
         {dice, R"({"_dice": [{"MenuImage": 3}]})", "f.json: field '_dice[0].MenuImage' must be a text"},
         {audio, R"({"ComboSounds": ["a", 1]})", "f.json: field 'ComboSounds[1]' must be a text"},
         {audio, R"({"MenuMusic": ["a"]})", "f.json: field 'MenuMusic' must be a text, found an array"},
+        {shop, R"({"_promotionalItems": [{"PromoType": 4}, {"PromoType": -1}]})",
+         "f.json: field '_promotionalItems[1].PromoType' must be at least 0, found -1"},
+        {shop, R"({"_goldItems": [{"GoldAmount": true}]})",
+         "f.json: field '_goldItems[0].GoldAmount' must be a 32-bit integer, found a boolean"},
     };
     for (const auto& c : cases) {
         try {

@@ -3,6 +3,7 @@
 // saved, never one older than the last finished save, never a mix of two, and never its defaults once a
 // save has finished.
 
+#include "support/BuildPaths.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ struct ChildRun {
 // load when `afterLoad`, unless it ends first; a negative time lets it end.
 ChildRun StartAndKill(const std::filesystem::path& folder, int first, int saves, int64_t killAfterMicros,
                       bool afterLoad, const std::filesystem::path& errorFile) {
-    const std::string program = std::string(DICEGAME_PROGRAM_DIR) + "/SaveChurn";
+    const std::string program = std::string(TestPaths::ProgramDir()) + "/SaveChurn";
     const std::string folderText = folder.string(), firstText = std::to_string(first),
                       savesText = std::to_string(saves);
     std::array<char*, 5> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(folderText.c_str()),

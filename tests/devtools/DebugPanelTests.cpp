@@ -19,7 +19,6 @@
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <random>
 
 namespace {
 
@@ -255,17 +254,14 @@ TEST_F(DebugPanelTest, OutsideADevelopmentBuildItDoesNothing) {
 // Draws the panel over the placeholder table with the software renderer and keeps the picture.
 TEST(DebugPanelScreenshot, DrawsTheDarkPanelInTheTopLeftOverTheGame) {
     DebugPanelService::OverrideDevelopmentBuild(true);
-    std::random_device rd;
-    auto data = std::filesystem::temp_directory_path() / ("debugpanel-" + std::to_string(rd()));
     {
         Engine::ApplicationOptions options;
         options.backend = Engine::Backend::Headless;
         options.renderer = Engine::RendererKind::Software;
-        options.dataFolder = data;
         options.captureFrames = true;
-        Engine::Application app(options);
-        Engine::EngineRuntime runtime(app);
-        DiceGame::GameComposition game(app, runtime.Scenes());
+        TestSupport::SceneHost scene(options);
+        Engine::Application& app = scene.App();
+        DiceGame::GameComposition game(app, scene.Scenes());
         DebugPanelHost host(app, nullptr, true);
         ASSERT_NE(host.Panel(), nullptr);
         auto* panel = host.Panel();
@@ -296,8 +292,6 @@ TEST(DebugPanelScreenshot, DrawsTheDarkPanelInTheTopLeftOverTheGame) {
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(shot);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
     DebugPanelService::OverrideDevelopmentBuild(std::nullopt);
 }
 

@@ -310,8 +310,8 @@ TEST_F(AnimationPresetTest, ShakesAndPunchesStayWithinTheirStrengthAndComeToRest
 }
 
 TEST_F(AnimationPresetTest, SlidesTravelToJustOutsideTheRootCanvasOrByHalfTheScreen) {
-    Engine::GameObject* canvas = FeedbackHost::MakeCanvas("Canvas");
-    Engine::RectTransform* panel = FeedbackHost::MakeRect(canvas, "Panel", {200.f, 100.f}, {30.f, 0.f});
+    Engine::GameObject* canvas = TestSupport::ScaledCanvas("Canvas");
+    Engine::RectTransform* panel = TestSupport::SizedRect(canvas, "Panel", {200.f, 100.f}, {30.f, 0.f});
     host.Step();  // lays the root canvas out at 1080 x 1920
     struct Case {
         P direction;

@@ -6,6 +6,7 @@
 #include "engine/di/Scope.h"
 #include "engine/ui/CanvasGroup.h"
 #include "feedback/animation/AnimationSequencer.h"
+#include "support/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,8 @@ protected:
     }
 
     FeedbackHost host;
-    std::shared_ptr<FeedbackTest::RecordingAudioManager> audio =
-        std::make_shared<FeedbackTest::RecordingAudioManager>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio =
+        std::make_shared<TestSupport::RecordingAudio>();
     std::unique_ptr<Engine::Scope> scope;
     Engine::GameObject* object = nullptr;
     AnimationSequencer* sequencer = nullptr;

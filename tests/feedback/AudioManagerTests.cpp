@@ -16,6 +16,7 @@
 #include "feedback/audio/SoundOnButtonClick.h"
 #include "feedback/haptics/HapticService.h"
 #include "support/FakeSaveSystem.h"
+#include "support/SceneHost.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,6 @@ std::shared_ptr<const AudioClip> Clip(const std::string& key) {
 class AudioManagerTest : public ::testing::Test {
 protected:
     AudioManagerTest() {
-        auto options = TestSupport::HeadlessOptions(_folder.Path());
-        options.audio = AudioKind::Null;
-        app = std::make_unique<Application>(options);
-        scenes = std::make_unique<SceneManager>(*app);
         config = std::make_shared<ZAV::Runtime::Core::AudioConfigSO>();
         config->InterfaceSounds = {"audio/sfx_ui_avatar", "audio/sfx_ui_button", "audio/sfx_ui_shop"};
         config->BlastLow = "audio/blast_low";
@@ -48,9 +45,13 @@ protected:
         config->PutSound = "audio/put";
     }
     ~AudioManagerTest() override {
-        scenes.reset();
-        app.reset();
+        host.DestroyScenes();
         ZAV::Runtime::Services::HapticService::HapticService::SetHapticsEnabled(true);
+    }
+    static ApplicationOptions Options() {
+        auto options = TestSupport::HeadlessOptions();
+        options.audio = AudioKind::Null;
+        return options;
     }
 
     // A manager as the template makes it, with the fake save service; `ambient` adds an authored ambient
@@ -69,7 +70,7 @@ protected:
         manager->SetClipLoader([](const std::string& key, AudioManager::ClipCallback done) { done(Clip(key)); });
         return manager;
     }
-    void Frames(int n = 2) { app->StepFrames(n); }
+    void Frames(int n = 2) { host.Step(n); }
     // Starts the manager and loads the records with these switches.
     void Load(bool sound, bool music_, bool haptic = true) {
         Frames(1);
@@ -78,7 +79,7 @@ protected:
         ASSERT_TRUE(manager->SettingsApplied());
     }
     const std::vector<PlayRecord>& Plays() {
-        return dynamic_cast<NullAudioBackend&>(app->GetAudio().Backend()).Plays();
+        return dynamic_cast<NullAudioBackend&>(host.App().GetAudio().Backend()).Plays();
     }
     std::vector<std::string> Played(bool audibleOnly = true) {
         std::vector<std::string> keys;
@@ -88,15 +89,13 @@ protected:
         return keys;
     }
 
-    TestSupport::TempFolder _folder;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<SceneManager> scenes;
     std::shared_ptr<ZAV::Runtime::Core::AudioConfigSO> config;
     std::shared_ptr<TestSupport::FakeSaveSystem> save = std::make_shared<TestSupport::FakeSaveSystem>();
     AudioManager* manager = nullptr;
     AudioSource* music = nullptr;
     AudioSource* sfx = nullptr;
     AudioSource* stoppable = nullptr;
+    TestSupport::SceneHost host{Options()};
 };
 
 TEST_F(AudioManagerTest, MusicSavedOffStaysSilentUntilToggledOn) {

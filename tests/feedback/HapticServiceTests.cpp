@@ -13,6 +13,7 @@
 #include "save/records/MOXAppSettingsData.h"
 #include "support/FakeSaveSystem.h"
 #include "support/RecordingHaptics.h"
+#include "support/SceneHost.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -28,22 +29,20 @@ using ZAV::Runtime::Services::HapticService::HapticService;
 class HapticTest : public ::testing::Test {
 protected:
     HapticTest() {
-        auto options = TestSupport::HeadlessOptions(_folder.Path());
-        options.audio = AudioKind::Null;
-        app = std::make_unique<Application>(options);
         auto recording = std::make_unique<TestSupport::RecordingHaptics>();
         haptics = recording.get();
-        app->SetHaptics(std::move(recording));
-        scenes = std::make_unique<SceneManager>(*app);
+        host.App().SetHaptics(std::move(recording));
     }
     ~HapticTest() override {
-        scenes.reset();
-        app.reset();
+        host.DestroyScenes();
         HapticService::SetHapticsEnabled(true);
     }
-    TestSupport::TempFolder _folder;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<SceneManager> scenes;
+    static ApplicationOptions Options() {
+        auto options = TestSupport::HeadlessOptions();
+        options.audio = AudioKind::Null;
+        return options;
+    }
+    TestSupport::SceneHost host{Options()};
     TestSupport::RecordingHaptics* haptics = nullptr;
 };
 
@@ -77,12 +76,12 @@ TEST_F(HapticTest, SwitchSavedOffHoldsFromTheAudioManagersStartUp) {
     auto* object = GameObject::Create("AudioManager");
     auto* manager = object->AddComponent<ZAV::Runtime::Services::Audio::AudioManager>();
     manager->SetServices(save->settings, nullptr, save);
-    app->StepFrames(1);
+    host.Step(1);
     HapticService::PlayHaptic(EHapticType::MEDIUM);
     EXPECT_EQ(haptics->impulses.size(), 1u) << "on until the records have loaded";
 
     save->FinishLoad(true, true, false);
-    app->StepFrames(2);
+    host.Step(2);
     EXPECT_FALSE(HapticService::IsHapticsEnabled());
     HapticService::PlayHaptic(EHapticType::MEDIUM);
     EXPECT_EQ(haptics->impulses.size(), 1u);

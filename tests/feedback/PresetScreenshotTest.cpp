@@ -38,13 +38,13 @@ bool Near(Engine::Color a, Engine::Color b, int tolerance = 12) {
 
 TEST(PresetScreenshotTest, AStampGrowsPastItsSizeAndSettles) {
     FeedbackHost host(Engine::RendererKind::Software);
-    Engine::GameObject* canvas = FeedbackHost::MakeCanvas("Table");
-    auto* felt = FeedbackHost::MakeRect(canvas, "Felt", {0.f, 0.f})->GetGameObject().AddComponent<Engine::Image>();
+    Engine::GameObject* canvas = TestSupport::ScaledCanvas("Table");
+    auto* felt = TestSupport::SizedRect(canvas, "Felt", {0.f, 0.f})->GetGameObject().AddComponent<Engine::Image>();
     felt->GetRectTransform()->SetAnchorMin({0.f, 0.f});
     felt->GetRectTransform()->SetAnchorMax({1.f, 1.f});
     felt->SetColor(kFelt);
     // A gold coin the size of a third of the screen's width, in the middle of the table.
-    Engine::RectTransform* coinRect = FeedbackHost::MakeRect(canvas, "Coin", {360.f, 360.f});
+    Engine::RectTransform* coinRect = TestSupport::SizedRect(canvas, "Coin", {360.f, 360.f});
     auto* coin = coinRect->GetGameObject().AddComponent<Engine::Image>();
     coin->SetSprite(Art("coin"));
     host.Step();

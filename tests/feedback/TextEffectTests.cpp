@@ -3,7 +3,7 @@
 #include "feedback/text/GlyphMeshAnimator.h"
 #include "feedback/text/GlyphPerCharacterPop.h"
 #include "feedback/text/GlyphTextLayerAnimator.h"
-#include "ui/AnimatedText.h"
+#include "ui/elements/AnimatedText.h"
 
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
@@ -11,14 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Text.h"
+#include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <filesystem>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -30,28 +27,17 @@ using Engine::Vertex;
 class TextEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        _data = std::filesystem::temp_directory_path() / ("texteffects-" + std::to_string(rd()));
-        Engine::ApplicationOptions options;
-        options.backend = Engine::Backend::Headless;
-        options.renderer = Engine::RendererKind::Null;
-        options.dataFolder = _data;
-        // Frames of 10 ms: the pop's 40 ms stagger is a whole number of frames.
-        options.timeStep = 0.01;
-        _app = std::make_unique<Engine::Application>(options);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        _scenes = std::make_unique<Engine::SceneManager>(*_app);
-        _canvases = std::make_unique<Engine::CanvasSystem>(*_app);
         canvas = Engine::GameObject::Create("canvas");
         canvas->AddComponent<Engine::RectTransform>();
         canvas->AddComponent<Engine::Canvas>();
     }
-    void TearDown() override {
-        _scenes.reset();
-        _canvases.reset();
-        _app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
+    static Engine::ApplicationOptions Options() {
+        Engine::ApplicationOptions options;
+        options.backend = Engine::Backend::Headless;
+        options.renderer = Engine::RendererKind::Null;
+        // Frames of 10 ms: the pop's 40 ms stagger is a whole number of frames.
+        options.timeStep = 0.01;
+        return options;
     }
 
     Engine::Text* Label(const std::string& text, Engine::GameObject* parent = nullptr,
@@ -88,11 +74,8 @@ protected:
         return animator;
     }
 
+    TestSupport::SceneHost _host{Options()};
     Engine::GameObject* canvas = nullptr;
-    std::filesystem::path _data;
-    std::unique_ptr<Engine::Application> _app;
-    std::unique_ptr<Engine::SceneManager> _scenes;
-    std::unique_ptr<Engine::CanvasSystem> _canvases;
 };
 
 TEST_F(TextEffectTest, SequentialStepsStartWhenThePreviousStepsLastCharacterEnds) {
@@ -128,7 +111,7 @@ TEST_F(TextEffectTest, SequentialStepsStartWhenThePreviousStepsLastCharacterEnds
         }
         Engine::GameObject::Destroy(&label->GetGameObject());
         Engine::GameObject::Destroy(&animator->GetGameObject());
-        _app->StepFrames(1);
+        _host.Step();
     }
 }
 
@@ -301,7 +284,7 @@ TEST_F(TextEffectTest, PopTakesStaggerPerCharacterPlusOneGrowAndSquish) {
                         .vertices[static_cast<size_t>(c9.vertexIndex) + 2];
     EXPECT_FLOAT_EQ(first.x, opposite.x);
 
-    double total = RunUntilDone(*_app, {pop});
+    double total = RunUntilDone(_host.App(), {pop});
     // 0.04 * 9 + 0.5 + 0.12 = 0.98 s, plus the frames' rounding.
     EXPECT_NEAR(total, 0.98, 0.03);
     // Every character back at its laid-out place.
@@ -358,7 +341,7 @@ TEST_F(TextEffectTest, LayeredTitlePopsEveryLayerInStep) {
                     ASSERT_FLOAT_EQ(a[m].vertices[i].y, b[m].vertices[i].y) << "frame " << frame;
                 }
         }
-        _app->StepFrames(1);
+        _host.Step();
     }
     EXPECT_FLOAT_EQ(layers[2]->GetGameObject().GetComponent<GlyphPerCharacterPop>()->CaptureSettings().Stagger, 0.1f);
 }

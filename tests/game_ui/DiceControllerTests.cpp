@@ -16,6 +16,7 @@
 #include "feedback/haptics/HapticService.h"
 #include "game_ui/dice/DiceController.h"
 #include "game_ui/dice/DiceTemplate.h"
+#include "support/RecordingAudio.h"
 #include "support/RecordingHaptics.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ private:
     TestSupport::RecordingHaptics* _haptics;
 };
 
-class ThrowingAudio : public FeedbackTest::RecordingAudioManager {
+class ThrowingAudio : public TestSupport::RecordingAudio {
 public:
     void PlaySFX(const std::string&) override { throw std::runtime_error("no sound device"); }
 };
@@ -89,7 +90,7 @@ protected:
         bus = std::make_shared<ZAV::Runtime::Core::EventBus>();
         dice = std::make_shared<FakeDiceService>(bus);
         dice->dice = {{"", "dice/classic_texture", 0}, {"", "dice/ruby_texture", 0}, {"", "", 0}};
-        audio = std::make_shared<FeedbackTest::RecordingAudioManager>();
+        audio = std::make_shared<TestSupport::RecordingAudio>();
         config = std::make_shared<ZAV::Runtime::Core::AudioConfigSO>();
         config->MOXDiceRollSound = "audio/sfx_dice_roll";
         listener = std::make_unique<RollListener>(haptics);
@@ -134,7 +135,7 @@ protected:
     TestSupport::RecordingHaptics* haptics = nullptr;
     std::shared_ptr<ZAV::Runtime::Core::EventBus> bus;
     std::shared_ptr<FakeDiceService> dice;
-    std::shared_ptr<FeedbackTest::RecordingAudioManager> audio;
+    std::shared_ptr<TestSupport::RecordingAudio> audio;
     std::shared_ptr<ZAV::Runtime::Core::AudioConfigSO> config;
     std::unique_ptr<RollListener> listener;
     DiceController* controller = nullptr;

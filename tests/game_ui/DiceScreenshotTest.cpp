@@ -11,30 +11,24 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TemplateRegistry.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "events/EventBus.h"
 #include "game_ui/dice/DiceController.h"
 #include "game_ui/dice/DiceTemplate.h"
+#include "support/AssetHost.h"
 #include "support/RecordingHaptics.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <random>
-#include <thread>
+#include <functional>
 
 namespace {
 
 using namespace Engine;
-namespace fs = std::filesystem;
 
 class StyleService : public ZAV::Runtime::Services::IDiceService {
 public:
@@ -56,75 +50,57 @@ public:
 };
 
 TEST(DiceScreenshot, TwoRolledDiceInTheRubyStyle) {
-    std::random_device rd;
-    fs::path data = fs::temp_directory_path() / ("diceshot-" + std::to_string(rd()));
     ApplicationOptions options;
     options.backend = Backend::Headless;
     options.renderer = RendererKind::Software;
     options.audio = AudioKind::Null;
     options.width = 540;
     options.height = 960;
-    options.dataFolder = data;
-    {
-        Application app(options);
-        app.SetHaptics(std::make_unique<TestSupport::RecordingHaptics>());
-        SceneManager scenes(app);
-        CanvasSystem canvases(app);
-        TweenManager tweens(app);
-        TemplateRegistry templates;
-        AssetLoader loader(app, templates, &scenes);
-        auto pump = [&](const std::function<bool()>& done) {
-            for (int i = 0; i < 20000 && !done(); ++i) {
-                app.StepFrames(1);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            return done();
-        };
-        auto init = loader.InitializeAsync();
-        ASSERT_TRUE(pump([&] { return init.IsDone(); }));
-        auto made = ZAV::Runtime::GameUI::LoadAndRegisterDiceTemplateAsync(loader, templates);
-        ASSERT_TRUE(pump([&] { return made.IsCompleted(); }));
-        auto dieTemplate = templates.Find(ZAV::Runtime::GameUI::DICE_TEMPLATE_KEY);
-        ASSERT_TRUE(dieTemplate);
-        auto felt = loader.LoadAssetAsync<Sprite>("art/ui/felt");
-        auto tray = loader.LoadAssetAsync<Sprite>("art/table/dice_tray");
-        ASSERT_TRUE(pump([&] { return felt.IsDone() && tray.IsDone(); }));
+    TestSupport::AssetHost host(options);
+    host.App().SetHaptics(std::make_unique<TestSupport::RecordingHaptics>());
+    auto pump = [&](const std::function<bool()>& done) { return host.Wait(done, 20000); };
+    auto init = host.loader->InitializeAsync();
+    ASSERT_TRUE(pump([&] { return init.IsDone(); }));
+    auto made = ZAV::Runtime::GameUI::LoadAndRegisterDiceTemplateAsync(*host.loader, host.templates);
+    ASSERT_TRUE(pump([&] { return made.IsCompleted(); }));
+    auto dieTemplate = host.templates.Find(ZAV::Runtime::GameUI::DICE_TEMPLATE_KEY);
+    ASSERT_TRUE(dieTemplate);
+    auto felt = host.loader->LoadAssetAsync<Sprite>("art/ui/felt");
+    auto tray = host.loader->LoadAssetAsync<Sprite>("art/table/dice_tray");
+    ASSERT_TRUE(pump([&] { return felt.IsDone() && tray.IsDone(); }));
 
-        auto* root = GameObject::Create("Table");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        root->AddComponent<CanvasScaler>();
-        auto* background = GameObject::Create("Felt", root);
-        background->AddComponent<RectTransform>()->SetSizeDelta({1080, 1920});
-        background->AddComponent<Image>()->SetSprite(felt.Result());
-        auto* trayObject = GameObject::Create("Tray", root);
-        trayObject->AddComponent<RectTransform>()->SetSizeDelta({760, 356});
-        trayObject->AddComponent<Image>()->SetSprite(tray.Result());
+    auto* root = GameObject::Create("Table");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    auto* background = GameObject::Create("Felt", root);
+    background->AddComponent<RectTransform>()->SetSizeDelta({1080, 1920});
+    background->AddComponent<Image>()->SetSprite(felt.Result());
+    auto* trayObject = GameObject::Create("Tray", root);
+    trayObject->AddComponent<RectTransform>()->SetSizeDelta({760, 356});
+    trayObject->AddComponent<Image>()->SetSprite(tray.Result());
 
-        auto bus = std::make_shared<ZAV::Runtime::Core::EventBus>();
-        Listener listener;
-        bus->Subscribe<ZAV::Runtime::Core::IDiceRollCompletedHandler>(&listener);
-        auto* dice = dieTemplate->Instantiate<ZAV::Runtime::GameUI::DiceController>(root);
-        ASSERT_NE(dice, nullptr);
-        dice->SetServices(bus, std::make_shared<StyleService>(), nullptr, nullptr);
+    auto bus = std::make_shared<ZAV::Runtime::Core::EventBus>();
+    Listener listener;
+    bus->Subscribe<ZAV::Runtime::Core::IDiceRollCompletedHandler>(&listener);
+    auto* dice = dieTemplate->Instantiate<ZAV::Runtime::GameUI::DiceController>(root);
+    ASSERT_NE(dice, nullptr);
+    dice->SetServices(bus, std::make_shared<StyleService>(), nullptr, nullptr);
 
-        dice->Roll();
-        ASSERT_TRUE(pump([&] { return !listener.rolls.empty(); }));
-        app.StepFrames(2);
-        ASSERT_EQ(listener.rolls.size(), 1u);
-        auto* first = dice->GetGameObject().Find("FirstDie/Tumble/Body")->GetComponent<DiceCubeRenderer>();
-        auto* second = dice->GetGameObject().Find("SecondDie/Tumble/Body")->GetComponent<DiceCubeRenderer>();
-        EXPECT_EQ(first->FaceTowardsViewer(), listener.rolls[0].first);
-        EXPECT_EQ(second->FaceTowardsViewer(), listener.rolls[0].second);
-        EXPECT_EQ(first->ResolveTexture(Shader::PropertyToID("_MainTex"))->Name(),
-                  second->ResolveTexture(Shader::PropertyToID("_MainTex"))->Name());
-        EXPECT_NE(first->ResolveTexture(Shader::PropertyToID("_MainTex")),
-                  first->SharedMaterial()->GetTexture(Shader::PropertyToID("_MainTex")));
-        EXPECT_TRUE(app.GetRenderer().SaveScreenshot("dice_roll.png"));
-        std::printf("rolled %d and %d\n", listener.rolls[0].first, listener.rolls[0].second);
-    }
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
+    dice->Roll();
+    ASSERT_TRUE(pump([&] { return !listener.rolls.empty(); }));
+    host.Step(2);
+    ASSERT_EQ(listener.rolls.size(), 1u);
+    auto* first = dice->GetGameObject().Find("FirstDie/Tumble/Body")->GetComponent<DiceCubeRenderer>();
+    auto* second = dice->GetGameObject().Find("SecondDie/Tumble/Body")->GetComponent<DiceCubeRenderer>();
+    EXPECT_EQ(first->FaceTowardsViewer(), listener.rolls[0].first);
+    EXPECT_EQ(second->FaceTowardsViewer(), listener.rolls[0].second);
+    EXPECT_EQ(first->ResolveTexture(Shader::PropertyToID("_MainTex"))->Name(),
+              second->ResolveTexture(Shader::PropertyToID("_MainTex"))->Name());
+    EXPECT_NE(first->ResolveTexture(Shader::PropertyToID("_MainTex")),
+              first->SharedMaterial()->GetTexture(Shader::PropertyToID("_MainTex")));
+    EXPECT_TRUE(host.App().GetRenderer().SaveScreenshot("dice_roll.png"));
+    std::printf("rolled %d and %d\n", listener.rolls[0].first, listener.rolls[0].second);
 }
 
 }  // namespace

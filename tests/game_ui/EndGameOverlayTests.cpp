@@ -22,14 +22,15 @@
 #include "save/records/MOXInGameStateData.h"
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SessionDataData.h"
+#include "support/BuildPaths.h"
 #include "support/FakeMatchServices.h"
+#include "support/LoadedRecord.h"
 #include "support/TestApp.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/MoneyEarnAnimation.h"
 #include "widgets/WidgetTemplates.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -79,17 +80,10 @@ private:
     std::string _failingId;
 };
 
-template <typename T>
-std::shared_ptr<T> Loaded() {
-    auto record = std::make_shared<T>();
-    record->IsLoaded = true;
-    return record;
-}
-
 class EndGame : public ::testing::Test {
 protected:
     explicit EndGame(bool withCoinFlight = true, std::optional<Engine::ApplicationOptions> options = std::nullopt)
-        : host(options ? *options : TestSupport::HeadlessOptions(folder.Path())) {
+        : host(options ? *options : TestSupport::HeadlessOptions()) {
         LocalizationManager::Configure({TestPaths::AssetDir(), nullptr, [](const char* name) -> const char* {
                                             return std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
                                         }});
@@ -157,15 +151,14 @@ protected:
     std::string Text(const std::string& path) { return host.Ui().ReadText(path); }
     bool Active(const std::string& path) { return host.Ui().Find(path) != nullptr; }
 
-    TestSupport::TempFolder folder;
     TestSupport::UIFrameworkHost host;
     std::shared_ptr<TestSupport::FakeAnalytics> analytics = std::make_shared<TestSupport::FakeAnalytics>();
     std::shared_ptr<RecordingStateMachine> machine = std::make_shared<RecordingStateMachine>();
     std::shared_ptr<TestSupport::FakeSceneTransitions> transitions =
         std::make_shared<TestSupport::FakeSceneTransitions>();
-    std::shared_ptr<ZAV::SaveSystem::SessionDataData> session = Loaded<ZAV::SaveSystem::SessionDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
-    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> opponentRecord = Loaded<ZAV::SaveSystem::MOXInGameStateData>();
+    std::shared_ptr<ZAV::SaveSystem::SessionDataData> session = TestSupport::Loaded<ZAV::SaveSystem::SessionDataData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
+    std::shared_ptr<ZAV::SaveSystem::MOXInGameStateData> opponentRecord = TestSupport::Loaded<ZAV::SaveSystem::MOXInGameStateData>();
     std::shared_ptr<ZAV::Runtime::Services::BalanceService> balance =
         std::make_shared<ZAV::Runtime::Services::BalanceService>(player, host.bus);
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =
@@ -357,8 +350,7 @@ class EndGameLook : public EndGame, public ::testing::WithParamInterface<Engine:
 protected:
     EndGameLook() : EndGame(true, Options()) {}
     static Engine::ApplicationOptions Options() {
-        static TestSupport::TempFolder data;
-        auto options = TestSupport::HeadlessOptions(data.Path(), Engine::RendererKind::Software);
+        auto options = TestSupport::HeadlessOptions(Engine::RendererKind::Software);
         options.width = static_cast<int>(GetParam().x);
         options.height = static_cast<int>(GetParam().y);
         return options;

@@ -28,6 +28,7 @@
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SaveRecordTools.h"
 #include "support/FakeUISystem.h"
+#include "support/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ protected:
     std::shared_ptr<EventBus> bus = std::make_shared<EventBus>();
     Publications published{*bus};
     std::shared_ptr<TestSupport::FakeUISystem> ui = std::make_shared<TestSupport::FakeUISystem>();
-    std::shared_ptr<TableTest::RecordingAudio> audio = std::make_shared<TableTest::RecordingAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::shared_ptr<AudioConfigSO> audioConfig = std::make_shared<AudioConfigSO>();
     std::shared_ptr<EconomyConfigSO> economy = std::make_shared<EconomyConfigSO>();
     std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player;

@@ -1,6 +1,6 @@
 #pragma once
-// The UI framework host with the table's templates, for the overlays that open and coach a match: a
-// player record in memory and the scene's dice from their template.
+// The UI framework host with the table's templates, for the overlays that open and coach a match: the
+// scene's dice from their template.
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -8,36 +8,19 @@
 #include "game_ui/TableTemplates.h"
 #include "game_ui/dice/DiceController.h"
 #include "game_ui/dice/DiceTemplate.h"
-#include "save/records/IMOXPlayerDataData.h"
+#include "save/records/MOXPlayerDataData.h"
+#include "support/LoadedRecord.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <memory>
 #include <string>
 
 namespace MatchOverlayTest {
 
-using ZAV::SaveSystem::SaveIntList;
 using ZAV::SaveSystem::SaveString;
 
-class MemoryPlayer : public ZAV::SaveSystem::IMOXPlayerDataData {
-public:
-#define ZAV_MEMORY_FIELD(kind, key, name, type, def) \
-    type Get##name() const override {                \
-        return _##name;                              \
-    }                                                \
-    void Set##name(type value) override {            \
-        _##name = std::move(value);                  \
-    }                                                \
-    type _##name = def;
-    ZAV_MOX_PLAYER_DATA_FIELDS(ZAV_MEMORY_FIELD)
-#undef ZAV_MEMORY_FIELD
-};
-
-inline std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
-    return Engine::Sprite::FromSvgText(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
-}
+using TestSupport::Square;
 
 // The UI system as a service the overlays do not own.
 inline std::shared_ptr<ZAV::Runtime::Services::IUISystem> Borrowed(TestSupport::UIFrameworkHost& host) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "game_ui/DiceTray.h"
 #include "game_ui/MOXTile.h"
 #include "game_ui/MOXTileText.h"
 #include "game_ui/MatchOverlayHost.h"
@@ -21,32 +22,23 @@
 #include "game_ui/dice/DiceTemplate.h"
 #include "game_ui/matchmake/MatchmakeOverlay.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
-#include "support/TestApp.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "support/AssetHost.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 namespace {
 
 using namespace Engine;
 using namespace ZAV::Runtime::Core;
 
-class MatchOverlayPictures : public ::testing::TestWithParam<std::pair<int, int>> {
+class MatchOverlayPictures : public ::testing::TestWithParam<std::pair<int, int>>, public TestSupport::AssetHost {
 protected:
-    MatchOverlayPictures() {
-        ApplicationOptions options = TestSupport::HeadlessOptions(folder.Path(), RendererKind::Software);
-        options.width = GetParam().first;
-        options.height = GetParam().second;
-        app = std::make_unique<Application>(options);
-        runtime = std::make_unique<EngineRuntime>(*app);
-        loader = std::make_unique<AssetLoader>(*app, templates, &runtime->Scenes());
-        auto init = loader->InitializeAsync();
-        Wait([&] { return init.IsDone(); });
+    MatchOverlayPictures() : AssetHost(Options()) {
+        Initialize();
         for (const auto& key : TableTemplateArtKeys()) sprites[key] = Load<Sprite>(key);
         hand = Load<AnimatorController>("animation/tutorial/HandAnimator");
         RegisterTableTemplates(
@@ -62,34 +54,13 @@ protected:
                 Load<Sprite>("art/avatars/avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)));
         avatars->SetLibrary(avatarList);
 
-        root = GameObject::Create("Canvas");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        root->AddComponent<CanvasScaler>();
-        auto* felt = GameObject::Create("Felt", root);
-        auto* feltRect = felt->AddComponent<RectTransform>();
-        feltRect->SetAnchorMin({0, 0});
-        feltRect->SetAnchorMax({1, 1});
-        feltRect->SetSizeDelta({0, 0});
-        felt->AddComponent<Image>()->SetSprite(Load<Sprite>("art/ui/felt"));
+        root = FeltCanvas("Canvas");
     }
-    ~MatchOverlayPictures() override {
-        loader.reset();
-        runtime.reset();
-        app.reset();
-    }
-    void Wait(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            app->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-    template <typename T>
-    std::shared_ptr<T> Load(const std::string& key) {
-        auto handle = loader->LoadAssetAsync<T>(key);
-        Wait([&] { return handle.IsDone(); });
-        EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded) << key << ": " << handle.Error();
-        return handle.Result();
+    static ApplicationOptions Options() {
+        ApplicationOptions options = TestSupport::HeadlessOptions(RendererKind::Software);
+        options.width = GetParam().first;
+        options.height = GetParam().second;
+        return options;
     }
     GameObject* Place(const std::string& key, GameObject* parent) {
         auto made = loader->LoadAssetAsync<Template>(key);
@@ -100,16 +71,12 @@ protected:
         return what + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second) + ".png";
     }
 
-    TestSupport::TempFolder folder;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<EngineRuntime> runtime;
-    TemplateRegistry templates;
-    std::unique_ptr<AssetLoader> loader;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::shared_ptr<const AnimatorController> hand;
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =
         std::make_shared<ZAV::Runtime::Services::ProfileAvatarService>();
-    std::shared_ptr<MatchOverlayTest::MemoryPlayer> player = std::make_shared<MatchOverlayTest::MemoryPlayer>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     GameObject* root = nullptr;
 };
 
@@ -127,7 +94,7 @@ TEST_P(MatchOverlayPictures, MatchmakingPresentsTheOpponentAndRollsForTheOrder) 
         rect->SetAnchorMax({0.5f, 1.f});
         rect->SetAnchoredPosition({0, DiceTrayY});
     }
-    player->_PlayerName = MatchOverlayTest::SaveString{"Robin"};
+    player->PlayerName = MatchOverlayTest::SaveString{"Robin"};
     overlay->SetServices(avatars, player, nullptr, dice);
     overlay->InitializeAsync("matchmake").Forget();
     overlay->ShowAsync(false).Forget();
@@ -135,11 +102,11 @@ TEST_P(MatchOverlayPictures, MatchmakingPresentsTheOpponentAndRollsForTheOrder) 
     overlay->ConfigureForcedOrderRoll(6, 4);
     auto run = overlay->RunMatchmakeSequenceAsync("Marlow", 6, {});
     Wait([&] { return overlay->StatusText().rfind("You will play", 0) == 0; });
-    app->StepSeconds(0.3);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Name("matchmake_opponent")));
+    App().StepSeconds(0.3);
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Name("matchmake_opponent")));
     Wait([&] { return overlay->StatusText() == "You go first."; });
-    app->StepSeconds(0.2);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Name("matchmake_order")));
+    App().StepSeconds(0.2);
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Name("matchmake_order")));
     EXPECT_EQ(overlay->ResultFirstPlayerIndex(), 0);
 }
 
@@ -180,7 +147,7 @@ TEST_P(MatchOverlayPictures, ACoachMarkStepLightsATileAndPointsAtIt) {
     overlay->SetHighlightTarget(Target::PostRoll, tiles[8]);
     overlay->InitializeAsync("tutorial-overlay").Forget();
     overlay->ShowAsync(false).Forget();
-    app->StepFrames(2);
+    App().StepFrames(2);
     auto run = overlay->RunSequenceAsync();
     auto* coach = overlay->GetTransform()
                       .Find("Coach")
@@ -190,15 +157,15 @@ TEST_P(MatchOverlayPictures, ACoachMarkStepLightsATileAndPointsAtIt) {
     while (overlay->ShownStep() != 0 && overlay->ShownStep() < 5) {
         const int step = overlay->ShownStep();
         if (step == 2) {
-            app->StepSeconds(0.5);
-            EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Name("coach_mark_board")));
+            App().StepSeconds(0.5);
+            EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Name("coach_mark_board")));
         }
         coach->ButtonClick();
         Wait([&] { return overlay->ShownStep() != step && overlay->ShownStep() != 0; });
     }
     ASSERT_EQ(overlay->ShownStep(), 5);
-    app->StepSeconds(0.6);  // the popup's pop-in and a press of the hand
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Name("coach_mark_tile")));
+    App().StepSeconds(0.6);  // the popup's pop-in and a press of the hand
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Name("coach_mark_tile")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MatchOverlayPictures, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),

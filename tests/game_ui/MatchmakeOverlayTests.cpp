@@ -7,8 +7,8 @@
 #include "game_ui/MatchOverlayHost.h"
 #include "game_ui/MatchOverlayTemplates.h"
 #include "game_ui/matchmake/MatchmakeOverlay.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/ProfileWidget.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ protected:
         RegisterTableTemplates(*host.templates, nullptr);
         host.Initialize();
         host.Step();
-        player->_PlayerName = MatchOverlayTest::SaveString{"Robin"};
+        player->PlayerName = MatchOverlayTest::SaveString{"Robin"};
         dice = MatchOverlayTest::MakeDice(host.bus);
         dice->SetRandom(&random);
     }
@@ -82,7 +82,8 @@ protected:
     TestSupport::UIFrameworkHost host;
     std::shared_ptr<ZAV::Runtime::Services::ProfileAvatarService> avatars =
         std::make_shared<ZAV::Runtime::Services::ProfileAvatarService>();
-    std::shared_ptr<MatchOverlayTest::MemoryPlayer> player = std::make_shared<MatchOverlayTest::MemoryPlayer>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     ZAV::Runtime::GameUI::DiceController* dice = nullptr;
     Engine::Random random{7};
     MatchmakeOverlay* overlay = nullptr;

@@ -7,6 +7,7 @@
 #include "game_ui/InGameProfileWidget.h"
 #include "game_ui/MOXFlyingScore.h"
 #include "game_ui/TableHost.h"
+#include "support/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
     Engine::Transform& Body() { return *score->GetTransform().GetChild(0); }
 
     TableHost host;
-    std::shared_ptr<TableTest::RecordingAudio> audio = std::make_shared<TableTest::RecordingAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::shared_ptr<AudioConfigSO> config = std::make_shared<AudioConfigSO>();
     Engine::GameObject* canvas = nullptr;
     MOXFlyingScore* score = nullptr;

@@ -22,51 +22,27 @@
 #include "game_ui/TableTemplates.h"
 #include "menus/MenuTemplates.h"
 #include "menus/ShopTemplates.h"
-#include "support/TestApp.h"
-#include "ui/ProfileAvatarService.h"
+#include "support/AssetHost.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/WidgetTemplates.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 namespace {
 
 using namespace Engine;
 using namespace ZAV::Runtime::Core;
 
-class TablePieces : public ::testing::Test {
+class TablePieces : public ::testing::Test, public TestSupport::AssetHost {
 protected:
-    TablePieces() {
-        ApplicationOptions options = TestSupport::HeadlessOptions(folder.Path(), RendererKind::Software);
+    TablePieces() : AssetHost(Options()) { Initialize(); }
+    static ApplicationOptions Options() {
+        ApplicationOptions options = TestSupport::HeadlessOptions(RendererKind::Software);
         options.width = 540;
         options.height = 960;
-        app = std::make_unique<Application>(options);
-        runtime = std::make_unique<EngineRuntime>(*app);
-        loader = std::make_unique<AssetLoader>(*app, templates, &runtime->Scenes());
-        auto init = loader->InitializeAsync();
-        Wait([&] { return init.IsDone(); });
-    }
-    ~TablePieces() override {
-        loader.reset();
-        runtime.reset();
-        app.reset();
-    }
-    void Wait(const std::function<bool()>& done) {
-        // Loads run on the pool: give them wall time too, on a loaded machine.
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            app->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-    template <typename T>
-    std::shared_ptr<T> Load(const std::string& key) {
-        auto handle = loader->LoadAssetAsync<T>(key);
-        Wait([&] { return handle.IsDone(); });
-        EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded) << key << ": " << handle.Error();
-        return handle.Result();
+        return options;
     }
     void RegisterWithArt() {
         for (const auto& key : TableTemplateArtKeys()) sprites[key] = Load<Sprite>(key);
@@ -83,18 +59,13 @@ protected:
         RegisterWidgetTemplates(templates, lookup);
         RegisterEndGameTemplates(templates, lookup);
         // The menus' templates share the catalogue's ui/ keys, so every entry there has its builder.
-        ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app->AssetFolder());
+        ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, App().AssetFolder());
         ZAV::Runtime::Core::UI::RegisterShopTemplates(templates, [this](const std::string& key) {
             auto it = sprites.find(key);
             return it == sprites.end() ? nullptr : it->second;
         });
     }
 
-    TestSupport::TempFolder folder;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<EngineRuntime> runtime;
-    TemplateRegistry templates;
-    std::unique_ptr<AssetLoader> loader;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
 };
 
@@ -114,16 +85,7 @@ TEST_F(TablePieces, EveryTemplateEntryBuildsAndTheBoardIsDrawn) {
     }
     EXPECT_GE(built, 9);
 
-    auto* root = GameObject::Create("Table");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasScaler>();
-    auto* felt = GameObject::Create("Felt", root);
-    auto* feltRect = felt->AddComponent<RectTransform>();
-    feltRect->SetAnchorMin({0, 0});
-    feltRect->SetAnchorMax({1, 1});
-    feltRect->SetSizeDelta({0, 0});
-    felt->AddComponent<Image>()->SetSprite(Load<Sprite>("art/ui/felt"));
+    auto* root = FeltCanvas("Table");
 
     auto place = [&](const char* key, GameObject* parent, Vector2 anchor, Vector2 position) {
         GameObject* object = templates.Find(key)->Instantiate(parent);
@@ -188,12 +150,12 @@ TEST_F(TablePieces, EveryTemplateEntryBuildsAndTheBoardIsDrawn) {
     player->SetName("You");
     player->UpdateTotalScore(31);
 
-    app->StepFrames(2);
+    App().StepFrames(2);
     for (int shut : {2, 5, 8}) {
         tiles[static_cast<size_t>(shut)]->SetState(false);
         numbers[static_cast<size_t>(shut)]->SetState(false);
     }
-    app->StepSeconds(0.5);
+    App().StepSeconds(0.5);
     for (int hinted : {0, 6}) {
         tiles[static_cast<size_t>(hinted)]->PlayHintAnimation();
         numbers[static_cast<size_t>(hinted)]->PlayHintAnimation();
@@ -201,10 +163,10 @@ TEST_F(TablePieces, EveryTemplateEntryBuildsAndTheBoardIsDrawn) {
     tiles[10]->PlayInvalidClickAnimation(1);
     numbers[10]->PlayInvalidClickAnimation(1);
     auto flight = player->AnimateTileScoresAsync({tiles[3]->GetVisualCenterWorldPosition()}, {4}, 4);
-    app->StepSeconds(0.08);  // the refusal's red and the flying value's pop
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot("table_pieces_refusal.png"));
-    app->StepSeconds(0.22);  // the hint's green
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot("table_pieces.png"));
+    App().StepSeconds(0.08);  // the refusal's red and the flying value's pop
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot("table_pieces_refusal.png"));
+    App().StepSeconds(0.22);  // the hint's green
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot("table_pieces.png"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ using namespace ZAV::Runtime::Core;
 using Engine::Ease;
 using Engine::EvaluateEase;
 using TableTest::TableHost;
+using TestSupport::Square;
 
 constexpr float COLOUR_TOLERANCE = 1.5f / 255.f;
 
@@ -26,11 +27,6 @@ void ExpectColour(Engine::Color actual, Rgba expected, const std::string& where)
     EXPECT_NEAR(got.r, expected.r, COLOUR_TOLERANCE) << where;
     EXPECT_NEAR(got.g, expected.g, COLOUR_TOLERANCE) << where;
     EXPECT_NEAR(got.b, expected.b, COLOUR_TOLERANCE) << where;
-}
-
-std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
-    return Engine::Sprite::FromSvgText(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
 }
 
 class TileViews : public ::testing::Test {

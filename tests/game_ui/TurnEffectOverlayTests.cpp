@@ -9,6 +9,7 @@
 #include "game_ui/MOXScoreCommitAnimation.h"
 #include "game_ui/TableHost.h"
 #include "game_ui/TableTemplates.h"
+#include "support/RecordingAudio.h"
 #include "support/UIFrameworkHost.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
     }
 
     TestSupport::UIFrameworkHost host;
-    std::shared_ptr<TableTest::RecordingAudio> audio = std::make_shared<TableTest::RecordingAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::shared_ptr<AudioConfigSO> audioConfig = std::make_shared<AudioConfigSO>();
 };
 
@@ -194,6 +195,24 @@ TEST_F(TurnEffects, ScoreCommitNewShowOrHideReleasesTheEarlierAwaiter) {
     TestSupport::Await(host, hidden);
     EXPECT_TRUE(second.IsCompleted());
     EXPECT_FLOAT_EQ(Scale(overlay), 1.f) << "back to its base scale";
+}
+
+// The match awaits these shows: an effect that goes away mid-show must still let its caller go on.
+TEST_F(TurnEffects, AnEffectSwitchedOffOrDestroyedMidShowStillEndsItsShow) {
+    MOXBustedAnimation* busted = nullptr;
+    auto stamped = Show("busted-anim-overlay", busted);
+    host.StepSeconds(0.1);
+    busted->GetGameObject().SetActive(false);
+    EXPECT_TRUE(stamped.IsCompleted());
+
+    MOXScoreCommitAnimation* sign = nullptr;
+    auto first = Show("score-commit-overlay", sign);
+    host.StepSeconds(0.1);
+    auto shown = sign->ShowAsync();
+    host.StepSeconds(0.1);
+    Engine::GameObject::DestroyImmediate(&sign->GetGameObject());
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_TRUE(shown.IsCompleted());
 }
 
 }  // namespace

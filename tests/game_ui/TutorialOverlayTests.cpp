@@ -16,7 +16,7 @@
 #include "game_ui/TableHost.h"
 #include "game_ui/tutorial/Tutorial.h"
 #include "game_ui/tutorial/TutorialOverlay.h"
-#include "ui/BaseScreen.h"
+#include "ui/elements/BaseScreen.h"
 #include "widgets/TemplateKit.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,8 @@ protected:
 
     TestSupport::UIFrameworkHost host;
     TutorialEvents events;
-    std::shared_ptr<MatchOverlayTest::MemoryPlayer> player = std::make_shared<MatchOverlayTest::MemoryPlayer>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player =
+        TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     std::map<Target, Engine::RectTransform*> targets;
     TutorialOverlay* overlay = nullptr;
     Coach* coach = nullptr;

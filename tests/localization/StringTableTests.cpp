@@ -5,9 +5,9 @@
 #include "config/ConfigReader.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizationTestHost.h"
-#include "support/SceneHost.h"
-#include "ui/TabButton.h"
 #include "support/BuildPaths.h"
+#include "support/SceneHost.h"
+#include "ui/tabs/TabButton.h"
 
 #include <gtest/gtest.h>
 

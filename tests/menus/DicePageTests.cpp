@@ -12,7 +12,7 @@
 #include "save/records/MOXPlayerDataData.h"
 #include "save/records/SaveRecordTools.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <gtest/gtest.h>
 

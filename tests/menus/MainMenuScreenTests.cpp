@@ -10,8 +10,8 @@
 #include "menus/overlays/LeaderboardInfoOverlay.h"
 #include "menus/overlays/TitleOverlay.h"
 #include "menus/screens/MainMenuScreen.h"
-#include "ui/TabNavigationController.h"
 #include "support/BuildPaths.h"
+#include "ui/tabs/TabNavigationController.h"
 
 #include <gtest/gtest.h>
 

@@ -14,29 +14,18 @@
 #include "menus/MenuTemplates.h"
 #include "save/records/MOXAppSettingsData.h"
 #include "save/records/MOXPlayerDataData.h"
+#include "support/BuildPaths.h"
 #include "support/FakeSaveSystem.h"
+#include "support/RecordingAudio.h"
 #include "support/RecordingHaptics.h"
 #include "support/UIFrameworkHost.h"
-#include "ui/ProfileAvatarService.h"
-#include "support/BuildPaths.h"
+#include "ui/system/ProfileAvatarService.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace MenuTest {
-
-class RecordingAudio : public ZAV::Runtime::Services::IAudioManager {
-public:
-    void PlayMusic(const std::string& clip) override { calls.push_back("music " + clip); }
-    void PlayAmbient(const std::string& clip) override { calls.push_back("ambient " + clip); }
-    void PlaySFX(const std::string& clip) override { calls.push_back("sfx " + clip); }
-    void ToggleMusic(bool on) override { calls.push_back(std::string("music switch ") + (on ? "on" : "off")); }
-    void ToggleSFX(bool on) override { calls.push_back(std::string("sound switch ") + (on ? "on" : "off")); }
-    void PlayStoppableSFX(const std::string& clip, bool) override { calls.push_back("stoppable " + clip); }
-    void StopStoppableSFX() override {}
-    std::vector<std::string> calls;
-};
 
 inline std::shared_ptr<Engine::Sprite> Avatar(const std::string& name) {
     return Engine::Sprite::FromSvgText(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)", name);
@@ -95,7 +84,7 @@ public:
         return out;
     }
 
-    std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::shared_ptr<ZAV::Runtime::Core::AudioConfigSO> audioConfig =
         std::make_shared<ZAV::Runtime::Core::AudioConfigSO>();
     std::shared_ptr<TestSupport::FakeSaveSystem> save = std::make_shared<TestSupport::FakeSaveSystem>();

@@ -30,32 +30,24 @@
 #include "save/records/ShopData.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
 #include "services/purchasing/Purchaser.h"
-#include "support/TestApp.h"
+#include "support/AssetHost.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 namespace {
 
 using namespace Engine;
 using namespace ZAV::Runtime::Core;
 
-class ShopPictures : public ::testing::TestWithParam<Vector2> {
+class ShopPictures : public ::testing::TestWithParam<Vector2>, public TestSupport::AssetHost {
 protected:
-    ShopPictures() {
-        ApplicationOptions options = TestSupport::HeadlessOptions(folder.Path(), RendererKind::Software);
-        options.width = static_cast<int>(GetParam().x);
-        options.height = static_cast<int>(GetParam().y);
-        app = std::make_unique<Application>(options);
-        runtime = std::make_unique<EngineRuntime>(*app);
-        loader = std::make_unique<AssetLoader>(*app, templates, &runtime->Scenes());
-        auto init = loader->InitializeAsync();
-        Wait([&] { return init.IsDone(); });
-        const auto config = std::filesystem::path(app->AssetFolder()) / "config";
+    ShopPictures() : AssetHost(Options()) {
+        Initialize();
+        const auto config = std::filesystem::path(App().AssetFolder()) / "config";
         UI::RegisterShopTemplates(
             templates, [this](const std::string& key) { return Sprite(key); },
             {std::make_shared<UI::Shop::ShopConfigSO>(UI::Shop::ShopConfigSO::Load(config / "ShopCatalog.json")),
@@ -77,16 +69,11 @@ protected:
         rect->SetSizeDelta({0, 0});
         felt->AddComponent<Image>()->SetSprite(Sprite("art/ui/felt"));
     }
-    ~ShopPictures() override {
-        loader.reset();
-        runtime.reset();
-        app.reset();
-    }
-    void Wait(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            app->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+    static ApplicationOptions Options() {
+        ApplicationOptions options = TestSupport::HeadlessOptions(RendererKind::Software);
+        options.width = static_cast<int>(GetParam().x);
+        options.height = static_cast<int>(GetParam().y);
+        return options;
     }
     std::shared_ptr<Engine::Sprite> Sprite(const std::string& key) {
         auto& slot = sprites[key];
@@ -103,11 +90,11 @@ protected:
     // The local store of the shipped settings, connected and with its products fetched.
     std::shared_ptr<ZAV::ThirdParty::Purchaser> ReadyPurchaser() {
         auto config = std::make_shared<ZAV::ThirdParty::InAppPurchaseConfig>(ZAV::ThirdParty::InAppPurchaseConfig::Load(
-            std::filesystem::path(app->AssetFolder()) / "config" / "InAppPurchaseConfig.json"));
+            std::filesystem::path(App().AssetFolder()) / "config" / "InAppPurchaseConfig.json"));
         auto purchaser = std::make_shared<ZAV::ThirdParty::Purchaser>(
-            config, nullptr, Engine::LocalStore::Open(folder.Path(), app->AssetFolder()));
+            config, nullptr, Engine::LocalStore::Open(App().DataFolder(), App().AssetFolder()));
         purchaser->Initialize();
-        app->StepSeconds(2.0);
+        App().StepSeconds(2.0);
         purchasers.push_back(purchaser);
         return purchaser;
     }
@@ -116,11 +103,6 @@ protected:
         return templates.Find(key)->Instantiate(root)->GetComponent<T>();
     }
 
-    TestSupport::TempFolder folder;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<EngineRuntime> runtime;
-    TemplateRegistry templates;
-    std::unique_ptr<AssetLoader> loader;
     std::map<std::string, std::shared_ptr<Engine::Sprite>> sprites;
     GameObject* root = nullptr;
     std::vector<std::shared_ptr<ZAV::ThirdParty::Purchaser>> purchasers;
@@ -136,16 +118,16 @@ TEST_P(ShopPictures, DicePage) {
     auto balance = std::make_shared<ZAV::Runtime::Services::BalanceService>(player, bus);
     auto dice = std::make_shared<ZAV::Runtime::Services::DiceService>(player, balance, bus);
     dice->SetLibrary(std::make_shared<DiceLibrarySO>(
-        DiceLibrarySO::Load(std::filesystem::path(app->AssetFolder()) / "config" / "DiceLibrarySO.json")));
+        DiceLibrarySO::Load(std::filesystem::path(App().AssetFolder()) / "config" / "DiceLibrarySO.json")));
     for (const auto& entry : dice->AllDice()) Sprite(entry.MenuImage);
 
     auto* page = Place<UI::Screens::DiceContentViewScreen>(UI::ShopTemplateKeys::DicePage);
     page->SetServices(dice, balance, bus, nullptr);
     auto shown = page->ShowAsync(false);
     Wait([&] { return shown.IsCompleted(); });
-    app->StepFrames(3);
+    App().StepFrames(3);
     EXPECT_EQ(page->Cells().size(), 8u);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("dice_page")));
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Picture("dice_page")));
 }
 
 TEST_P(ShopPictures, InsufficientFundsPopup) {
@@ -154,8 +136,8 @@ TEST_P(ShopPictures, InsufficientFundsPopup) {
     Wait([&] { return init.IsCompleted(); });
     auto shown = popup->ShowAsync(false);
     Wait([&] { return shown.IsCompleted(); });
-    app->StepSeconds(0.5);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("insufficient_funds")));
+    App().StepSeconds(0.5);
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Picture("insufficient_funds")));
 }
 
 // The shop with the welcome gold claimed and the daily gift cooling down, or with both ready.
@@ -188,8 +170,8 @@ TEST_P(ShopPictures, ShopPage) {
         BuildShop(page, claimed, balance, purchaser);
         auto shown = page->ShowAsync(false);
         Wait([&] { return shown.IsCompleted(); });
-        app->StepFrames(3);
-        EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture(claimed ? "shop_page_cooldown" : "shop_page_ready")));
+        App().StepFrames(3);
+        EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Picture(claimed ? "shop_page_cooldown" : "shop_page_ready")));
         GameObject::DestroyImmediate(&page->GetGameObject());
     }
 }
@@ -207,8 +189,8 @@ TEST_P(ShopPictures, ShopOverlayAndItsMessage) {
     EXPECT_EQ(page->Id(), "shop-content");
     auto shown = overlay->ShowAsync(false);
     Wait([&] { return shown.IsCompleted(); });
-    app->StepSeconds(0.5);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("shop_overlay")));
+    App().StepSeconds(0.5);
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Picture("shop_overlay")));
 
     auto* info = Place<UI::Displays::Overlays::ShopInfoOverlay>(UI::ShopTemplateKeys::ShopInfoOverlay);
     auto infoInit = info->InitializeAsync("shop-info-overlay");
@@ -216,8 +198,8 @@ TEST_P(ShopPictures, ShopOverlayAndItsMessage) {
     info->SetDescription("No internet connection. Please check your connection and try again.");
     auto infoShown = info->ShowAsync(false);
     Wait([&] { return infoShown.IsCompleted(); });
-    app->StepSeconds(0.5);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("shop_message")));
+    App().StepSeconds(0.5);
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Picture("shop_message")));
 }
 
 TEST_P(ShopPictures, CheckoutDialog) {
@@ -227,8 +209,8 @@ TEST_P(ShopPictures, CheckoutDialog) {
     popup->Ask("1,000 Gold", "$0.99", {});
     auto shown = popup->ShowAsync(false);
     Wait([&] { return shown.IsCompleted(); });
-    app->StepSeconds(0.5);
-    EXPECT_TRUE(app->GetRenderer().SaveScreenshot(Picture("checkout")));
+    App().StepSeconds(0.5);
+    EXPECT_TRUE(App().GetRenderer().SaveScreenshot(Picture("checkout")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopPictures, ::testing::Values(Vector2{540, 960}, Vector2{1080, 1920}));

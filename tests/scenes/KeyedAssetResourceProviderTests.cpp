@@ -118,7 +118,7 @@ TEST(ProviderStartTest, MissingRuntimeDataFailsEveryLoadAndLogsOnce) {
 
 TEST(ProviderStartTest, StoredRuntimePathIsRememberedAndOnlyTrustedInsideTheGameFolders) {
     TestSupport::AssetSandbox sandbox("[]");
-    auto& prefs = sandbox.app->GetPreferences();
+    auto& prefs = sandbox.App().GetPreferences();
     KeyedAssetResourceProvider provider(std::make_shared<ResourceRegistry>());
     std::string expected;
     ASSERT_TRUE(provider.RuntimeDataExists(expected));

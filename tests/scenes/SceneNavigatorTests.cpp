@@ -193,76 +193,62 @@ TEST_F(NavigatorTest, UnloadThatTheEngineRefusesReturnsToIdle) {
     EXPECT_EQ(nav.CurrentScene(), ESceneId::MAIN_MENU) << "a refused unload must not block later loads";
 }
 
+// A sandbox whose catalogue knows the menu scene by key, at the loading scene, with a navigator that keys
+// the in-game scene to an address the catalogue does not know, and its scene events in order.
+class KeyedSceneLoadTest : public ::testing::Test {
+protected:
+    // Steps until the navigator has finished loading, at most 500 frames.
+    void Settle() {
+        sandbox.Wait([&] { return nav.CurrentState() != ESceneState::Loading; }, 500, std::chrono::milliseconds(1));
+    }
+    // The scenes are set up before the navigator, which maps the build list when it is made.
+    static Engine::SceneManager& AtTheLoadingScene(Engine::SceneManager& scenes) {
+        scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
+        scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
+        scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
+        scenes.LoadSceneImmediate(0);
+        return scenes;
+    }
+
+    TestSupport::AssetSandbox sandbox{R"([
+        {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])"};
+    Engine::LogCapture log;
+    Engine::SceneManager& scenes = AtTheLoadingScene(sandbox.Scenes());
+    SceneNavigator nav{KeyedSceneConfig::FromJson(
+        nlohmann::json::parse(R"({"_entries": [{"SceneId": 2, "AddressOverride": "scenes/missing"}]})"))};
+    std::vector<std::string> events;
+    Engine::Subscription loaded = nav.SceneLoaded().Subscribe(
+        [this](ESceneId id) { events.push_back(std::string("loaded ") + SceneNameHelper::Name(id)); });
+    Engine::Subscription unloaded = nav.SceneUnloaded().Subscribe(
+        [this](ESceneId id) { events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id)); });
+};
+
 // Scenes outside the build list load through the asset facility by their default path or authored key;
 // a key the catalogue does not know leaves the navigator Idle instead of reporting the scene entered.
-TEST(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
-    TestSupport::AssetSandbox sandbox(R"([
-        {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])");
-    Engine::LogCapture log;
-    auto& scenes = *sandbox.scenes;
-    scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
-    scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
-    scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
-    scenes.LoadSceneImmediate(0);
-    auto config = KeyedSceneConfig::FromJson(
-        nlohmann::json::parse(R"({"_entries": [{"SceneId": 2, "AddressOverride": "scenes/missing"}]})"));
-    SceneNavigator nav(config);
+TEST_F(KeyedSceneLoadTest, LoadsThroughTheFacilityAndReportsFailureAsFailure) {
     EXPECT_EQ(nav.SceneMap().at(ESceneId::IN_GAME).LoadKey, "scenes/missing");
-    std::vector<std::string> events;
-    auto loaded = nav.SceneLoaded().Subscribe(
-        [&](ESceneId id) { events.push_back(std::string("loaded ") + SceneNameHelper::Name(id)); });
-    auto unloaded = nav.SceneUnloaded().Subscribe(
-        [&](ESceneId id) { events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id)); });
 
     nav.LoadScene(ESceneId::MAIN_MENU);
-    for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
-        sandbox.app->StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Settle();
     EXPECT_EQ(events, (std::vector<std::string>{"unloaded LOADING", "loaded MAIN_MENU"}));
     EXPECT_EQ(scenes.GetActiveScene().Name(), "Menu");
 
     events.clear();
     nav.LoadScene(ESceneId::IN_GAME);
-    for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
-        sandbox.app->StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Settle();
     EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(nav.CurrentScene(), ESceneId::MAIN_MENU);
     EXPECT_TRUE(log.ContainsSubstring(LogKind::Error, "[SceneNavigator] Keyed scene load for 'IN_GAME' failed: "));
 }
 
-TEST(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsNothing) {
-    TestSupport::AssetSandbox sandbox(R"([
-        {"key": "Scenes/1_MainMenu_Scene.scene", "type": "scene", "scene": "Scenes/Menu.scene"}])");
-    Engine::LogCapture log;
-    auto& scenes = *sandbox.scenes;
-    scenes.RegisterScene("Scenes/0_Loading_Scene.scene", [](Engine::Scene) {});
-    scenes.RegisterScene("Scenes/Menu.scene", [](Engine::Scene) { Engine::GameObject::Create("MenuRoot"); });
-    scenes.SetBuildList({"Scenes/0_Loading_Scene.scene"});
-    scenes.LoadSceneImmediate(0);
-    auto config = KeyedSceneConfig::FromJson(
-        nlohmann::json::parse(R"({"_entries": [{"SceneId": 2, "AddressOverride": "scenes/missing"}]})"));
-    SceneNavigator nav(config);
-    std::vector<std::string> events;
-    auto loaded = nav.SceneLoaded().Subscribe(
-        [&](ESceneId id) { events.push_back(std::string("loaded ") + SceneNameHelper::Name(id)); });
-    auto unloaded = nav.SceneUnloaded().Subscribe(
-        [&](ESceneId id) { events.push_back(std::string("unloaded ") + SceneNameHelper::Name(id)); });
-    auto settle = [&] {
-        for (int i = 0; i < 500 && nav.CurrentState() == ESceneState::Loading; ++i) {
-            sandbox.app->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
+TEST_F(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsNothing) {
 
     bool called = false;
     nav.LoadSceneDeferred(ESceneId::IN_GAME, [&] { called = true; });
-    sandbox.app->StepFrames(3);
+    sandbox.Step(3);
     nav.ActivatePendingScene();
-    settle();
+    Settle();
     EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
     EXPECT_TRUE(events.empty()) << events.front();
     EXPECT_FALSE(called);
@@ -270,13 +256,13 @@ TEST(KeyedSceneLoadTest, AFailedDeferredActivationOrAnUnloadOfAGoneSceneReportsN
 
     // The menu comes by key, then the loading scene replaces it: an unload of the menu has nothing to unload.
     nav.LoadScene(ESceneId::MAIN_MENU);
-    settle();
+    Settle();
     ASSERT_EQ(events, (std::vector<std::string>{"unloaded LOADING", "loaded MAIN_MENU"}));
     nav.LoadScene(ESceneId::LOADING);
-    settle();
+    Settle();
     events.clear();
     nav.UnloadScene(ESceneId::MAIN_MENU);
-    settle();
+    Settle();
     EXPECT_EQ(nav.CurrentState(), ESceneState::Idle);
     EXPECT_TRUE(events.empty()) << events.front();
 }

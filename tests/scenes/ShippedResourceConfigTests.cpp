@@ -12,7 +12,7 @@
 #include "scenes/ResourceLifecycleService.h"
 #include "scenes/ResourceManager.h"
 #include "support/FakeNavigator.h"
-#include "support/TestApp.h"
+#include "support/AssetHost.h"
 #include "widgets/WidgetTemplates.h"
 #include "support/BuildPaths.h"
 
@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 using namespace ZAV::Runtime::Services;
 namespace fs = std::filesystem;
@@ -36,19 +35,16 @@ nlohmann::json ReadConfig(const char* name) {
 // The resource configuration the game ships with parses, and its global set loads through the real
 // catalogue without a single warning or error.
 TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
-    TestSupport::TempFolder data;
-    auto options = TestSupport::HeadlessOptions(data.Path());
+    auto options = TestSupport::HeadlessOptions();
     // The build tree's copy of the assets carries the fonts.
     options.assetFolder = fs::path(TestPaths::AssetDir());
-    Engine::Application app(options);
-    Engine::SceneManager scenes(app);
-    Engine::TemplateRegistry templates;
+    TestSupport::AssetHost host(options);
+    auto& templates = host.templates;
     // The shipped catalogue names the menus' screen templates, which the game registers at start.
-    ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, app.AssetFolder());
+    ZAV::Runtime::Core::UI::RegisterMenuTemplates(templates, host.App().AssetFolder());
     ZAV::Runtime::Core::RegisterWidgetTemplates(templates, nullptr);
     ZAV::Runtime::Core::RegisterEndGameTemplates(templates, nullptr);
     ZAV::Runtime::Core::UI::RegisterShopTemplates(templates, nullptr);
-    Engine::AssetLoader loader(app, templates, &scenes);
     Engine::LogCapture log;
 
     auto registry = ResourceRegistry::FromJson(ReadConfig("ResourceRegistry.json"));
@@ -61,11 +57,7 @@ TEST(ShippedResourceConfigTest, GlobalSetLoadsThroughTheCatalogue) {
     auto lifecycle = std::make_shared<ResourceLifecycleService>(manager, std::make_shared<TestSupport::FakeNavigator>(),
                                                                 global, sceneProfile);
     auto start = lifecycle->StartAsync({});
-    for (int i = 0; i < 1000 && !start.IsCompleted(); ++i) {
-        app.StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(start.IsCompleted());
+    ASSERT_TRUE(host.Wait([&] { return start.IsCompleted(); }, 1000, std::chrono::milliseconds(1)));
     start.GetResult();
     EXPECT_TRUE(lifecycle->AreGlobalResourcesLoaded());
     EXPECT_EQ(log.Count(Engine::LogKind::Error), 0u) << log.Messages(Engine::LogKind::Error).front();

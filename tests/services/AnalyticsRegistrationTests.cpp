@@ -99,8 +99,7 @@ TEST_F(AnalyticsRegistrationTest, OneInstanceBacksEachServiceAndItsInterfaceAndT
 // The bus events the UI system and the match raise, through the real handlers and services, into the
 // local outside service's files in the data folder.
 TEST(AnalyticsFlow, BusEventsAndNamedEventsEndUpInOrderInTheEventsFile) {
-    TestSupport::TempFolder folder;
-    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    TestSupport::TestApp app;
     app.StepFrames(1);
     Engine::LogCapture log;
     Engine::ContainerBuilder builder;
@@ -126,7 +125,7 @@ TEST(AnalyticsFlow, BusEventsAndNamedEventsEndUpInOrderInTheEventsFile) {
     bus->NotifyEarnVirtualCurrency("end_game_claim", "gold", 100);
     app.StepFrames(2);
 
-    Engine::CappedLineFile events(folder.Path() / Engine::LocalAnalyticsBackend::EVENTS_FILE, 1 << 20);
+    Engine::CappedLineFile events(app.DataFolder() / Engine::LocalAnalyticsBackend::EVENTS_FILE, 1 << 20);
     std::vector<std::string> names;
     std::vector<int64_t> ids;
     std::vector<nlohmann::json> lines;
@@ -146,9 +145,9 @@ TEST(AnalyticsFlow, BusEventsAndNamedEventsEndUpInOrderInTheEventsFile) {
     EXPECT_EQ(lines[7]["parameters"][2], nlohmann::json::parse(R"(["close_reason","x"])"));
 
     // The crash reports carry the installation id kept in the data folder.
-    auto id = Engine::ReadFileText(folder.Path() / Engine::LocalAnalyticsBackend::INSTANCE_ID_FILE);
+    auto id = Engine::ReadFileText(app.DataFolder() / Engine::LocalAnalyticsBackend::INSTANCE_ID_FILE);
     ASSERT_TRUE(id.has_value());
-    Engine::CappedLineFile crashes(folder.Path() / Engine::LocalCrashReporter::REPORT_FILE, 1 << 20);
+    Engine::CappedLineFile crashes(app.DataFolder() / Engine::LocalCrashReporter::REPORT_FILE, 1 << 20);
     EXPECT_THAT(crashes.ReadLines(),
                 ElementsAre(nlohmann::json{{"kind", "key"}, {"key", "user_pseudo_id"}, {"value", *id}}.dump()));
 }
@@ -159,8 +158,7 @@ namespace {
 
 // The dependency check answers from the frame loop; a scope disposed before then must not be touched.
 TEST(AnalyticsFlow, AScopeDisposedWhileTheCheckRunsIsLeftAlone) {
-    TestSupport::TempFolder folder;
-    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    TestSupport::TestApp app;
     app.StepFrames(1);
     Engine::LogCapture log;
     {
@@ -172,7 +170,7 @@ TEST(AnalyticsFlow, AScopeDisposedWhileTheCheckRunsIsLeftAlone) {
     }
     app.StepSeconds(1.0);
     EXPECT_FALSE(log.Contains(LogKind::Log, "Firebase ready"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / Engine::LocalAnalyticsBackend::EVENTS_FILE));
+    EXPECT_FALSE(std::filesystem::exists(app.DataFolder() / Engine::LocalAnalyticsBackend::EVENTS_FILE));
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ protected:
         throw std::out_of_range(name);
     }
 
-    TestSupport::TempFolder folder;
-    Engine::Application app{TestSupport::HeadlessOptions(folder.Path())};
+    TestSupport::TestApp app;
     std::shared_ptr<FakeInitializer> initializer = std::make_shared<FakeInitializer>();
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     std::shared_ptr<FirebaseAnalyticsService> analytics =

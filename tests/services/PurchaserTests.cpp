@@ -87,7 +87,7 @@ protected:
     // Makes the purchaser over a local store in the test's data folder, with the events recorded.
     void Make(Engine::LocalStoreSettings settings = Store(), std::vector<CheckoutDecision> script = {}) {
         checkout = std::make_shared<TestSupport::ScriptedCheckout>(std::move(script));
-        store = std::make_shared<LocalStore>(folder.Path(), std::move(settings), checkout);
+        store = std::make_shared<LocalStore>(app.DataFolder(), std::move(settings), checkout);
         reports = std::make_shared<RecordingReports>(sequence);
         purchaser = std::make_shared<Purchaser>(Config(), reports, store);
         subs.push_back(purchaser->PurchaseSuccess.Subscribe(
@@ -102,8 +102,7 @@ protected:
     }
 
     Engine::LogCapture log;
-    TestSupport::TempFolder folder;
-    Engine::Application app{TestSupport::HeadlessOptions(folder.Path())};
+    TestSupport::TestApp app;
     std::shared_ptr<TestSupport::ScriptedCheckout> checkout;
     std::shared_ptr<LocalStore> store;
     std::vector<std::string> sequence;
@@ -164,7 +163,7 @@ TEST_F(PurchaserTest, ABoughtProductIsGrantedThenReportedThenConfirmed) {
 
 TEST_F(PurchaserTest, OrdersLeftPendingByAnEarlierRunAreGrantedAndConfirmedAtStart) {
     // gold_old is no longer in the configuration: still granted, named by its id, with a warning.
-    WritePendingOrders(folder.Path(), R"({"version":1,"orders":[
+    WritePendingOrders(app.DataFolder(), R"({"version":1,"orders":[
         {"id":"local-a","cart":[{"product":"gold_small","quantity":1}]},
         {"id":"local-b","cart":[{"product":"gold_old","quantity":1}]}]})");
     Make();
@@ -193,7 +192,7 @@ TEST_F(PurchaserTest, TheRewardOwnerDecidesWhetherAnOrderIsReportedAndConfirmed)
         SCOPED_TRACE(static_cast<int>(c.answer));
         sequence.clear();
         subs.clear();
-        WritePendingOrders(folder.Path(),
+        WritePendingOrders(app.DataFolder(),
                            R"({"version":1,"orders":[{"id":"local-a","cart":[{"product":"gold_small"}]}]})");
         Make();
         auto fulfiller = std::make_shared<ScriptedFulfiller>();

@@ -9,5 +9,6 @@ const char* SourceDir();   // the checkout's root
 const char* Executable();  // the game
 const char* SoundSynth();  // the build-time sound synthesiser
 const char* AssetDir();    // the build's copy of the assets, with the fonts and synthesised clips
+const char* ProgramDir();  // the tests' own programs (tests/<folder>/programs/X.cpp -> X)
 
 }  // namespace TestPaths

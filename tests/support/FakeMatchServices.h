@@ -1,6 +1,6 @@
 #pragma once
-// Recording stand-ins for the services the In-Game state calls: analytics, scene navigation and
-// transitions, the saved-match repository and the application pause handler.
+// Recording stand-ins for the services the In-Game state calls: analytics, scene transitions, the
+// saved-match repository and the application pause handler (scene navigation: FakeNavigator).
 
 #include "core/match/MOXGameModel.h"
 #include "core/save/MOXSaveHelper.h"
@@ -8,7 +8,6 @@
 #include "core/services/IInGameStateRepository.h"
 #include "save/records/ESaveStateType.h"
 #include "save/records/MOXInGameStateData.h"
-#include "scenes/ISceneNavigator.h"
 #include "scenes/ISceneTransitionService.h"
 #include "services/IAnalyticsService.h"
 
@@ -49,31 +48,6 @@ public:
     void SendAdImpressionEvent(int32_t, const std::string&, const std::string&, const std::string&, const std::string&,
                                const std::string&, double) override {}
     std::vector<std::string> events;
-};
-
-class FakeSceneNavigator : public ZAV::Runtime::Services::ISceneNavigator {
-public:
-    using ESceneId = ZAV::Runtime::Services::ESceneId;
-    using ESceneState = ZAV::Runtime::Services::ESceneState;
-
-    ESceneState CurrentState() const override { return ESceneState::Loaded; }
-    std::optional<ESceneId> CurrentScene() const override { return ESceneId::IN_GAME; }
-    Engine::Event<ESceneState>& SceneStateChanged() override { return _stateChanged; }
-    Engine::Event<ESceneId>& SceneLoaded() override { return _loaded; }
-    Engine::Event<ESceneId>& SceneUnloaded() override { return _unloaded; }
-    void LoadScene(ESceneId id, Completed, bool) override { loads.push_back(id); }
-    void LoadSceneDeferred(ESceneId id, Completed) override { loads.push_back(id); }
-    void ActivatePendingScene() override {}
-    void LoadNextScene(ESceneId, Completed, bool) override {}
-    bool TryGetNextScene(ESceneId, ESceneId&) const override { return false; }
-    void UnloadScene(ESceneId) override {}
-
-    std::vector<ESceneId> loads;
-
-private:
-    Engine::Event<ESceneState> _stateChanged;
-    Engine::Event<ESceneId> _loaded;
-    Engine::Event<ESceneId> _unloaded;
 };
 
 class FakeSceneTransitions : public ZAV::Runtime::Services::ISceneTransitionService {

@@ -3,8 +3,8 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Object.h"
-#include "ui/IUIElement.h"
-#include "ui/UIElementRef.h"
+#include "ui/elements/IUIElement.h"
+#include "ui/system/UIElementRef.h"
 
 #include <string>
 #include <utility>

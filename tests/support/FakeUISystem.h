@@ -7,7 +7,7 @@
 
 #include "engine/async/Delay.h"
 #include "support/FakeUIElement.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <algorithm>
 #include <array>

@@ -6,24 +6,26 @@
 #include "engine/core/Application.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Vector2.h"
 #include "support/TestApp.h"
 
 #include <memory>
+#include <string>
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+class Sprite;
+}  // namespace Engine
 
 namespace TestSupport {
 
 class SceneHost {
 public:
-    SceneHost()
-        : _app(std::make_unique<Engine::Application>(HeadlessOptions(_folder.Path()))),
-          _runtime(std::make_unique<Engine::EngineRuntime>(*_app)) {}
-    explicit SceneHost(const Engine::ApplicationOptions& options)
-        : _app(std::make_unique<Engine::Application>(options)),
-          _runtime(std::make_unique<Engine::EngineRuntime>(*_app)) {}
-    virtual ~SceneHost() {
-        _runtime.reset();
-        _app.reset();
-    }
+    SceneHost();
+    // An empty data folder in the options: the host's temporary one.
+    explicit SceneHost(const Engine::ApplicationOptions& options);
+    virtual ~SceneHost();
     SceneHost(const SceneHost&) = delete;
     SceneHost& operator=(const SceneHost&) = delete;
 
@@ -35,9 +37,17 @@ public:
     void DestroyScenes() { _runtime->DestroyScenes(); }
 
 private:
-    TempFolder _folder;
-    std::unique_ptr<Engine::Application> _app;
+    std::unique_ptr<TestApp> _app;
     std::unique_ptr<Engine::EngineRuntime> _runtime;
 };
+
+// A root canvas with a scaler at its defaults.
+Engine::GameObject* ScaledCanvas(const std::string& name = "Canvas");
+// A rect of that size and position under `parent`, at the default anchors.
+Engine::RectTransform* SizedRect(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size,
+                                 Engine::Vector2 position = {0.f, 0.f});
+
+// An 8x8 black square named `name`, where any picture will do.
+std::shared_ptr<Engine::Sprite> Square(const std::string& name);
 
 }  // namespace TestSupport

@@ -1,5 +1,7 @@
 #include "support/TestApp.h"
 
+#include <SDL.h>
+
 #include <random>
 #include <string>
 #include <system_error>
@@ -31,6 +33,24 @@ Engine::ApplicationOptions HeadlessOptions(const std::filesystem::path& dataFold
     options.dataFolder = dataFolder;
     options.seed = 1234;
     options.quitDrainSeconds = 1.0;
+    return options;
+}
+
+Engine::ApplicationOptions HeadlessOptions(Engine::RendererKind renderer) {
+    return HeadlessOptions(std::filesystem::path(), renderer);
+}
+
+TestApp::TestApp() : TestApp(HeadlessOptions()) {}
+
+TestApp::TestApp(Engine::ApplicationOptions options)
+    : TempFolder(), Engine::Application(InFolder(std::move(options), TempFolder::Path())) {
+    if (IsHeadless()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TestApp::~TestApp() = default;
+
+Engine::ApplicationOptions TestApp::InFolder(Engine::ApplicationOptions options, const std::filesystem::path& folder) {
+    if (options.dataFolder.empty()) options.dataFolder = folder;
     return options;
 }
 

@@ -23,13 +23,11 @@
 #include "events/handlers/IScreenOpenedHandler.h"
 #include "scenes/SceneResolverProvider.h"
 #include "support/SceneHost.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UIElementFactory.h"
+#include "ui/system/UISystem.h"
 
 #include <gtest/gtest.h>
-#include "ui/UIConfig.h"
-#include "ui/UIElementFactory.h"
-#include "ui/UISystem.h"
-
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -60,54 +58,23 @@ public:
     void OnOverlayClosed(const std::string& screen, const std::string& id) override {
         lines.push_back("overlay-closed " + screen + " " + id);
     }
-    void SubscribeTo(ZAV::Runtime::Core::EventBus& bus) {
-        bus.Subscribe<ZAV::Runtime::Core::IScreenOpenedHandler>(this);
-        bus.Subscribe<ZAV::Runtime::Core::IPopupOpenedHandler>(this);
-        bus.Subscribe<ZAV::Runtime::Core::IPopupClosedHandler>(this);
-        bus.Subscribe<ZAV::Runtime::Core::IOverlayOpenedHandler>(this);
-        bus.Subscribe<ZAV::Runtime::Core::IOverlayClosedHandler>(this);
-        bus.Subscribe<ZAV::Runtime::Core::IButtonClickedHandler>(this);
-    }
+    void SubscribeTo(ZAV::Runtime::Core::EventBus& bus);
     std::vector<std::string> lines;
 };
 
 class UIFrameworkHost : public SceneHost {
 public:
-    UIFrameworkHost() { Build(); }
+    UIFrameworkHost();
     // On other options, such as a software renderer and a window size for screenshots.
-    explicit UIFrameworkHost(const Engine::ApplicationOptions& options) : SceneHost(options) { Build(); }
-    ~UIFrameworkHost() override {
-        DestroyScenes();
-        _scope.reset();
-    }
+    explicit UIFrameworkHost(const Engine::ApplicationOptions& options);
+    ~UIFrameworkHost() override;
 
 private:
-    void Build() {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-
-        Engine::ContainerBuilder builder;
-        builder.RegisterInstance(bus).AsSelf();
-        _scope = std::make_unique<Engine::Scope>(Engine::Scope::Build(std::move(builder)));
-        eventLog.SubscribeTo(*bus);
-
-        auto* eye = Engine::GameObject::Create("UICamera");
-        camera = eye->AddComponent<Engine::Camera>();
-        config = std::make_shared<ZAV::Runtime::Services::UIConfig>();
-        templates = std::make_shared<Engine::TemplateRegistry>();
-        factory =
-            std::make_shared<ZAV::Runtime::Services::UIElementFactory>(_scope->WeakResolver().lock(), sceneResolvers);
-        auto* systemObject = Engine::GameObject::Create("UISystem");
-        system = systemObject->AddComponent<ZAV::Runtime::Services::UISystem>();
-        _scope->GetResolver().InjectGameObject(*systemObject);
-        system->ConfigureTemplates(templates);
-    }
+    void Build();
 
 public:
     // Builds the configuration's maps and the layers.
-    void Initialize() {
-        config->OnEnable();
-        system->Initialize(config, camera, factory);
-    }
+    void Initialize();
 
     Engine::UIAutomation& Ui() { return Runtime().Automation(); }
     Engine::Resolver& RootResolver() { return _scope->GetResolver(); }

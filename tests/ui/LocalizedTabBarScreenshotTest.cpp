@@ -8,9 +8,9 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizedRichTextUI.h"
-#include "ui/TabButton.h"
-#include "ui/TabDefinition.h"
 #include "support/BuildPaths.h"
+#include "ui/tabs/TabButton.h"
+#include "ui/tabs/TabDefinition.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

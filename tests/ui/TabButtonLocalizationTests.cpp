@@ -6,8 +6,8 @@
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizedRichTextUI.h"
 #include "support/SceneHost.h"
-#include "ui/TabButton.h"
-#include "ui/TabDefinition.h"
+#include "ui/tabs/TabButton.h"
+#include "ui/tabs/TabDefinition.h"
 
 #include <gtest/gtest.h>
 

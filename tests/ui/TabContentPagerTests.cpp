@@ -4,9 +4,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
-#include "ui/AxisForwardingScrollView.h"
-#include "ui/SnapHelper.h"
-#include "ui/TabContentPager.h"
+#include "ui/tabs/AxisForwardingScrollView.h"
+#include "ui/tabs/SnapHelper.h"
+#include "ui/tabs/TabContentPager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
+#include "support/RecordingAudio.h"
 #include "support/UIFrameworkHost.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
-#include "feedback/IAudioManager.h"
-#include "ui/TabNavigationController.h"
+#include "ui/tabs/TabNavigationController.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,6 @@ namespace {
 
 using namespace ZAV::Runtime::Services;
 using TestSupport::UIFrameworkHost;
-
-class FakeAudio : public IAudioManager {
-public:
-    void PlaySFX(const std::string& clip) override { played.push_back(clip); }
-    // Only effects matter here; music, ambient and the switches are not exercised.
-    void PlayMusic(const std::string&) override {}
-    void PlayAmbient(const std::string&) override {}
-    void ToggleMusic(bool) override {}
-    void ToggleSFX(bool) override {}
-    void PlayStoppableSFX(const std::string&, bool) override {}
-    void StopStoppableSFX() override {}
-    std::vector<std::string> played;
-};
 
 class TabNavigationTest : public ::testing::Test {
 protected:
@@ -95,7 +82,7 @@ protected:
     }
 
     UIFrameworkHost host;
-    std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>();
+    std::shared_ptr<TestSupport::RecordingAudio> audio = std::make_shared<TestSupport::RecordingAudio>();
     std::shared_ptr<ZAV::Runtime::Core::AudioConfigSO> audioConfig =
         std::make_shared<ZAV::Runtime::Core::AudioConfigSO>();
     std::shared_ptr<const Engine::Template> buttonTemplate;

@@ -7,11 +7,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "feedback/animation/AnimationSequencer.h"
-#include "ui/BaseBanner.h"
-#include "ui/BaseOverlay.h"
-#include "ui/BasePopup.h"
-#include "ui/BaseScreen.h"
-#include "ui/UIInputBlocker.h"
+#include "ui/elements/BaseBanner.h"
+#include "ui/elements/BaseOverlay.h"
+#include "ui/elements/BasePopup.h"
+#include "ui/elements/BaseScreen.h"
+#include "ui/system/UIInputBlocker.h"
 
 #include <functional>
 #include <string>

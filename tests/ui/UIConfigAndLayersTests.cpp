@@ -3,9 +3,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasScaler.h"
-#include "ui/UIConfigIds.h"
-#include "ui/UIOrderTracker.h"
-#include "ui/UIRuntimeElementRegistry.h"
+#include "ui/system/UIConfigIds.h"
+#include "ui/system/UIOrderTracker.h"
+#include "ui/system/UIRuntimeElementRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "support/UIFrameworkHost.h"
 
 #include "engine/core/Log.h"
-#include "ui/ButtonEnableBounceTween.h"
-#include "ui/ButtonPressTween.h"
-#include "ui/ProfileAvatarService.h"
-#include "ui/ShopTransactionUtility.h"
+#include "ui/elements/ButtonEnableBounceTween.h"
+#include "ui/elements/ButtonPressTween.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "ui/system/ShopTransactionUtility.h"
 
 #include <gtest/gtest.h>
 

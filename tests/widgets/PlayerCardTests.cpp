@@ -2,10 +2,11 @@
 // broadcasts between current-player cards without an echo, the frame and the tap.
 
 #include "engine/ui/Button.h"
-#include "widgets/ProfileWidget.h"
 #include "game_ui/TableHost.h"
-#include "save/records/IMOXPlayerDataData.h"
-#include "ui/ProfileAvatarService.h"
+#include "save/records/MOXPlayerDataData.h"
+#include "support/LoadedRecord.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "widgets/ProfileWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +14,9 @@ namespace {
 
 using namespace ZAV::Runtime::Core;
 using TableTest::TableHost;
+using TestSupport::Square;
 using ZAV::Runtime::Services::ProfileAvatarLibrary;
 using ZAV::Runtime::Services::ProfileAvatarService;
-
-std::shared_ptr<Engine::Sprite> Square(const std::string& name) {
-    return Engine::Sprite::FromSvgText(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)", name);
-}
-
-// A player record held in memory; the card only reads the avatar index.
-using ZAV::SaveSystem::SaveIntList;
-using ZAV::SaveSystem::SaveString;
-
-class MemoryPlayer : public ZAV::SaveSystem::IMOXPlayerDataData {
-public:
-#define ZAV_MEMORY_FIELD(kind, key, name, type, def) \
-    type Get##name() const override {                \
-        return _##name;                              \
-    }                                                \
-    void Set##name(type value) override {            \
-        _##name = std::move(value);                  \
-    }                                                \
-    type _##name = def;
-    ZAV_MOX_PLAYER_DATA_FIELDS(ZAV_MEMORY_FIELD)
-#undef ZAV_MEMORY_FIELD
-};
 
 class PlayerCard : public ::testing::Test {
 protected:
@@ -74,7 +53,7 @@ protected:
     Engine::GameObject* canvas = nullptr;
     std::shared_ptr<ProfileAvatarLibrary> library = std::make_shared<ProfileAvatarLibrary>();
     std::shared_ptr<ProfileAvatarService> service = std::make_shared<ProfileAvatarService>();
-    std::shared_ptr<MemoryPlayer> player = std::make_shared<MemoryPlayer>();
+    std::shared_ptr<ZAV::SaveSystem::MOXPlayerDataData> player = TestSupport::Loaded<ZAV::SaveSystem::MOXPlayerDataData>();
     std::shared_ptr<Engine::Sprite> fallback = Square("fallback");
 };
 

@@ -6,7 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <exception>
 #include <vector>
@@ -15,16 +15,6 @@ namespace ZAV::Runtime::Core {
 
 namespace {
 using Services::ESceneId;
-
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 }  // namespace
 
 void LoadingSceneScope::ConfigureScene(Engine::ContainerBuilder& builder) {
@@ -61,12 +51,11 @@ void LoadingSceneBootstrapper::Initialize() {
 }
 
 void LoadingSceneBootstrapper::OnDestroy() {
-    _destroyed.Cancel();
     _sceneLoadedSubscription.Reset();
 }
 
 void LoadingSceneBootstrapper::ReportFailure(const std::string& step, std::exception_ptr error, bool stops) {
-    const std::string message = "[LoadingSceneBootstrapper] " + step + " failed: " + Describe(error);
+    const std::string message = "[LoadingSceneBootstrapper] " + step + " failed: " + Engine::Log::Describe(error);
     Engine::Log::Error(message);
     if (!stops) return;
     if (auto* screen = _loadingScreenElement.As<ILoadingScreen>()) {
@@ -93,7 +82,7 @@ Engine::Task<> LoadingSceneBootstrapper::ShowInitialLoadingScreenAsync() {
 Engine::Task<> LoadingSceneBootstrapper::RunLoadingSequenceAsync() {
     Engine::Log::Info("#mox# RunLoadingSequenceAsync");
     if (!_hasSplashScreen) Engine::Log::Error("[LoadingSceneBootstrapper] Splash screen reference is missing.");
-    auto token = _destroyed.Token();
+    auto token = DestroyCancellationToken();
 
     // A screen that cannot be shown leaves the splash up; the game still starts.
     std::exception_ptr failure;

@@ -13,7 +13,7 @@
 #include "scenes/ESceneId.h"
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ResourceLifecycleService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +70,6 @@ private:
     Services::UIElementRef _loadingScreenElement;
     Services::ESceneId _targetScene = Services::ESceneId::LOADING;
     Engine::Subscription _sceneLoadedSubscription;
-    Engine::CancellationTokenSource _destroyed;
     Engine::Task<> _sequence;
 };
 

@@ -46,11 +46,11 @@
 #include "services/analytics/AnalyticsRegistration.h"
 #include "services/purchasing/IapEventBus.h"
 #include "services/purchasing/Purchaser.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
-#include "ui/UIConfig.h"
-#include "ui/UIElementFactory.h"
-#include "ui/UISystem.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UIElementFactory.h"
+#include "ui/system/UISystem.h"
 
 #include <stdexcept>
 

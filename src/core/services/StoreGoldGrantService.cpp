@@ -25,7 +25,7 @@ StoreGoldGrantService::StoreGoldGrantService(std::shared_ptr<IBalanceService> ba
     : _balance(std::move(balance)), _save(std::move(save)), _player(std::move(player)), _goldOf(std::move(goldOf)) {}
 
 StoreGoldGrantService::~StoreGoldGrantService() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 bool StoreGoldGrantService::IsGranted(const std::string& orderId) const {
@@ -36,7 +36,7 @@ bool StoreGoldGrantService::IsGranted(const std::string& orderId) const {
 
 Engine::Task<EPurchaseFulfilment> StoreGoldGrantService::FulfilAsync(const std::string& orderId,
                                                                      const std::string& productId) {
-    const std::shared_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     const std::string id = orderId;
     if (auto running = _inFlight.find(id); running != _inFlight.end()) {
         // The same order again while its first grant is being saved: it must not be confirmed before
@@ -49,12 +49,12 @@ Engine::Task<EPurchaseFulfilment> StoreGoldGrantService::FulfilAsync(const std::
     Engine::Task<EPurchaseFulfilment> grant = GrantAsync(id, productId);
     if (!grant.IsCompleted()) _inFlight.emplace(id, grant);
     const EPurchaseFulfilment outcome = co_await grant;
-    if (*alive) _inFlight.erase(id);
+    if (life) _inFlight.erase(id);
     co_return outcome;
 }
 
 Engine::Task<EPurchaseFulfilment> StoreGoldGrantService::GrantAsync(std::string orderId, std::string productId) {
-    const std::shared_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     if (_save == nullptr || _player == nullptr || _balance == nullptr || !_goldOf) {
         Engine::Log::Warning("[StoreGold] Order " + orderId +
                              " is left pending: without the save records and the shop catalogue its gold could "
@@ -64,7 +64,7 @@ Engine::Task<EPurchaseFulfilment> StoreGoldGrantService::GrantAsync(std::string 
     // An order from an earlier run can arrive before the records are read; granting into the defaults
     // would be overwritten by the load.
     co_await _save->WaitUntilAllDataLoaded();
-    if (!*alive) co_return EPurchaseFulfilment::NotGranted;
+    if (!life) co_return EPurchaseFulfilment::NotGranted;
     if (IsGranted(orderId)) {
         Engine::Log::Info("[StoreGold] Order " + orderId + " was granted before; it is only confirmed.");
         co_return EPurchaseFulfilment::AlreadyGranted;
@@ -88,7 +88,7 @@ Engine::Task<EPurchaseFulfilment> StoreGoldGrantService::GrantAsync(std::string 
     _player->SetGrantedOrderIds(std::move(granted));
 
     const bool saved = co_await _save->SaveAllData(false);
-    if (!*alive) co_return EPurchaseFulfilment::NotGranted;
+    if (!life) co_return EPurchaseFulfilment::NotGranted;
     if (!saved) {
         Engine::Log::Warning("[StoreGold] The save after granting order " + orderId +
                              " failed; the order stays pending until a later start.");
@@ -102,11 +102,11 @@ void StoreGoldGrantService::OnPendingOrdersFetched(const std::vector<std::string
 }
 
 Engine::Task<> StoreGoldGrantService::ForgetOrdersAsync(std::vector<std::string> pendingOrderIds) {
-    const std::shared_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     if (_save == nullptr || _player == nullptr) co_return;
     // Started before the grants of the fetched orders, so it resumes before them once the records are in.
     co_await _save->WaitUntilAllDataLoaded();
-    if (!*alive) co_return;
+    if (!life) co_return;
     auto granted = GrantedList(*_player);
     const auto forgotten = std::remove_if(granted.begin(), granted.end(), [&](const SaveSystem::SaveString& id) {
         return !id || (std::find(pendingOrderIds.begin(), pendingOrderIds.end(), *id) == pendingOrderIds.end() &&

@@ -9,6 +9,7 @@
 // Main thread.
 
 #include "core/services/IStoreGoldGrants.h"
+#include "engine/async/Lifetime.h"
 #include "services/purchasing/IPurchaseFulfiller.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ private:
     Engine::Event<const StoreGoldGrant&> _granting;
     // Grants whose save is still running: a second delivery of the order waits for it.
     std::map<std::string, Engine::Task<ThirdParty::EPurchaseFulfilment>> _inFlight;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace ZAV::Runtime::Services

@@ -1,8 +1,8 @@
 #include "core/states/EndGameState.h"
 
 #include "engine/core/Log.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <utility>
 

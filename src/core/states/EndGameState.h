@@ -6,7 +6,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/di/Deps.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <memory>
 #include <optional>

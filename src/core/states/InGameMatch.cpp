@@ -11,7 +11,7 @@
 #include "localization/LocalizationManager.h"
 #include "save/records/IMOXInGameStateData.h"
 #include "save/records/ISessionDataData.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <exception>
 #include <utility>

@@ -14,7 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "events/EventBus.h"
-#include "ui/UIElementRef.h"
+#include "ui/system/UIElementRef.h"
 
 #include <cstdint>
 #include <functional>

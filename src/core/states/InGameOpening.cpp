@@ -7,8 +7,8 @@
 #include "core/table/IMatchmakeOverlay.h"
 #include "engine/core/Log.h"
 #include "services/IAnalyticsService.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <string>
 

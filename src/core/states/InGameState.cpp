@@ -8,7 +8,7 @@
 #include "core/table/IQuitGameConfirmationPopup.h"
 #include "engine/core/Log.h"
 #include "save/records/MOXInGameStateData.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,18 +39,17 @@ InGameState::InGameState(std::shared_ptr<ThirdParty::IAnalyticsService> analytic
       _inGameStateData(std::move(inGameStateData)),
       _match({_eventBus, _uiSystem, _applicationPauseHandler, _sessionData, _inGameStateData}),
       _tutorial(_match, _eventBus, _uiSystem),
-      _opening(_match, _tutorial,
-               {_analyticsService, _uiSystem, _inGameStateRepository, [this] { SubscribeHandlers(); },
-                [this, alive = std::weak_ptr<const bool>(_alive)](int32_t tileIndex) {
-                    return !alive.expired() && CanHandleTileToggle(tileIndex);
-                }}) {
+      _opening(
+          _match, _tutorial,
+          {_analyticsService, _uiSystem, _inGameStateRepository, [this] { SubscribeHandlers(); },
+           [this, life = _lifetime.Token()](int32_t tileIndex) { return life && CanHandleTileToggle(tileIndex); }}) {
     _match.Connect(_hints, _computerTurn, _tutorial, [this] {
         if (FSM() != nullptr) FSM()->ChangeState<EndGameState>();
     });
 }
 
 InGameState::~InGameState() {
-    _alive.reset();
+    _lifetime.End();
     _match.Stop();
     UnsubscribeHandlers();
 }

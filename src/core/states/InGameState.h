@@ -16,6 +16,7 @@
 #include "core/states/InGameMatch.h"
 #include "core/states/InGameOpening.h"
 #include "core/states/InGameTutorialScript.h"
+#include "engine/async/Lifetime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/di/Deps.h"
@@ -27,7 +28,7 @@
 #include "scenes/ISceneNavigator.h"
 #include "scenes/ISceneTransitionService.h"
 #include "services/IAnalyticsService.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <array>
 #include <cstdint>
@@ -135,7 +136,7 @@ private:
     std::shared_ptr<SaveSystem::ISessionDataData> _sessionData;
     std::shared_ptr<SaveSystem::IMOXInGameStateData> _inGameStateData;
     // Callbacks kept by scene objects (the screen's tile validator) ask this before touching the state.
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+    Engine::Lifetime _lifetime;
 
     InGameMatch _match;
     InGameHints _hints{_match};

@@ -4,7 +4,7 @@
 #include "core/table/IMOXInGameScreen.h"
 #include "core/table/ITutorialOverlay.h"
 #include "engine/core/Log.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <algorithm>
 #include <string>

@@ -10,8 +10,8 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "events/EventBus.h"
-#include "ui/UIConfigIds.h"
-#include "ui/UIElementRef.h"
+#include "ui/system/UIConfigIds.h"
+#include "ui/system/UIElementRef.h"
 
 #include <cstdint>
 #include <functional>

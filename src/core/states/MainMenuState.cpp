@@ -2,7 +2,7 @@
 
 #include "core/menus/IMainMenuScreen.h"
 #include "engine/core/Log.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <exception>
 #include <string>

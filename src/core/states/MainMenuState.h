@@ -8,8 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/di/Deps.h"
 #include "scenes/ISceneTransitionService.h"
-#include "ui/IUISystem.h"
-#include "ui/UIElementRef.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIElementRef.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // state pushes into it and reports the player's taps as event-bus events.
 
 #include "engine/async/Task.h"
-#include "ui/IScreen.h"
+#include "ui/elements/IScreen.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
-#include "ui/IOverlay.h"
+#include "ui/elements/IOverlay.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The leave-match confirmation ("quit").
 
-#include "ui/IPopup.h"
+#include "ui/elements/IPopup.h"
 
 #include <functional>
 

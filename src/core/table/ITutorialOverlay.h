@@ -3,7 +3,7 @@
 // overlay hides, awaits that step's gameplay action, then shows its next step unless the tutorial is over.
 
 #include "engine/async/Task.h"
-#include "ui/IOverlay.h"
+#include "ui/elements/IOverlay.h"
 
 #include <functional>
 

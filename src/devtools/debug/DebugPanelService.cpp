@@ -1,7 +1,7 @@
 #include "devtools/debug/DebugPanelService.h"
 
 #include "engine/core/Log.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <SDL.h>
 
@@ -103,33 +103,19 @@ void DebugPanelService::Remove(int id) {
 IDebugPanelService::Handle DebugPanelService::RegisterButton(const std::string& label, std::function<void()> onClick,
                                                              const std::string& group) {
     if (!_isActive || IsBlank(label) || !onClick) return _emptyRegistration;
-    Entry e;
-    e.Group = group;
-    e.Label = label;
-    e.Type = EntryType::Button;
-    e.OnClick = std::move(onClick);
-    return Add(std::move(e));
+    return Add({.Group = group, .Label = label, .Type = EntryType::Button, .OnClick = std::move(onClick)});
 }
 
 IDebugPanelService::Handle DebugPanelService::RegisterLabel(const std::string& label, const std::string& group) {
     if (!_isActive || IsBlank(label)) return _emptyRegistration;
-    Entry e;
-    e.Group = group;
-    e.Label = label;
-    e.Type = EntryType::Label;
-    return Add(std::move(e));
+    return Add({.Group = group, .Label = label, .Type = EntryType::Label});
 }
 
 IDebugPanelService::Handle DebugPanelService::RegisterValue(const std::string& label,
                                                             std::function<std::string()> valueProvider,
                                                             const std::string& group) {
     if (!_isActive || IsBlank(label) || !valueProvider) return _emptyRegistration;
-    Entry e;
-    e.Group = group;
-    e.Label = label;
-    e.Type = EntryType::Value;
-    e.ValueProvider = std::move(valueProvider);
-    return Add(std::move(e));
+    return Add({.Group = group, .Label = label, .Type = EntryType::Value, .ValueProvider = std::move(valueProvider)});
 }
 
 IDebugPanelService::Handle DebugPanelService::RegisterTextArea(const std::string& label,
@@ -137,25 +123,19 @@ IDebugPanelService::Handle DebugPanelService::RegisterTextArea(const std::string
                                                                std::function<void(const std::string&)> onChanged,
                                                                const std::string& group) {
     if (!_isActive || IsBlank(label)) return _emptyRegistration;
-    Entry e;
-    e.Group = group;
-    e.Label = label;
-    e.Type = EntryType::TextArea;
-    e.TextValue = initialValue;
-    e.OnValueChanged = std::move(onChanged);
-    return Add(std::move(e));
+    return Add({.Group = group,
+                .Label = label,
+                .Type = EntryType::TextArea,
+                .TextValue = initialValue,
+                .OnValueChanged = std::move(onChanged)});
 }
 
 IDebugPanelService::Handle DebugPanelService::RegisterTextArea(const std::string& label,
                                                                std::function<std::string()> valueProvider,
                                                                const std::string& group) {
     if (!_isActive || IsBlank(label) || !valueProvider) return _emptyRegistration;
-    Entry e;
-    e.Group = group;
-    e.Label = label;
-    e.Type = EntryType::TextArea;
-    e.ValueProvider = std::move(valueProvider);
-    return Add(std::move(e));
+    return Add(
+        {.Group = group, .Label = label, .Type = EntryType::TextArea, .ValueProvider = std::move(valueProvider)});
 }
 
 void DebugPanelService::OnGui() {

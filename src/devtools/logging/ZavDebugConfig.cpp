@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 3> CATEGORY_NAMES{"Default", "Important",
 ZavDebugConfig ZavDebugConfig::Parse(std::string_view jsonText, const std::string& source) {
     Runtime::Utils::ConfigReader reader(jsonText, source);
     ZavDebugConfig c;
-    c._autoApplyOnStart = reader.Bool("autoApplyOnStart", true);
+    reader.Read("autoApplyOnStart", c._autoApplyOnStart);
     c._style.logStyle = EnumByName<LogStyle>(STYLE_NAMES, reader.String("logStyle", "Default"), source, "logStyle");
     c._style.textFormat =
         EnumByName<TextFormat>(FORMAT_NAMES, reader.String("textFormat", "Default"), source, "textFormat");
@@ -48,7 +48,7 @@ ZavDebugConfig ZavDebugConfig::Parse(std::string_view jsonText, const std::strin
             c._filters.visibleLogCategories->push_back(
                 EnumByName<LogCategory>(CATEGORY_NAMES, name, source, "visibleLogCategories"));
     }
-    *c._filters.blockedTags = reader.StringList("blockedTags");
+    reader.Read("blockedTags", *c._filters.blockedTags);
     reader.WarnUnknownFields();
     return c;
 }

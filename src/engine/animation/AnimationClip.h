@@ -13,6 +13,7 @@
 // localPosition.{x,y,z}, anchoredPosition.{x,y}, localEulerAngles.{x,y,z}, localScale.{x,y,z} and
 // color.{r,g,b,a} (0..1, on the object's graphic). Sprite keys are asset-catalogue keys.
 
+#include "engine/assets/AssetType.h"
 #include "engine/tween/AnimationCurve.h"
 
 #include <functional>
@@ -62,6 +63,8 @@ struct SpriteTrack {
 
 class AnimationClip {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::AnimationClip;
+
     using SpriteResolver = std::function<std::shared_ptr<Sprite>(const std::string& key)>;
 
     // Throws std::runtime_error naming `name` and the faulty field. Without a resolver sprite keys stay

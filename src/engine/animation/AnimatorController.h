@@ -11,6 +11,7 @@
 // "clip" is an asset-catalogue key. A state without a clip plays nothing for a length of 0.
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/assets/AssetType.h"
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ struct AnimatorLayer {
 
 class AnimatorController {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::AnimatorController;
+
     using ClipResolver = std::function<std::shared_ptr<const AnimationClip>(const std::string& key)>;
 
     // Throws std::runtime_error naming `name` and the faulty field; a clip the resolver cannot give is an

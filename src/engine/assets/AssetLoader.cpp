@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

@@ -13,10 +13,11 @@
 #include "engine/assets/AssetHandle.h"
 #include "engine/assets/AssetType.h"
 #include "engine/assets/AudioClip.h"
-#include "engine/assets/JsonAsset.h"
 #include "engine/assets/SceneInstance.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Event.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -26,59 +27,9 @@
 
 namespace Engine {
 
-class AnimationClip;
-class AnimatorController;
 class Application;
-class FontAsset;
 class SceneManager;
-class Sprite;
-class Template;
 class TemplateRegistry;
-class Texture;
-
-// The catalogue type of each asset class.
-template <typename T>
-struct AssetTypeOf;
-template <>
-struct AssetTypeOf<Template> {
-    static constexpr AssetType value = AssetType::Template;
-};
-template <>
-struct AssetTypeOf<Texture> {
-    static constexpr AssetType value = AssetType::Texture;
-};
-template <>
-struct AssetTypeOf<Sprite> {
-    static constexpr AssetType value = AssetType::Sprite;
-};
-template <>
-struct AssetTypeOf<SpriteAtlas> {
-    static constexpr AssetType value = AssetType::SpriteAtlas;
-};
-template <>
-struct AssetTypeOf<AudioClip> {
-    static constexpr AssetType value = AssetType::AudioClip;
-};
-template <>
-struct AssetTypeOf<FontAsset> {
-    static constexpr AssetType value = AssetType::Font;
-};
-template <>
-struct AssetTypeOf<JsonAsset> {
-    static constexpr AssetType value = AssetType::Json;
-};
-template <>
-struct AssetTypeOf<SceneInstance> {
-    static constexpr AssetType value = AssetType::Scene;
-};
-template <>
-struct AssetTypeOf<AnimationClip> {
-    static constexpr AssetType value = AssetType::AnimationClip;
-};
-template <>
-struct AssetTypeOf<AnimatorController> {
-    static constexpr AssetType value = AssetType::AnimatorController;
-};
 
 class AssetLoader {
 public:
@@ -103,7 +54,7 @@ public:
     // the asset folder, an unreadable or malformed file, or an unusable catalogue.
     template <typename T>
     AssetHandle<T> LoadAssetAsync(const std::string& key) {
-        return AssetHandle<T>(StartLoad(key, AssetTypeOf<T>::value));
+        return AssetHandle<T>(StartLoad(key, AssetTypeOf<T>));
     }
     void Release(const AssetHandle<>& handle) { handle.Release(); }
 

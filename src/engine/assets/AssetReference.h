@@ -27,7 +27,7 @@ public:
     AssetHandle<T> LoadAssetAsync() {
         AssetLoader* loader = AssetLoader::Current();
         if (!loader) {
-            auto op = std::make_shared<AssetOperation>(_guid, AssetTypeOf<T>::value);
+            auto op = std::make_shared<AssetOperation>(_guid, AssetTypeOf<T>);
             op->Fail("no asset loader is running");
             _operation = AssetHandle<>(op);
             return AssetHandle<T>(op);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene loaded through the asset facility: the scene and the scene manager's operation behind it.
 
+#include "engine/assets/AssetType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoadOperation.h"
 
@@ -9,6 +10,8 @@
 namespace Engine {
 
 struct SceneInstance {
+    static constexpr AssetType ASSET_TYPE = AssetType::Scene;
+
     Scene scene;
     std::shared_ptr<SceneLoadOperation> operation;
 };

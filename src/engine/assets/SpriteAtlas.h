@@ -1,6 +1,8 @@
 #pragma once
 // A tagged set of sprites, looked up by sprite name.
 
+#include "engine/assets/AssetType.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@ class Sprite;
 
 class SpriteAtlas {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::SpriteAtlas;
+
     SpriteAtlas(std::string tag, std::vector<std::shared_ptr<Sprite>> sprites)
         : _tag(std::move(tag)), _sprites(std::move(sprites)) {}
 

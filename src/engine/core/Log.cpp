@@ -105,6 +105,16 @@ void Exception(const std::exception_ptr& error) {
     }
 }
 
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 void AddSink(ILogSink* sink) {
     auto& state = State();
     std::lock_guard lock(state.mutex);

@@ -30,6 +30,8 @@ void Exception(std::string_view message);
 void Exception(const std::exception& error);
 void Exception(const std::exception_ptr& error);
 void Write(LogKind kind, std::string_view message);
+// A caught failure's message for a log line; "unknown error" for one that is no std::exception.
+std::string Describe(const std::exception_ptr& error);
 
 // Sinks are not owned; a sink removes itself before it dies (LogCapture does).
 void AddSink(ILogSink* sink);

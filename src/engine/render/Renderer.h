@@ -1,6 +1,7 @@
 #pragma once
 // The drawing interface the engine's UI layer draws through. Main thread only.
 
+#include "engine/assets/AssetType.h"
 #include "engine/render/Color.h"
 
 #include <atomic>
@@ -17,6 +18,8 @@ namespace Engine {
 
 class Texture {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::Texture;
+
     virtual ~Texture() = default;
     int Width() const { return _width; }
     int Height() const { return _height; }

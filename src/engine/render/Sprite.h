@@ -2,6 +2,7 @@
 // A picture the UI draws: SVG art rasterised at the size it is drawn, or a region of a texture. Sizes and
 // slicing borders are in the sprite's own units, which the UI treats as reference-resolution units.
 
+#include "engine/assets/AssetType.h"
 #include "engine/render/Color.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct SpriteBorder {
 
 class Sprite {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::Sprite;
+
     // Null when the file cannot be read or is no SVG (logged).
     static std::shared_ptr<Sprite> FromSvgFile(const std::filesystem::path& file, std::string name = "");
     static std::shared_ptr<Sprite> FromSvgText(std::string svg, std::string name);

@@ -1,12 +1,16 @@
 #include "engine/scene/Component.h"
 
 #include "engine/async/Delay.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace Engine {
 
@@ -70,6 +74,31 @@ void Component::StopAllRoutines() {
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return _routines && handle.IsValid() && _routines->IsRunning(handle);
+}
+
+// ---- tweens --------------------------------------------------------------------------------------------
+
+Task<bool> Component::PlayTweenAsync(Tween tween) {
+    struct Wait {
+        // The only producer of the task: dropping it unfinished abandons the task.
+        std::optional<TaskCompletionSource<bool>> source{std::in_place};
+        CancellationRegistration untilDestroyed;
+    };
+    auto wait = std::make_shared<Wait>();
+    Task<bool> task = wait->source->Task();
+    std::weak_ptr<Wait> weak = wait;
+    // Runs at once when the component is already on its way out.
+    wait->untilDestroyed = DestroyCancellationToken().Register([weak] {
+        if (auto kept = weak.lock()) kept->source.reset();
+    });
+    if (!wait->source) return task;
+    tween.Play();
+    tween.AddFinishListener([wait](bool completed) {
+        // The component's token keeps no callback for a wait that is over.
+        wait->untilDestroyed.Reset();
+        if (auto source = std::exchange(wait->source, std::nullopt)) source->TrySetResult(completed);
+    });
+    return task;
 }
 
 // ---- delayed calls -------------------------------------------------------------------------------------

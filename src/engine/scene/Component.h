@@ -16,9 +16,9 @@
 // AddComponent.
 //
 // Asynchronous work tied to a component: routines (stopped when it is disabled or destroyed), delayed
-// calls of its own methods by name (cancelled by name or when it is destroyed), and a token that is
-// cancelled just before OnDestroy. Destroying an object from inside one of its own callbacks must use the deferred
-// GameObject::Destroy, never DestroyImmediate.
+// calls of its own methods by name (cancelled by name or when it is destroyed), waits for tweens that end
+// with it, and a token that is cancelled just before OnDestroy. Destroying an object from inside one of
+// its own callbacks must use the deferred GameObject::Destroy, never DestroyImmediate.
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Routine.h"
@@ -39,6 +39,7 @@ class GameObject;
 class Transform;
 class RectTransform;
 class Resolver;
+class Tween;
 
 class Component : public Object {
 public:
@@ -84,6 +85,15 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
     int RunningRoutineCount() const { return _routines ? static_cast<int>(_routines->RunningCount()) : 0; }
+
+    // Plays `tween` (unpauses it) and waits for its end: true when it completed, false when it was
+    // stopped first (killed, or its target died). An empty or dead handle ends at once, the way its tween
+    // ended. The wait ends with the component: once the destroy token is cancelled the task is
+    // abandoned, so the coroutine awaiting it is destroyed where it waits (and so is whoever awaits that
+    // coroutine, see Task.h), and none of its code runs on a component that is gone. The tween itself
+    // plays on; give it a target to have it die with something. Works whether or not the component is
+    // enabled.
+    Task<bool> PlayTweenAsync(Tween tween);
 
     // Calls `method` after `delaySeconds` of game time (at the next frame for 0 or less), unless the
     // call is cancelled by name or the component is destroyed first. Disabling does not cancel it.

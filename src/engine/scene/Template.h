@@ -3,6 +3,7 @@
 // is instantiated. Instances share nothing but what the factory deliberately hands them. Main thread
 // only.
 
+#include "engine/assets/AssetType.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -14,6 +15,8 @@ namespace Engine {
 
 class Template {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::Template;
+
     // Fills in the root (named after the template) with components, fields and children.
     using Builder = std::function<void(GameObject& root)>;
 

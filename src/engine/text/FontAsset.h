@@ -2,6 +2,8 @@
 // A font family as texts use it: a regular face, an optional bold face, their atlases per pixel size,
 // and the sprite set that inline <sprite> tags draw from. Main thread only.
 
+#include "engine/assets/AssetType.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +16,8 @@ class SpriteAsset;
 
 class FontAsset {
 public:
+    static constexpr AssetType ASSET_TYPE = AssetType::Font;
+
     // Null when the regular face cannot be opened (logged). Without a bold face, bold is synthesised.
     static std::shared_ptr<FontAsset> Load(std::string name, const std::filesystem::path& regular,
                                            const std::filesystem::path& bold = {});

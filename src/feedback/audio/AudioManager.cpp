@@ -2,6 +2,7 @@
 
 #include "config/AudioConfigSO.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/async/When.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
@@ -21,12 +22,10 @@ AudioManager::AudioManager() {
 }
 
 AudioManager::~AudioManager() {
-    *_alive = false;
     if (_instance == this) _instance = nullptr;
 }
 
 void AudioManager::OnDestroy() {
-    *_alive = false;
     if (_instance == this) _instance = nullptr;
 }
 
@@ -58,10 +57,10 @@ void AudioManager::Start() {
 }
 
 Engine::Task<> AudioManager::InitializeAudioSettingsAsync() {
-    std::shared_ptr<bool> alive = _alive;
     PreloadConfiguredClips();
-    if (auto save = _saveSystemService) co_await save->WaitUntilAllDataLoaded();
-    if (!*alive) co_return;
+    if (auto save = _saveSystemService) {
+        co_await Engine::WithCancellation(save->WaitUntilAllDataLoaded(), DestroyCancellationToken());
+    }
     if (_appSettings) {
         const bool musicOn = _appSettings->GetMusic();
         _musicOff = !musicOn;
@@ -222,11 +221,9 @@ void AudioManager::WithClip(const std::string& key, int slot, ClipCallback actio
         action(found->second);
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
-    auto done = [this, alive, key, slot, request,
+    auto done = [this, self = Engine::Ref<AudioManager>(this), key, slot, request,
                  action = std::move(action)](std::shared_ptr<const Engine::AudioClip> clip) {
-        auto flag = alive.lock();
-        if (!flag || !*flag) return;
+        if (!self) return;
         if (clip) _clips[key] = clip;
         if (slot >= 0 && _requests[slot] != request) return;
         action(std::move(clip));

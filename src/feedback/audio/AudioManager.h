@@ -111,7 +111,6 @@ private:
     ClipLoader _clipLoader;
     std::map<std::string, std::shared_ptr<const Engine::AudioClip>> _clips;
     uint64_t _requests[SlotCount] = {};
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // The music switch as last applied, for an ambient source made when there is no music source.
     bool _musicOff = false;
     bool _settingsApplied = false;

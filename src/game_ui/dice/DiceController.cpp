@@ -19,6 +19,8 @@
 #include "feedback/IAudioManager.h"
 #include "feedback/haptics/HapticService.h"
 
+#include <utility>
+
 namespace ZAV::Runtime::GameUI {
 
 using Services::HapticService::EHapticType;
@@ -44,9 +46,7 @@ int DiceController::BaseMapId() {
 
 DiceController::DiceController() = default;
 
-DiceController::~DiceController() {
-    *_alive = false;
-}
+DiceController::~DiceController() = default;
 
 void DiceController::SetDice(DiceVisual first, DiceVisual second) {
     _firstDice = std::move(first);
@@ -93,7 +93,6 @@ void DiceController::Initialize() {
 }
 
 void DiceController::OnDestroy() {
-    *_alive = false;
     if (_isSubscribed && _eventBus) _eventBus->Unsubscribe<Core::IDiceSelectionChangedHandler>(this);
     _isSubscribed = false;
     StopVisibilityAnimation();
@@ -126,7 +125,7 @@ void DiceController::Roll() {
 }
 
 Engine::Task<> DiceController::RollAndNotifyAsync() {
-    std::shared_ptr<bool> alive = _alive;
+    const Engine::CancellationToken destroyed = DestroyCancellationToken();
     // A roll that fails half-way must still be reported: the match waits for it and has no other way out.
     bool failed = false;
     try {
@@ -138,7 +137,7 @@ Engine::Task<> DiceController::RollAndNotifyAsync() {
         Engine::Log::Error("[DiceController] The roll animation failed.");
         failed = true;
     }
-    if (!*alive) co_return;
+    if (destroyed.IsCancellationRequested()) co_return;
     if (failed) {
         ApplyRotationForValue(_firstDice, _lastDice1);
         ApplyRotationForValue(_secondDice, _lastDice2);
@@ -191,16 +190,16 @@ Engine::Task<> DiceController::AnimateValuesAsync(int dice1, int dice2, bool sho
 // --- roll animation -------------------------------------------------------------------------------------
 
 Engine::Task<> DiceController::PlayRollAnimationAsync() {
-    std::shared_ptr<bool> alive = _alive;
+    const Engine::CancellationToken destroyed = DestroyCancellationToken();
     if (_audioManager) _audioManager->PlaySFX(_audioConfig ? _audioConfig->MOXDiceRollSound : std::string());
     co_await Engine::WhenAll(PlayDiceAnimationAsync(_firstDice, _lastDice1),
                              PlayDiceAnimationAsync(_secondDice, _lastDice2));
-    if (!*alive) co_return;
+    if (destroyed.IsCancellationRequested()) co_return;
     HapticService::PlayHaptic(EHapticType::MEDIUM);
 }
 
 Engine::Task<> DiceController::PlayDiceAnimationAsync(const DiceVisual& dice, int value) {
-    std::shared_ptr<bool> alive = _alive;
+    const Engine::CancellationToken destroyed = DestroyCancellationToken();
     Engine::Ref<Engine::Animator> animator = dice.Animator;
     if (!animator) {
         ApplyRotationForValue(dice, value);
@@ -210,7 +209,7 @@ Engine::Task<> DiceController::PlayDiceAnimationAsync(const DiceVisual& dice, in
     const int downHash = Engine::Animator::StringToHash(_tuning.downStateName);
     animator->Play(upHash, 0, 0.f);
     co_await WaitForStateCompletionAsync(animator, upHash);
-    if (!*alive) co_return;
+    if (destroyed.IsCancellationRequested()) co_return;
     ApplyRotationForValue(dice, value);
     if (auto* a = animator.Get()) a->Play(downHash, 0, 0.f);
     co_await WaitForStateCompletionAsync(animator, downHash);
@@ -218,7 +217,7 @@ Engine::Task<> DiceController::PlayDiceAnimationAsync(const DiceVisual& dice, in
 
 Engine::Task<> DiceController::WaitForStateCompletionAsync(Engine::Ref<Engine::Animator> animator, int stateHash) {
     if (!animator) co_return;
-    std::shared_ptr<bool> alive = _alive;
+    const Engine::CancellationToken destroyed = DestroyCancellationToken();
     const float timeout = _tuning.animatorStateTimeout;
     auto delta = [] {
         Engine::Application* app = Engine::Application::Current();
@@ -227,7 +226,7 @@ Engine::Task<> DiceController::WaitForStateCompletionAsync(Engine::Ref<Engine::A
     float elapsed = 0.f;
     while (elapsed < timeout) {
         auto* a = animator.Get();
-        if (!a || !*alive) co_return;
+        if (!a || destroyed.IsCancellationRequested()) co_return;
         Engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
         if (info.shortNameHash == stateHash || info.fullPathHash == stateHash) break;
         co_await Engine::NextFrame();
@@ -236,7 +235,7 @@ Engine::Task<> DiceController::WaitForStateCompletionAsync(Engine::Ref<Engine::A
     elapsed = 0.f;
     while (elapsed < timeout) {
         auto* a = animator.Get();
-        if (!a || !*alive) co_return;
+        if (!a || destroyed.IsCancellationRequested()) co_return;
         Engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
         if (info.shortNameHash != stateHash && info.fullPathHash != stateHash) co_return;
         if (info.normalizedTime >= 1.f && !a->IsInTransition(0)) co_return;
@@ -272,13 +271,9 @@ void DiceController::EnsureVisibilityCache() {
 }
 
 void DiceController::StopVisibilityAnimation() {
-    if (_visibilitySequence.IsAlive()) _visibilitySequence.Kill(false);
-    _visibilitySequence = {};
-    if (_visibilityCompletionSource) {
-        auto source = std::move(*_visibilityCompletionSource);
-        _visibilityCompletionSource.reset();
-        source.TrySetResult();
-    }
+    // Let go of first: the kill lets the stopped pop's awaiter go, which may start the next pop at once.
+    Engine::Sequence stopped = std::exchange(_visibilitySequence, {});
+    if (stopped.IsAlive()) stopped.Kill(false);
 }
 
 void DiceController::RestoreBaseScales() {
@@ -375,22 +370,10 @@ Engine::Task<> DiceController::RevealWithBounceAsync() {
             first = false;
         }
     }
-    Engine::TaskCompletionSource<> completion;
-    _visibilityCompletionSource = completion;
     _visibilitySequence = sequence;
-    std::weak_ptr<bool> alive = _alive;
-    sequence.OnComplete([this, alive] {
-        auto flag = alive.lock();
-        if (!flag || !*flag) return;
-        RestoreBaseScales();
-        _visibilitySequence = {};
-        if (_visibilityCompletionSource) {
-            auto source = std::move(*_visibilityCompletionSource);
-            _visibilityCompletionSource.reset();
-            source.TrySetResult();
-        }
-    });
-    co_await completion.Task();
+    if (!co_await PlayTweenAsync(sequence)) co_return;
+    RestoreBaseScales();
+    _visibilitySequence = {};
 }
 
 Engine::Task<> DiceController::HideWithShrinkAsync() {
@@ -422,23 +405,11 @@ Engine::Task<> DiceController::HideWithShrinkAsync() {
         }
         first = false;
     }
-    Engine::TaskCompletionSource<> completion;
-    _visibilityCompletionSource = completion;
     _visibilitySequence = sequence;
-    std::weak_ptr<bool> alive = _alive;
-    sequence.OnComplete([this, alive] {
-        auto flag = alive.lock();
-        if (!flag || !*flag) return;
-        RestoreBaseScales();
-        SetActive(false);
-        _visibilitySequence = {};
-        if (_visibilityCompletionSource) {
-            auto source = std::move(*_visibilityCompletionSource);
-            _visibilityCompletionSource.reset();
-            source.TrySetResult();
-        }
-    });
-    co_await completion.Task();
+    if (!co_await PlayTweenAsync(sequence)) co_return;
+    RestoreBaseScales();
+    SetActive(false);
+    _visibilitySequence = {};
 }
 
 // --- face style -------------------------------------------------------------------------------------------
@@ -456,11 +427,10 @@ void DiceController::ApplySelectedDiceTexture() {
     const std::string& key = all[static_cast<size_t>(index)].DiceTexture;
     if (key.empty()) return;
     const uint64_t request = ++_textureRequest;
-    std::weak_ptr<bool> alive = _alive;
-    LoadTexture(key, [this, alive, request](std::shared_ptr<Engine::Sprite> texture) {
-        auto flag = alive.lock();
+    Engine::Ref<DiceController> self(this);
+    LoadTexture(key, [this, self, request](std::shared_ptr<Engine::Sprite> texture) {
         // A newer selection may have arrived while this one loaded: the newest wins.
-        if (!flag || !*flag || request != _textureRequest || !texture) return;
+        if (!self || request != _textureRequest || !texture) return;
         ApplyTexture(_firstDice, texture);
         ApplyTexture(_secondDice, texture);
     });

@@ -5,7 +5,6 @@
 // by the table and the matchmaking overlay. Only Roll reports, on the bus, once the dice have landed.
 
 #include "engine/async/Task.h"
-#include "engine/async/TaskCompletionSource.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -164,7 +163,6 @@ private:
     bool _isSubscribed = false;
     bool _awoken = false;
     Engine::Sequence _visibilitySequence;
-    std::optional<Engine::TaskCompletionSource<>> _visibilityCompletionSource;
     DiceVisibilityState _firstVisibilityState;
     DiceVisibilityState _secondVisibilityState;
     bool _visibilityCacheInitialized = false;
@@ -172,7 +170,6 @@ private:
     TextureLoader _textureLoader;
     uint64_t _textureRequest = 0;
     Engine::Random* _random = nullptr;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ZAV::Runtime::GameUI

@@ -3,7 +3,7 @@
 // Showing, hiding after its delay and hiding on tap are the banner base's.
 
 #include "engine/scene/Ref.h"
-#include "ui/BaseBanner.h"
+#include "ui/elements/BaseBanner.h"
 
 #include <string>
 #include <vector>

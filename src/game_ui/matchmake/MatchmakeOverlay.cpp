@@ -5,8 +5,8 @@
 #include "feedback/haptics/HapticService.h"
 #include "game_ui/dice/DiceController.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/ProfileWidget.h"
 
 #include <algorithm>

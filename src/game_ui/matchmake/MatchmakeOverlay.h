@@ -6,7 +6,7 @@
 #include "core/table/IMatchmakeOverlay.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 #include "widgets/ProfileWidget.h"
 
 #include <memory>

@@ -9,8 +9,8 @@
 #include "game_ui/tutorial/Tutorial.h"
 #include "localization/LocalizationManager.h"
 #include "save/records/IMOXPlayerDataData.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 #include <exception>
 #include <vector>
@@ -74,16 +74,6 @@ std::string StepText(const StepScript& script) {
     return text.empty() || text == key ? std::string(script.text) : text;
 }
 
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 void TutorialOverlay::Construct(Engine::Resolver& resolver) {
@@ -134,7 +124,7 @@ Task<> TutorialOverlay::ShowRerollTutorialStepAsync() {
         failure = std::current_exception();
     }
     if (failure) {
-        Engine::Log::Error("[TutorialOverlay] The reroll step could not be shown: " + Describe(failure));
+        Engine::Log::Error("[TutorialOverlay] The reroll step could not be shown: " + Engine::Log::Describe(failure));
         LeaveAfterFailure();
         co_return;
     }
@@ -225,7 +215,9 @@ Task<> TutorialOverlay::AdvanceFromActionStepAsync(int step) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) Engine::Log::Error("[TutorialOverlay] Step " + std::to_string(step) + " failed: " + Describe(failure));
+    if (failure)
+        Engine::Log::Error("[TutorialOverlay] Step " + std::to_string(step) +
+                           " failed: " + Engine::Log::Describe(failure));
 
     if (step == 12) {
         _isTransitioningBetweenSteps = false;
@@ -250,7 +242,7 @@ Task<> TutorialOverlay::AdvanceFromActionStepAsync(int step) {
         }
         if (failure) {
             Engine::Log::Error("[TutorialOverlay] Step " + std::to_string(script->next) +
-                               " could not be shown: " + Describe(failure));
+                               " could not be shown: " + Engine::Log::Describe(failure));
             _isTransitioningBetweenSteps = false;
             LeaveAfterFailure();
             co_return;
@@ -278,7 +270,7 @@ Task<> TutorialOverlay::CompleteTutorialAsync() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) Engine::Log::Error("[TutorialOverlay] The final hide failed: " + Describe(failure));
+    if (failure) Engine::Log::Error("[TutorialOverlay] The final hide failed: " + Engine::Log::Describe(failure));
     FinishSequence();
 }
 

@@ -13,7 +13,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Ref.h"
 #include "game_ui/tutorial/Tutorial.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <array>
 #include <map>

@@ -2,15 +2,16 @@
 
 #include "core/services/IBalanceService.h"
 #include "core/services/IDiceService.h"
+#include "engine/async/When.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/GameObject.h"
 #include "events/EventBus.h"
 #include "menus/dice/DiceItemWidget.h"
 #include "menus/dice/InsufficientFundsPopup.h"
-#include "ui/IUISystem.h"
-#include "ui/TabNavigationController.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
+#include "ui/tabs/TabNavigationController.h"
 
 namespace ZAV::Runtime::Core::UI::Screens {
 
@@ -33,9 +34,10 @@ void DiceContentViewScreen::SetServices(std::shared_ptr<Services::IDiceService> 
 }
 
 Engine::Task<> DiceContentViewScreen::ShowAsync(bool playAnimation) {
-    auto alive = _alive;
+    // Read after the show: a page torn down meanwhile ends the show without filling itself in.
+    const Engine::CancellationToken destroyed = DestroyCancellationToken();
     co_await TabContentViewScreen::ShowAsync(playAnimation);
-    if (!*alive) co_return;
+    if (destroyed.IsCancellationRequested()) co_return;
     ConfigureBalanceWidget();
     Subscribe();
     BuildDiceList();
@@ -52,7 +54,6 @@ void DiceContentViewScreen::Start() {
 }
 
 void DiceContentViewScreen::OnDestroy() {
-    *_alive = false;
     Unsubscribe();
     ClearDiceList();
     TabContentViewScreen::OnDestroy();
@@ -146,10 +147,10 @@ void DiceContentViewScreen::HandleSelectClicked(DiceItemWidget* cell) {
 
 Engine::Task<> DiceContentViewScreen::ShowInsufficientFundsPopupAsync() {
     if (!_uiSystem) co_return;
-    auto alive = _alive;
     auto ui = _uiSystem;
-    auto shown = co_await ui->ShowAsync(std::string(Services::UIConfigIds::InsufficientFunds), {}, true);
-    if (!*alive) co_return;
+    // The popup is the UI system's and shows on; only this page's wait for it ends with the page.
+    auto shown = co_await Engine::WithCancellation(
+        ui->ShowAsync(std::string(Services::UIConfigIds::InsufficientFunds), {}, true), DestroyCancellationToken());
     auto* popup = shown.As<Displays::Popups::InsufficientFundsPopup>();
     if (popup == nullptr) co_return;
     _shopRequestSubscriptions.push_back(

@@ -9,8 +9,8 @@
 #include "engine/scene/Transform.h"
 #include "events/handlers/IBalanceUpdatedHandler.h"
 #include "events/handlers/IDiceSelectionChangedHandler.h"
-#include "ui/TabContentViewScreen.h"
-#include "ui/TabNavigationController.h"
+#include "ui/tabs/TabContentViewScreen.h"
+#include "ui/tabs/TabNavigationController.h"
 #include "widgets/BalanceWidget.h"
 #include "widgets/TemplateKit.h"
 
@@ -94,7 +94,6 @@ private:
     // One per showing of the popup; the popup drops them when it closes by either button.
     std::vector<Engine::Subscription> _shopRequestSubscriptions;
     bool _isSubscribed = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Screens

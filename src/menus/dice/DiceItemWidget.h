@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/async/Delay.h"
 #include "engine/di/Resolver.h"
 #include "events/EventBus.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 #include <cstdio>
 
@@ -23,7 +23,6 @@ void LeaderboardInfoOverlay::Start() {
 
 void LeaderboardInfoOverlay::OnDestroy() {
     _closeListener.Reset();
-    _destroyed.Cancel();
     CancelTimer();
     BaseOverlay::OnDestroy();
 }
@@ -58,7 +57,7 @@ std::string LeaderboardInfoOverlay::FormatRemainingTime(Span remaining) {
 void LeaderboardInfoOverlay::StartTimer() {
     CancelTimer();
     _timerCts = std::make_unique<Engine::CancellationTokenSource>(
-        Engine::CancellationTokenSource::CreateLinked(_destroyed.Token()));
+        Engine::CancellationTokenSource::CreateLinked(DestroyCancellationToken()));
     UpdateRemainingLabel();
     CountdownAsync(_timerCts->Token()).Forget();
 }

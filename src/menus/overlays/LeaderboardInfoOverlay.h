@@ -5,7 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <chrono>
 #include <functional>
@@ -70,7 +70,6 @@ private:
     Engine::Ref<Engine::Text> _remainingTimeText;
     Engine::Ref<Engine::Button> _closeButton;
     std::unique_ptr<Engine::CancellationTokenSource> _timerCts;
-    Engine::CancellationTokenSource _destroyed;
     Clock::time_point _endTimeUtc{};
     bool _counting = false;
     std::function<Clock::time_point()> _now;

@@ -20,7 +20,7 @@ Engine::Task<> TitleOverlay::ShowAsync(bool playAnimation) {
     SetCloseOnTap(false);
     co_await BaseOverlay::ShowAsync(playAnimation);
     _autoDismissCts = std::make_unique<Engine::CancellationTokenSource>(
-        Engine::CancellationTokenSource::CreateLinked(_destroyed.Token()));
+        Engine::CancellationTokenSource::CreateLinked(DestroyCancellationToken()));
     AutoDismissAsync(_autoDismissCts->Token()).Forget();
 }
 
@@ -47,7 +47,6 @@ void TitleOverlay::CancelAutoDismiss() {
 }
 
 void TitleOverlay::OnDestroy() {
-    _destroyed.Cancel();
     CancelAutoDismiss();
     BaseOverlay::OnDestroy();
 }

@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <memory>
 
@@ -36,7 +36,6 @@ private:
     float _displayDuration = 2.f;
     Engine::Event<> _closed;
     std::unique_ptr<Engine::CancellationTokenSource> _autoDismissCts;
-    Engine::CancellationTokenSource _destroyed;
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Displays::Overlays

@@ -12,8 +12,8 @@
 #include "menus/widgets/ProfileAvatarGridItemWidget.h"
 #include "save/records/IMOXPlayerDataData.h"
 #include "save/records/SaveSystemEvents.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarService.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarService.h"
 #include "widgets/ProfileWidget.h"
 
 #include <algorithm>

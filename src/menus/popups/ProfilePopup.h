@@ -10,7 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "save/records/ESaveDataFields.h"
 #include "save/records/ESaveDataTypes.h"
-#include "ui/BasePopup.h"
+#include "ui/elements/BasePopup.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "feedback/haptics/HapticService.h"
 #include "save/records/IMOXAppSettingsData.h"
 #include "save/service/ISaveSystemService.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 #include "core/table/IQuitGameConfirmationPopup.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Toggle.h"
-#include "ui/BasePopup.h"
+#include "ui/elements/BasePopup.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "menus/shop/CheckoutDialog.h"
 
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 namespace ZAV::Runtime::Core::UI::Displays::Popups {
 

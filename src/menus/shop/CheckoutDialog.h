@@ -8,7 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ui/BasePopup.h"
+#include "ui/elements/BasePopup.h"
 
 #include <functional>
 #include <memory>

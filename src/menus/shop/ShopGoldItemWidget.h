@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/shop/ShopConfigSO.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 #include "widgets/TemplateKit.h"
 
 #include <cstdint>

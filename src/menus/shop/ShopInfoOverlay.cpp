@@ -2,7 +2,7 @@
 
 #include "engine/di/Resolver.h"
 #include "events/EventBus.h"
-#include "ui/IUISystem.h"
+#include "ui/system/IUISystem.h"
 
 namespace ZAV::Runtime::Core::UI::Displays::Overlays {
 

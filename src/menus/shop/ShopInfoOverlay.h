@@ -5,7 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "menus/shop/TabbedShopContentScreen.h"
-#include "ui/BaseOverlay.h"
+#include "ui/elements/BaseOverlay.h"
 
 namespace ZAV::Runtime::Core::UI::Overlays {
 

@@ -13,7 +13,7 @@
 #include "menus/shop/ShopConfigSO.h"
 #include "menus/shop/UtcTime.h"
 #include "save/records/PromoItemData.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 #include "widgets/TemplateKit.h"
 
 #include <memory>

@@ -19,8 +19,8 @@
 #include "save/records/IShopData.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
 #include "services/purchasing/Purchaser.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 #include "widgets/MoneyEarnAnimation.h"
 
 #include <algorithm>
@@ -89,9 +89,10 @@ void TabbedShopContentScreen::SetGoldPanel(ShopPanel* panel) {
 }
 
 Engine::Task<> TabbedShopContentScreen::ShowAsync(bool playAnimation) {
-    auto alive = _alive;
+    // Read after the show: a page torn down meanwhile ends the show without filling itself in.
+    const Engine::CancellationToken destroyed = DestroyCancellationToken();
     co_await TabContentViewScreen::ShowAsync(playAnimation);
-    if (!*alive) co_return;
+    if (destroyed.IsCancellationRequested()) co_return;
     EnsureInitialized();
     SetLoading(false);
     ScrollToTop();
@@ -107,7 +108,6 @@ void TabbedShopContentScreen::Start() {
 }
 
 void TabbedShopContentScreen::OnDestroy() {
-    *_alive = false;
     UnsubscribePurchaserEvents();
     ClearWidgets();
     TabContentViewScreen::OnDestroy();

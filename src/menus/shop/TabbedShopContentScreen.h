@@ -14,7 +14,7 @@
 #include "menus/shop/ShopPromoItemWidget.h"
 #include "menus/shop/UtcTime.h"
 #include "save/records/PromoItemData.h"
-#include "ui/TabContentViewScreen.h"
+#include "ui/tabs/TabContentViewScreen.h"
 #include "widgets/BalanceWidget.h"
 #include "widgets/TemplateKit.h"
 
@@ -169,7 +169,6 @@ private:
     bool _isInitialized = false;
     bool _purchaseErrorShown = false;
     int _coinFlights = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ZAV::Runtime::Core::UI::Screens

@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 
 #include <functional>
 #include <memory>

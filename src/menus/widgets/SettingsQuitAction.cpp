@@ -4,8 +4,8 @@
 #include "engine/core/Application.h"
 #include "engine/di/Resolver.h"
 #include "scenes/ISceneNavigator.h"
-#include "ui/IUISystem.h"
-#include "ui/UIConfigIds.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/UIConfigIds.h"
 
 namespace ZAV::Runtime::Core::UI::Widgets {
 

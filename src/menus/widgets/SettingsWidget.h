@@ -2,7 +2,7 @@
 // A tappable spot on a screen (the gear) that opens an element by id, "settings" on this game's screens.
 
 #include "engine/ui/IPointerClickHandler.h"
-#include "ui/BaseWidget.h"
+#include "ui/elements/BaseWidget.h"
 
 #include <memory>
 #include <string>

@@ -79,7 +79,7 @@ SaveSystemService::SaveSystemService(PlayerDataSO playerDataSO)
 }
 
 SaveSystemService::~SaveSystemService() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 Engine::BackgroundWork::Guard SaveSystemService::BeginBackgroundWork() {
@@ -125,7 +125,7 @@ void SaveSystemService::Initialize() {
 }
 
 Engine::Task<> SaveSystemService::CreateMissingFilesAsync() {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     auto guard = BeginBackgroundWork();
     auto releaser = co_await _gate->WaitAsync();
     try {
@@ -136,10 +136,10 @@ Engine::Task<> SaveSystemService::CreateMissingFilesAsync() {
                 return manager;
             });
         auto created = co_await creation;
-        if (*alive) _jsonFileManager = std::move(created);
+        if (life) _jsonFileManager = std::move(created);
     } catch (const std::exception& error) {
         // The load that follows then finds the files missing and answers the records' defaults.
-        if (*alive) Engine::Log::Exception(error);
+        if (life) Engine::Log::Exception(error);
     }
 }
 
@@ -174,7 +174,7 @@ bool SaveSystemService::ShouldTakeBackupThisSession() {
 }
 
 Engine::Task<> SaveSystemService::LoadAllData() {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     _isLoadingAllData = true;
     Engine::TaskCompletionSource<> completion;
     _loadCompletionSource = completion;
@@ -188,7 +188,7 @@ Engine::Task<> SaveSystemService::LoadAllData() {
             return out;
         });
         LoadedRecords loaded = co_await reading;
-        if (!*alive) co_return;
+        if (!life) co_return;
         // Back on the main thread: only here do the live records change.
         ForEachRecord(_records, [&](auto& live, auto index) {
             using T = std::decay_t<decltype(live)>;
@@ -223,7 +223,7 @@ Engine::Task<> SaveSystemService::WaitUntilAllDataLoaded() {
 }
 
 Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     auto guard = BeginBackgroundWork();
     auto releaser = co_await _gate->WaitAsync();
 
@@ -266,7 +266,7 @@ Engine::Task<bool> SaveSystemService::SaveAllData(bool shouldTakeBackup) {
         return out;
     });
     WriteOutcome outcome = co_await writing;
-    if (!*alive) co_return false;
+    if (!life) co_return false;
     for (size_t i = 0; i < outcome.size(); ++i) {
         if (!outcome[i]) continue;
         Engine::Log::Error("Exception during SaveAllData: " + *outcome[i]);

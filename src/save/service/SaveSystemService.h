@@ -14,6 +14,7 @@
 // while it still queues behind the gate. The service must go before the application it was created in.
 
 #include "engine/async/AsyncGate.h"
+#include "engine/async/Lifetime.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/ThreadPool.h"
@@ -104,13 +105,13 @@ private:
     bool _isAllDataLoaded = false;
     std::array<std::string, RECORD_COUNT> _fileNames;
     // Cleared when the service goes; a coroutine resumed after that touches nothing of it.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };
 
 template <StoredRecord T>
 Engine::Task<std::optional<T>> SaveSystemService::LoadSpecificData(std::string fileName, ESaveDataTypes saveDataType,
                                                                    std::shared_ptr<T> saveData) {
-    auto alive = _alive;
+    const auto life = _lifetime.Token();
     auto releaser = co_await _gate->WaitAsync();
     if (saveData->IsLoaded) {
         Engine::Log::Warning("Data for " + fileName + " is already loaded.");
@@ -125,10 +126,10 @@ Engine::Task<std::optional<T>> SaveSystemService::LoadSpecificData(std::string f
             });
         result = co_await reading;
     } catch (const std::exception&) {
-        if (*alive) Engine::Log::Error("Error loading data for " + fileName);
+        if (life) Engine::Log::Error("Error loading data for " + fileName);
         co_return std::nullopt;
     }
-    if (!*alive) co_return std::nullopt;
+    if (!life) co_return std::nullopt;
     saveData->IsLoaded = true;
     if (!result) {
         Engine::Log::Warning(fileName + " data is null, initializing new instance");

@@ -7,21 +7,16 @@ namespace ZAV::ThirdParty {
 AnalyticsEventMappingConfig AnalyticsEventMappingConfig::Parse(std::string_view jsonText, const std::string& source) {
     Runtime::Utils::ConfigReader reader(jsonText, source);
     AnalyticsEventMappingConfig config;
-    for (auto& entry : reader.ObjectList("events")) {
-        EventConfig event;
-        event.SourceEventName = entry.String("SourceEventName");
-        event.AnalyticsEventName = entry.String("AnalyticsEventName");
-        for (auto& parameter : entry.ObjectList("Parameters")) {
-            ParameterMapping mapping;
-            mapping.SourceName = parameter.String("SourceName");
-            mapping.AnalyticsName = parameter.String("AnalyticsName");
-            mapping.Include = parameter.Bool("Include", mapping.Include);
-            parameter.WarnUnknownFields();
-            event.Parameters.push_back(std::move(mapping));
-        }
-        entry.WarnUnknownFields();
-        config.events.push_back(std::move(event));
-    }
+    config.events = reader.Objects<EventConfig>("events", [](Runtime::Utils::ConfigReader& entry, EventConfig& event) {
+        entry.Read("SourceEventName", event.SourceEventName);
+        entry.Read("AnalyticsEventName", event.AnalyticsEventName);
+        event.Parameters = entry.Objects<ParameterMapping>(
+            "Parameters", [](Runtime::Utils::ConfigReader& parameter, ParameterMapping& mapping) {
+                parameter.Read("SourceName", mapping.SourceName);
+                parameter.Read("AnalyticsName", mapping.AnalyticsName);
+                parameter.Read("Include", mapping.Include);
+            });
+    });
     reader.WarnUnknownFields();
     return config;
 }

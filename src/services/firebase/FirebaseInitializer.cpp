@@ -8,16 +8,6 @@ namespace ZAV::ThirdParty {
 
 namespace {
 constexpr const char* USER_PSEUDO_ID_KEY = "user_pseudo_id";
-
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 }  // namespace
 
 FirebaseInitializer::FirebaseInitializer(std::shared_ptr<Engine::IAnalyticsBackend> backend,
@@ -48,7 +38,7 @@ Engine::Task<> FirebaseInitializer::InitializeAsync() {
         failure = std::current_exception();
     }
     if (failure && !(shared && owner.expired())) {
-        Engine::Log::Error(fmt::format("Firebase initialization failed: {}", Describe(failure)));
+        Engine::Log::Error(fmt::format("Firebase initialization failed: {}", Engine::Log::Describe(failure)));
         _initializationTask.TrySetException(failure);
     }
 }
@@ -65,7 +55,7 @@ Engine::Task<> FirebaseInitializer::LinkCrashReportsAsync() {
         failure = std::current_exception();
     }
     if (failure && !(shared && owner.expired()))
-        Engine::Log::Error(fmt::format("Failed to link analytics to crashlytics: {}", Describe(failure)));
+        Engine::Log::Error(fmt::format("Failed to link analytics to crashlytics: {}", Engine::Log::Describe(failure)));
 }
 
 }  // namespace ZAV::ThirdParty

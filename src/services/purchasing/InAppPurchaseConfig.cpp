@@ -15,7 +15,7 @@ const InAppPurchaseItem* InAppPurchaseConfig::GetItem(const std::string& product
 InAppPurchaseConfig InAppPurchaseConfig::Parse(std::string_view jsonText, const std::string& source) {
     Runtime::Utils::ConfigReader root(jsonText, source);
     std::vector<InAppPurchaseItem> items;
-    for (auto& row : root.ObjectList("Items")) {
+    root.EachObject("Items", [&items](Runtime::Utils::ConfigReader& row) {
         std::string id = row.String("ProductId");
         if (id.empty()) throw Runtime::Utils::ConfigError(row.Source() + ": an item needs its ProductId");
         const std::string kindName = row.String("ProductType", "Consumable");
@@ -23,8 +23,7 @@ InAppPurchaseConfig InAppPurchaseConfig::Parse(std::string_view jsonText, const 
         if (!kind)
             throw Runtime::Utils::ConfigError(row.Source() + ": ProductType '" + kindName + "' names no product kind");
         items.emplace_back(std::move(id), *kind, row.String("DisplayName"), row.String("Description"));
-        row.WarnUnknownFields();
-    }
+    });
     root.WarnUnknownFields();
     return InAppPurchaseConfig(std::move(items));
 }

@@ -22,7 +22,7 @@ Purchaser::Purchaser(std::shared_ptr<InAppPurchaseConfig> config, std::shared_pt
     : _config(std::move(config)), _eventBus(std::move(eventBus)), _linkSource(std::move(storeLink)) {}
 
 Purchaser::~Purchaser() {
-    *_alive = false;
+    _lifetime.End();
     Dispose();
 }
 
@@ -42,10 +42,10 @@ void Purchaser::Initialize() {
 }
 
 Engine::Task<> Purchaser::InitializeAsync() {
-    const std::shared_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     const std::shared_ptr<Engine::IStoreLink> link = _storeLink;
     co_await link->ConnectAsync();
-    if (!*alive) co_return;
+    if (!life) co_return;
 
     _subscriptions.push_back(link->StoreDisconnected.Subscribe(
         [](const std::string& message) { Engine::Log::Error("Store disconnected: " + message); }));
@@ -89,7 +89,7 @@ void Purchaser::OnPurchasesFetched(const Engine::StoreOrders& orders) {
 }
 
 Engine::Task<> Purchaser::ProcessOrderAsync(Engine::StoreOrder order) {
-    const std::shared_ptr<bool> alive = _alive;
+    const auto life = _lifetime.Token();
     bool kept = true;
     for (size_t i = 0; i < order.Cart.size(); ++i) {
         const std::string productId = order.Cart[i].ProductId;
@@ -103,7 +103,7 @@ Engine::Task<> Purchaser::ProcessOrderAsync(Engine::StoreOrder order) {
                 Engine::Log::Error("Granting " + productId + " of order " + order.OrderId + " failed: " + e.what());
                 outcome = EPurchaseFulfilment::NotGranted;
             }
-            if (!*alive) co_return;
+            if (!life) co_return;
         }
         if (outcome == EPurchaseFulfilment::Granted || outcome == EPurchaseFulfilment::GrantedNotKept) {
             PurchaseSuccess.Invoke(productId);

@@ -8,6 +8,7 @@
 // and GetProductPrice. PurchaseSuccess is raised once per order, after its reward was granted; shop
 // pages only show it (gold is granted by the reward owner, never by a page). Main thread.
 
+#include "engine/async/Lifetime.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/di/Deps.h"
@@ -79,7 +80,7 @@ private:
     std::shared_ptr<Engine::IStoreLink> _storeLink;
     std::vector<Engine::Subscription> _subscriptions;
     // Set-up steps and order grants still running find this false once the purchaser is gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace ZAV::ThirdParty

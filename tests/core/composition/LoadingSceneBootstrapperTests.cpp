@@ -13,6 +13,7 @@
 #include "scenes/ResourceManager.h"
 #include "scenes/SceneResourceProfile.h"
 #include "support/FakeMatchServices.h"
+#include "support/FakeNavigator.h"
 #include "support/FakeResourceProvider.h"
 #include "support/FakeUISystem.h"
 #include "support/SceneHost.h"
@@ -109,7 +110,7 @@ protected:
     TestSupport::SceneHost host;
     Engine::LogCapture log;
     std::shared_ptr<RecordingController> controller = std::make_shared<RecordingController>();
-    std::shared_ptr<TestSupport::FakeSceneNavigator> navigator = std::make_shared<TestSupport::FakeSceneNavigator>();
+    std::shared_ptr<TestSupport::FakeNavigator> navigator = std::make_shared<TestSupport::FakeNavigator>();
     std::shared_ptr<TestSupport::FakeUISystem> ui = std::make_shared<TestSupport::FakeUISystem>();
     std::shared_ptr<FakeLoadingScreen> screen = std::make_shared<FakeLoadingScreen>();
     std::shared_ptr<FakeSaveService> save = std::make_shared<FakeSaveService>();

@@ -41,13 +41,14 @@
 #include "services/purchasing/IapEventBus.h"
 #include "services/purchasing/InAppPurchaseConfig.h"
 #include "services/purchasing/Purchaser.h"
+#include "support/RecordingAudio.h"
 #include "support/SaveServiceHost.h"
 #include "support/SceneHost.h"
-#include "ui/IUISystem.h"
-#include "ui/ProfileAvatarLibrary.h"
-#include "ui/ProfileAvatarService.h"
-#include "ui/UIConfig.h"
-#include "ui/UISystem.h"
+#include "ui/system/IUISystem.h"
+#include "ui/system/ProfileAvatarLibrary.h"
+#include "ui/system/ProfileAvatarService.h"
+#include "ui/system/UIConfig.h"
+#include "ui/system/UISystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -68,18 +69,6 @@ using namespace ZAV::Runtime::Core;
 using namespace ZAV::Runtime::Services;
 using Engine::LogKind;
 
-class RecordingAudioManager : public IAudioManager {
-public:
-    void PlayMusic(const std::string& clip) override { played.push_back(clip); }
-    void PlayAmbient(const std::string& clip) override { played.push_back(clip); }
-    void PlaySFX(const std::string& clip) override { played.push_back(clip); }
-    void ToggleMusic(bool) override {}
-    void ToggleSFX(bool) override {}
-    void PlayStoppableSFX(const std::string& clip, bool) override { played.push_back(clip); }
-    void StopStoppableSFX() override {}
-    std::vector<std::string> played;
-};
-
 ProjectScopeReferences EverythingAssigned(std::vector<std::string>& order) {
     ProjectScopeReferences refs;
     refs.camera = [] { return Engine::GameObject::Create("CameraTemplate")->AddComponent<Engine::Camera>(); };
@@ -88,7 +77,7 @@ ProjectScopeReferences EverythingAssigned(std::vector<std::string>& order) {
             ->AddComponent<ZAV::SaveSystem::SaveSystemService>(TestSupport::SaveSettings(false));
     };
     refs.audioManagerTemplate = [&order](Engine::ContainerBuilder& builder) {
-        builder.RegisterInstance(std::make_shared<RecordingAudioManager>()).As<IAudioManager>();
+        builder.RegisterInstance(std::make_shared<TestSupport::RecordingAudio>()).As<IAudioManager>();
         builder.RegisterBuildCallback([&order](Engine::Resolver& resolver) {
             auto purchaser = resolver.TryResolve<ZAV::ThirdParty::Purchaser>();
             if (purchaser && purchaser->IsInitialized()) order.push_back("purchaser");

@@ -2,10 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/device/DeviceInfo.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,14 +39,10 @@ protected:
         Engine::ApplicationOptions options;
         options.backend = Engine::Backend::Headless;
         options.renderer = Engine::RendererKind::Null;
-        options.dataFolder = std::filesystem::temp_directory_path() /
-                             ("perf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return options;
     }
-    void TearDown() override { std::filesystem::remove_all(app.DataFolder()); }
 
-    Engine::Application app{Options()};
+    TestSupport::TestApp app{Options()};
 };
 
 struct FrameRateCase {

@@ -16,6 +16,7 @@
 #include "support/FakeInGameScreen.h"
 #include "support/FakeMatchOverlays.h"
 #include "support/FakeMatchServices.h"
+#include "support/FakeNavigator.h"
 #include "support/FakeUISystem.h"
 #include "support/TestApp.h"
 
@@ -47,11 +48,12 @@ inline std::pair<int32_t, int32_t> DiceFor(int32_t total) {
 class InGameFixture : public ::testing::Test {
 public:
     void SetUp() override {
-        app = std::make_unique<Engine::Application>(TestSupport::HeadlessOptions(folder.Path()));
+        app = std::make_unique<TestSupport::TestApp>();
         previousHandler =
             Engine::SetUnobservedFailureHandler([this](std::exception_ptr error) { unobserved.push_back(error); });
         app->StepFrames(1);
 
+        navigator->current = TestSupport::FakeNavigator::ESceneId::IN_GAME;
         player->IsLoaded = true;
         player->SetTutorialSeen(true);
         player->SetPlayerName(std::string("Robin"));
@@ -145,7 +147,6 @@ public:
     // Phases entered so far, as the In-Game state reports them.
     int PhaseEntries() const { return static_cast<int>(phases.size()); }
 
-    TestSupport::TempFolder folder;
     Engine::LogCapture log;
     std::vector<std::exception_ptr> unobserved;
     Engine::UnobservedFailureHandler previousHandler;
@@ -165,7 +166,7 @@ public:
     std::shared_ptr<TestSupport::FakeQuitPopup> quit = std::make_shared<TestSupport::FakeQuitPopup>();
     std::shared_ptr<TestSupport::FakeUIElement> endOverlay = std::make_shared<TestSupport::FakeUIElement>();
     std::shared_ptr<TestSupport::FakeAnalytics> analytics = std::make_shared<TestSupport::FakeAnalytics>();
-    std::shared_ptr<TestSupport::FakeSceneNavigator> navigator = std::make_shared<TestSupport::FakeSceneNavigator>();
+    std::shared_ptr<TestSupport::FakeNavigator> navigator = std::make_shared<TestSupport::FakeNavigator>();
     std::shared_ptr<TestSupport::FakeSceneTransitions> transitions =
         std::make_shared<TestSupport::FakeSceneTransitions>();
     std::shared_ptr<TestSupport::FakeRepository> repository = std::make_shared<TestSupport::FakeRepository>(record);
@@ -179,7 +180,7 @@ public:
     std::unique_ptr<StateMachine> fsm;
 
     // Last: goes first, so that no routine resumes while the states and fakes are being destroyed.
-    std::unique_ptr<Engine::Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
 };
 
 }  // namespace InGameTesting

@@ -333,8 +333,8 @@ TEST_F(InGameTurnTest, TheQuitPopupLeavesForTheMainMenuOnlyWhenConfirmed) {
 
     screen->PressBack();
     quit->Confirm();
-    EXPECT_EQ(navigator->loads, std::vector<TestSupport::FakeSceneNavigator::ESceneId>{
-                                    TestSupport::FakeSceneNavigator::ESceneId::MAIN_MENU});
+    EXPECT_EQ(navigator->loads, std::vector<TestSupport::FakeNavigator::ESceneId>{
+                                    TestSupport::FakeNavigator::ESceneId::MAIN_MENU});
     EXPECT_EQ(pause->savedClears, 1);
     EXPECT_TRUE(player->GetTutorialSeen());
     EXPECT_EQ(transitions->preloads, std::vector<TestSupport::FakeSceneTransitions::ESceneId>{

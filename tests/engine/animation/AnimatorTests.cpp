@@ -11,13 +11,12 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <map>
-#include <random>
 
 namespace {
 
@@ -29,14 +28,11 @@ constexpr float DT = 0.05f;  // 20 frames a second keeps the sampled times exact
 class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest() {
-        std::random_device rd;
-        data = std::filesystem::temp_directory_path() / ("animtest-" + std::to_string(rd()));
         ApplicationOptions options;
         options.backend = Backend::Headless;
         options.renderer = RendererKind::Null;
         options.timeStep = DT;
-        options.dataFolder = data;
-        app = std::make_unique<Application>(options);
+        app = std::make_unique<TestSupport::TestApp>(options);
         scenes = std::make_unique<SceneManager>(*app);
         app->StepFrames(1);  // the first frame advances no time
 
@@ -78,15 +74,12 @@ protected:
     ~AnimatorTest() override {
         scenes.reset();
         app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
     }
 
     AnimatorStateInfo Current() const { return animator->GetCurrentAnimatorStateInfo(0); }
     float X() const { return body->LocalEulerAngles().x; }
 
-    std::filesystem::path data;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
     std::unique_ptr<SceneManager> scenes;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/text/FontAsset.h"
 #include "support/BuildPaths.h"
+#include "support/TestApp.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -79,7 +81,7 @@ protected:
         options.renderer = RendererKind::Null;
         options.dataFolder = sandbox / "data";
         options.assetFolder = root;
-        app = std::make_unique<Application>(options);
+        app = std::make_unique<TestSupport::TestApp>(options);
         scenes = std::make_unique<SceneManager>(*app);
         templates.Register("ui/Panel", [](GameObject& root) { GameObject::Create("Title", &root); });
         scenes->RegisterScene("Scenes/1_Menu.scene", [](Scene) { GameObject::Create("MenuRoot"); });
@@ -103,7 +105,7 @@ protected:
     }
 
     fs::path sandbox, root;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
     std::unique_ptr<SceneManager> scenes;
     TemplateRegistry templates;
     std::unique_ptr<AssetLoader> loader;

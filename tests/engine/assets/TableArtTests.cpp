@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/core/Application.h"
 #include "engine/mesh/DiceCubeRenderer.h"
 #include "engine/render/Renderer.h"
@@ -17,29 +18,24 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 #include <thread>
 
 namespace {
 
 using namespace Engine;
-namespace fs = std::filesystem;
 
 class TableArt : public ::testing::Test {
 protected:
     TableArt() {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("tableart-" + std::to_string(rd()));
         ApplicationOptions options;
         options.backend = Backend::Headless;
         options.renderer = RendererKind::Software;
-        options.dataFolder = data;
-        app = std::make_unique<Application>(options);
+        app = std::make_unique<TestSupport::TestApp>(options);
         scenes = std::make_unique<SceneManager>(*app);
         canvases = std::make_unique<CanvasSystem>(*app);
         loader = std::make_unique<AssetLoader>(*app, templates, scenes.get());
@@ -49,8 +45,6 @@ protected:
         canvases.reset();
         scenes.reset();
         app.reset();
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
     }
 
     template <typename T>
@@ -98,8 +92,7 @@ protected:
         return root;
     }
 
-    fs::path data;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
     std::unique_ptr<SceneManager> scenes;
     std::unique_ptr<CanvasSystem> canvases;
     TemplateRegistry templates;

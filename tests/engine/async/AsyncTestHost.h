@@ -1,17 +1,14 @@
 #pragma once
-// A headless application on a manual clock (1/60 s a frame) in a temporary data folder, with the
+// A headless application on a manual clock (1/60 s a frame) on a temporary data folder, with the
 // unobserved-failure handler captured and a check that no counted value outlives the test.
 
 #include "Counted.h"
 #include "engine/async/Task.h"
 #include "engine/core/Application.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,15 +19,11 @@ class AsyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Counted::alive = 0;
-        static std::atomic<int> serial{0};
-        _folder = std::filesystem::temp_directory_path() /
-                  ("async-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         ApplicationOptions options;
         options.backend = Backend::Headless;
         options.renderer = RendererKind::Null;
-        options.dataFolder = _folder;
         options.quitDrainSeconds = 2.0;
-        app = std::make_unique<Application>(options);
+        app = std::make_unique<TestSupport::TestApp>(options);
         _previous = SetUnobservedFailureHandler([this](std::exception_ptr error) { unobserved.push_back(error); });
         // The first frame advances no time; start every test from a frame that has run.
         app->StepFrames(1);
@@ -38,18 +31,15 @@ protected:
     void TearDown() override {
         app.reset();
         SetUnobservedFailureHandler(std::move(_previous));
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
         EXPECT_EQ(Counted::alive, 0) << "a frame or a result was not freed";
     }
 
     int64_t Frame() const { return app->GetTime().FrameCount(); }
 
-    std::unique_ptr<Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
     std::vector<std::exception_ptr> unobserved;
 
 private:
-    std::filesystem::path _folder;
     UnobservedFailureHandler _previous;
 };
 

@@ -46,9 +46,9 @@ inline std::shared_ptr<const Engine::AudioClip> GarbageClip(const std::string& n
 class Host {
 public:
     explicit Host(Engine::AudioKind audio) {
-        auto options = TestSupport::HeadlessOptions(_folder.Path());
+        auto options = TestSupport::HeadlessOptions();
         options.audio = audio;
-        app = std::make_unique<Engine::Application>(options);
+        app = std::make_unique<TestSupport::TestApp>(options);
         scenes = std::make_unique<Engine::SceneManager>(*app);
     }
     ~Host() {
@@ -57,8 +57,7 @@ public:
     }
     Engine::AudioSystem& Audio() { return app->GetAudio(); }
 
-    TestSupport::TempFolder _folder;
-    std::unique_ptr<Engine::Application> app;
+    std::unique_ptr<TestSupport::TestApp> app;
     std::unique_ptr<Engine::SceneManager> scenes;
 };
 

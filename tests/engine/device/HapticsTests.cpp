@@ -10,8 +10,7 @@ namespace {
 using Engine::HapticImpulse;
 
 TEST(DesktopHaptics, WithoutAControllerEachStrengthIsADebugLine) {
-    TestSupport::TempFolder folder;
-    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    TestSupport::TestApp app;
     Engine::LogCapture log;
     for (HapticImpulse impulse : {HapticImpulse::Light, HapticImpulse::Medium, HapticImpulse::Heavy}) {
         app.GetHaptics().Impulse(impulse);
@@ -23,8 +22,7 @@ TEST(DesktopHaptics, WithoutAControllerEachStrengthIsADebugLine) {
 }
 
 TEST(DesktopHaptics, TheApplicationTakesAStandIn) {
-    TestSupport::TempFolder folder;
-    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    TestSupport::TestApp app;
     auto recording = std::make_unique<TestSupport::RecordingHaptics>();
     auto* record = recording.get();
     app.SetHaptics(std::move(recording));

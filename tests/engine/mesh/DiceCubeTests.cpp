@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Engine;
+using UiTest::ReadPixel;
 using UiTest::UiHost;
 
 // A face-style texture whose six faces are six plain colours, so a pixel tells which face it shows.
@@ -33,14 +34,6 @@ std::shared_ptr<Sprite> Plain(const char* colour) {
     return Sprite::FromSvgText(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20">)") +
                                    "<rect width=\"30\" height=\"20\" fill=\"" + colour + "\"/></svg>",
                                colour);
-}
-
-Color ReadPixel(Application& app, int x, int y) {
-    auto& renderer = dynamic_cast<SdlRenderer&>(app.GetRenderer());
-    uint32_t p = 0;
-    SDL_Rect r{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer.Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-    return Color{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
 }
 
 // The face (1..6) of a shaded pixel of ColourFaces(), or 0 when it matches none.

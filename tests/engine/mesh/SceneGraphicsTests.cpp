@@ -14,15 +14,8 @@
 namespace {
 
 using namespace Engine;
+using UiTest::ReadPixel;
 using UiTest::UiHost;
-
-Color ReadPixel(Application& app, int x, int y) {
-    auto& renderer = dynamic_cast<SdlRenderer&>(app.GetRenderer());
-    uint32_t p = 0;
-    SDL_Rect r{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer.Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-    return Color{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
-}
 
 TEST(SceneGraphics, ASpriteRendererDrawsItsTintedSpriteAndLetsTapsThrough) {
     UiHost host(300, 200, RendererKind::Software);

@@ -151,13 +151,12 @@ TEST(LocalAnalyticsBackend, TheInstanceIdIsStoredOnceAndABrokenOneIsReplaced) {
 }
 
 TEST(LocalAnalyticsBackend, TheDependencyCheckAnswersTheSetStatusAfterTheSetDelay) {
-    TestSupport::TempFolder folder;
-    Engine::Application app(TestSupport::HeadlessOptions(folder.Path()));
+    TestSupport::TestApp app;
     app.StepFrames(1);
     Engine::LocalOutsideSettings settings;
     settings.DependencyCheckSeconds = 0.5;
     settings.DependencyAnswer = DependencyStatus::UnavailableMissing;
-    Engine::LocalAnalyticsBackend backend(folder.Path(), settings);
+    Engine::LocalAnalyticsBackend backend(app.DataFolder(), settings);
 
     auto check = backend.CheckAndFixDependenciesAsync();
     app.StepSeconds(0.4);

@@ -82,13 +82,12 @@ struct StoreRun {
 
 class LocalStoreTest : public testing::Test {
 protected:
-    TestSupport::TempFolder folder;
-    Engine::Application app{TestSupport::HeadlessOptions(folder.Path())};
+    TestSupport::TestApp app;
     void SetUp() override { app.StepFrames(1); }
 };
 
 TEST_F(LocalStoreTest, ProductsArriveAfterTheirDelayWithTheirMetadataAndOnlyThoseTheStoreSells) {
-    StoreRun run(folder.Path());
+    StoreRun run(app.DataFolder());
     auto connect = run.store.ConnectAsync();
     app.StepSeconds(0.1);
     EXPECT_FALSE(connect.IsCompleted());
@@ -150,7 +149,7 @@ TEST_F(LocalStoreTest, TheCheckoutDecidesEachPurchase) {
 TEST_F(LocalStoreTest, AnApprovedOrderComesBackAtTheNextStartUntilItIsConfirmed) {
     std::string orderId;
     {
-        StoreRun first(folder.Path(), TwoPacks(), {CheckoutDecision::Buy, CheckoutDecision::Buy});
+        StoreRun first(app.DataFolder(), TwoPacks(), {CheckoutDecision::Buy, CheckoutDecision::Buy});
         first.Open(app);
         first.store.Purchase("gold_small");
         app.StepSeconds(0.15);
@@ -162,7 +161,7 @@ TEST_F(LocalStoreTest, AnApprovedOrderComesBackAtTheNextStartUntilItIsConfirmed)
         orderId = first.pending[0].OrderId;
     }
     {
-        StoreRun second(folder.Path());
+        StoreRun second(app.DataFolder());
         second.Open(app);
         second.store.FetchPurchases();
         app.StepSeconds(0.15);
@@ -172,7 +171,7 @@ TEST_F(LocalStoreTest, AnApprovedOrderComesBackAtTheNextStartUntilItIsConfirmed)
         EXPECT_EQ(second.fetched->Pending[0].Cart, (std::vector<Engine::StoreCartItem>{{"gold_small", 1}}));
         second.store.ConfirmOrder(second.fetched->Pending[0]);
     }
-    StoreRun third(folder.Path());
+    StoreRun third(app.DataFolder());
     third.Open(app);
     third.store.FetchPurchases();
     app.StepSeconds(0.15);
@@ -247,10 +246,10 @@ TEST_F(LocalStoreTest, PendingOrdersAreReadOneByOneAndAFileNotWhollyReadIsSetAsi
 }
 
 TEST_F(LocalStoreTest, ASecondUnreadableFileIsSetAsideBesideTheFirstUnderItsOwnName) {
-    const auto file = folder.Path() / LocalStore::PENDING_ORDERS_FILE;
+    const auto file = app.DataFolder() / LocalStore::PENDING_ORDERS_FILE;
     for (const char* content : {"first", "second"}) {
         ASSERT_TRUE(Engine::WriteFileAtomically(file, std::string_view(content)));
-        StoreRun run(folder.Path(), TwoPacks(), {CheckoutDecision::Buy});
+        StoreRun run(app.DataFolder(), TwoPacks(), {CheckoutDecision::Buy});
         run.Open(app);
         run.store.Purchase("gold_small");
         app.StepSeconds(0.15);
@@ -264,7 +263,7 @@ TEST_F(LocalStoreTest, SwitchesFailTheStoreAsARealOneCan) {
     {
         auto settings = TwoPacks();
         settings.ConnectThrows = true;
-        StoreRun run(folder.Path(), settings);
+        StoreRun run(app.DataFolder(), settings);
         auto connect = run.store.ConnectAsync();
         app.StepSeconds(0.25);
         ASSERT_TRUE(connect.IsCompleted());
@@ -272,14 +271,14 @@ TEST_F(LocalStoreTest, SwitchesFailTheStoreAsARealOneCan) {
         EXPECT_FALSE(run.store.IsConnected());
     }
     {
-        StoreRun run(folder.Path());
+        StoreRun run(app.DataFolder());
         run.store.SetProductsFetchFails(true);
         run.Open(app);
         EXPECT_FALSE(run.products.has_value());
         EXPECT_TRUE(run.productsFailure.has_value());
     }
     {
-        StoreRun run(folder.Path(), TwoPacks(), {});
+        StoreRun run(app.DataFolder(), TwoPacks(), {});
         run.Open(app);
         run.store.SetProductAvailable("gold_small", false);
         EXPECT_FALSE(run.store.GetProductById("gold_small")->AvailableToPurchase);
@@ -292,7 +291,7 @@ TEST_F(LocalStoreTest, SwitchesFailTheStoreAsARealOneCan) {
     {
         auto settings = TwoPacks();
         settings.DisconnectAfterSeconds = 0.5;
-        StoreRun run(folder.Path(), settings);
+        StoreRun run(app.DataFolder(), settings);
         run.Open(app);
         EXPECT_FALSE(run.disconnected.has_value());
         app.StepSeconds(0.3);
@@ -306,7 +305,7 @@ TEST_F(LocalStoreTest, SwitchesFailTheStoreAsARealOneCan) {
 
 TEST_F(LocalStoreTest, ASecondPurchaseDuringAnOpenCheckoutFailsAsPending) {
     auto checkout = std::make_shared<TestSupport::ScriptedCheckout>(std::vector<CheckoutDecision>{}, true);
-    StoreRun run(folder.Path());
+    StoreRun run(app.DataFolder());
     run.store.SetCheckoutDecider(checkout);
     run.Open(app);
     run.store.Purchase("gold_small");

@@ -1,7 +1,10 @@
+#include "../async/Counted.h"
+
 #include "engine/async/Delay.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 #include "support/SceneHost.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +121,108 @@ TEST_F(ComponentAsyncTest, StoppedRoutineNeverResumesFromAnAwaitThatIgnoresItsTo
         EXPECT_EQ(trace, (std::vector<std::string>{"waits"}));
         GameObject::DestroyImmediate(go);
     }
+}
+
+class WaitsWhenDestroyed : public Component {
+public:
+    std::function<void(Component&)> onDestroy;
+
+protected:
+    void OnDestroy() override { onDestroy(*this); }
+};
+
+// The outcome a coroutine of the component saw, and whether its frame (with what it holds) is still there.
+struct TweenWait {
+    std::string outcome = "waiting";
+    Task<> task;
+};
+
+Task<> AwaitTween(Component& owner, Tween tween, TweenWait& into) {
+    Testing::Counted held;
+    const bool completed = co_await owner.PlayTweenAsync(tween);
+    into.outcome = completed ? "completed" : "stopped";
+}
+
+TEST_F(ComponentAsyncTest, PlayTweenAsyncTellsACompletedTweenFromAStoppedOne) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&, GameObject& target)> during;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"runs to its end", [](Tween&, GameObject&) {}, "completed"},
+        {"completed early", [](Tween& t, GameObject&) { t.Complete(); }, "completed"},
+        {"killed", [](Tween& t, GameObject&) { t.Kill(); }, "stopped"},
+        {"its target destroyed", [](Tween&, GameObject& target) { GameObject::DestroyImmediate(&target); }, "stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* owner = GameObject::Create("owner")->AddComponent<Ticker>();
+        GameObject* target = GameObject::Create("target");
+        Ref<GameObject> targetRef(target);
+        float value = 0.f;
+        Tween tween = host.Runtime().Tweens().Value(0.f, 1.f, 0.5f, [&](float v) { value = v; });
+        tween.SetTarget(targetRef).Pause();
+        TweenWait wait;
+        wait.task = AwaitTween(*owner, tween, wait);
+        host.App().StepSeconds(0.25);
+        EXPECT_GT(value, 0.f) << "the wait plays a paused tween";
+        c.during(tween, *target);
+        host.App().StepSeconds(0.5);
+        EXPECT_EQ(wait.outcome, c.outcome);
+        EXPECT_TRUE(wait.task.IsCompletedSuccessfully());
+        EXPECT_EQ(Testing::Counted::alive, 0);
+        GameObject::DestroyImmediate(&owner->GetGameObject());
+        if (auto* left = targetRef.Get()) GameObject::DestroyImmediate(left);
+    }
+
+    auto* owner = GameObject::Create("owner")->AddComponent<Ticker>();
+    Tween done = host.Runtime().Tweens().Value(0.f, 1.f, 0.1f, [](float) {});
+    done.Complete();
+    TweenWait afterCompletion, ofNothing;
+    afterCompletion.task = AwaitTween(*owner, done, afterCompletion);
+    ofNothing.task = AwaitTween(*owner, Tween(), ofNothing);
+    EXPECT_EQ(afterCompletion.outcome, "completed") << "a tween that has ended answers at once";
+    EXPECT_EQ(ofNothing.outcome, "stopped");
+}
+
+// A component destroyed mid-wait takes the waiting coroutine with it: nothing after the await runs, its
+// locals are freed, and the tween that outlives it finishes without finding anyone to resume.
+TEST_F(ComponentAsyncTest, PlayTweenAsyncEndsWithItsComponent) {
+    struct Case {
+        const char* name;
+        std::function<void(Ticker*)> end;
+    };
+    const Case cases[] = {
+        {"destroyed now", [](Ticker* t) { GameObject::DestroyImmediate(&t->GetGameObject()); }},
+        {"destroyed at the end of the frame", [](Ticker* t) { GameObject::Destroy(t); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* owner = GameObject::Create("owner")->AddComponent<Ticker>();
+        Tween tween = host.Runtime().Tweens().Value(0.f, 1.f, 0.5f, [](float) {});
+        TweenWait wait;
+        wait.task = AwaitTween(*owner, tween, wait);
+        host.App().StepSeconds(0.1);
+        ASSERT_EQ(Testing::Counted::alive, 1) << "the waiting frame holds its locals";
+        c.end(owner);
+        host.App().StepSeconds(0.6);
+        EXPECT_FALSE(tween.IsAlive()) << "the tween played on to its end";
+        EXPECT_EQ(wait.outcome, "waiting");
+        EXPECT_TRUE(wait.task.IsAbandoned());
+        EXPECT_EQ(Testing::Counted::alive, 0);
+    }
+
+    // Started while the component is being torn down: abandoned at once, never resumed.
+    TweenWait late;
+    Tween tween = host.Runtime().Tweens().Value(0.f, 1.f, 0.1f, [](float) {});
+    auto* closing = GameObject::Create("closing")->AddComponent<WaitsWhenDestroyed>();
+    closing->onDestroy = [&](Component& self) { late.task = AwaitTween(self, tween, late); };
+    GameObject::DestroyImmediate(&closing->GetGameObject());
+    host.App().StepSeconds(0.2);
+    EXPECT_EQ(late.outcome, "waiting");
+    EXPECT_TRUE(late.task.IsAbandoned());
+    EXPECT_EQ(Testing::Counted::alive, 0);
 }
 
 TEST_F(ComponentAsyncTest, DelayedCallsByName) {

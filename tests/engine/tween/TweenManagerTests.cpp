@@ -1,10 +1,9 @@
 #include "TweenTestSupport.h"
 
 #include "engine/core/Application.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace Engine {
 namespace {
@@ -18,16 +17,9 @@ protected:
         options.renderer = RendererKind::Null;
         options.timeStep = 1.0 / 64.0;
         options.seed = 1;
-        options.dataFolder = std::filesystem::temp_directory_path() /
-                             ("tween-tests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return options;
     }
-    ~TweenManagerTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(app.DataFolder(), ignored);
-    }
-    Application app{Options()};
+    TestSupport::TestApp app{Options()};
 };
 
 TEST_F(TweenManagerTest, TheTweenPhaseDrivesScaledAndUnscaledTweens) {

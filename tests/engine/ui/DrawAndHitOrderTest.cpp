@@ -8,18 +8,9 @@
 namespace {
 
 using namespace Engine;
+using UiTest::DrawOrder;
+using UiTest::TopAt;
 using UiTest::UiHost;
-
-std::vector<std::string> DrawOrder(CanvasSystem& system) {
-    std::vector<std::string> names;
-    for (auto& item : system.CollectDrawList()) names.push_back(item.graphic->GetGameObject().Name());
-    return names;
-}
-
-std::string TopAt(CanvasSystem& system, Vector2 point) {
-    auto hits = system.RaycastAll(point);
-    return hits.empty() ? "" : hits.front().gameObject->Name();
-}
 
 class OrderTest : public ::testing::Test {
 protected:

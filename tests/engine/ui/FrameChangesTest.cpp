@@ -20,6 +20,8 @@
 namespace {
 
 using namespace Engine;
+using UiTest::DrawOrder;
+using UiTest::TopAt;
 using UiTest::UiHost;
 
 std::vector<uint32_t> Pixels(Application& app) {
@@ -42,17 +44,6 @@ int DifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
         count += most > 2;
     }
     return count;
-}
-
-std::vector<std::string> DrawOrder(CanvasSystem& system) {
-    std::vector<std::string> names;
-    for (auto& item : system.CollectDrawList()) names.push_back(item.graphic->GetGameObject().Name());
-    return names;
-}
-
-std::string TopAt(CanvasSystem& system, Vector2 point) {
-    auto hits = system.RaycastAll(point);
-    return hits.empty() ? "" : hits.front().gameObject->Name();
 }
 
 // A small unscaled screen: a backdrop with art, overlapping panels, a masked window, a label, a group.

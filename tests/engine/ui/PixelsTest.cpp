@@ -20,15 +20,8 @@
 namespace {
 
 using namespace Engine;
+using UiTest::ReadPixel;
 using UiTest::UiHost;
-
-Color ReadPixel(Application& app, int x, int y) {
-    auto& renderer = dynamic_cast<SdlRenderer&>(app.GetRenderer());
-    uint32_t p = 0;
-    SDL_Rect r{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer.Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-    return Color{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
-}
 
 TEST(Pixels, MasksFillsRotationAndAlpha) {
     UiHost host(200, 200, RendererKind::Software);
@@ -99,14 +92,12 @@ TEST(Pixels, AGraphicThatFillsItsRootCanvasCoversTheWindowBesideItsColumn) {
 // resized by hand puts the slice edges between pixels, the pieces must still meet without a hairline of
 // what lies beneath.
 TEST(Pixels, SlicedPicturesHaveNoSeamsInAResizedWindow) {
-    TestSupport::TempFolder folder;
     ApplicationOptions options;
     options.backend = Backend::Window;
     options.renderer = RendererKind::Software;
-    options.dataFolder = folder.Path();
     options.width = 700;
     options.height = 1000;
-    Application app(options);
+    TestSupport::TestApp app(options);
     auto scenes = std::make_unique<SceneManager>(app);
     CanvasSystem canvases(app);
     UIAutomation ui(app);

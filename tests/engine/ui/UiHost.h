@@ -1,8 +1,9 @@
 #pragma once
-// A headless (or dummy-windowed) application with scenes, canvases, the event system and the automation helper, plus small
-// builders for test canvases.
+// The scene host at a chosen size, renderer and backend (a window on SDL's dummy video driver), plus
+// small builders for test canvases and readers of what is drawn and what is hit.
 
 #include "engine/core/Application.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -11,52 +12,26 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIAutomation.h"
+#include "support/SceneHost.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace UiTest {
 
-class UiHost {
+class UiHost : public TestSupport::SceneHost {
 public:
-    // A window backend runs on SDL's dummy video driver.
     UiHost(int width = 540, int height = 960, Engine::RendererKind renderer = Engine::RendererKind::Null,
-           Engine::Backend backend = Engine::Backend::Headless) {
-        std::random_device rd;
-        _dataFolder = std::filesystem::temp_directory_path() / ("uihost-" + std::to_string(rd()));
-        if (backend == Engine::Backend::Window) setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Engine::ApplicationOptions options;
-        options.backend = backend;
-        options.renderer = renderer;
-        options.width = width;
-        options.height = height;
-        options.dataFolder = _dataFolder;
-        _app = std::make_unique<Engine::Application>(options);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing left over from an earlier test
-        _scenes = std::make_unique<Engine::SceneManager>(*_app);
-        _canvases = std::make_unique<Engine::CanvasSystem>(*_app);
-        _events = std::make_unique<Engine::EventSystem>(*_app, *_canvases);
-        _ui = std::make_unique<Engine::UIAutomation>(*_app);
-    }
-    ~UiHost() {
-        _scenes.reset();
-        _ui.reset();
-        _events.reset();
-        _canvases.reset();
-        _app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataFolder, ignored);
-    }
+           Engine::Backend backend = Engine::Backend::Headless)
+        : SceneHost(Options(width, height, renderer, backend)) {}
 
-    Engine::Application& App() { return *_app; }
-    Engine::CanvasSystem& Canvases() { return *_canvases; }
-    Engine::EventSystem& Events() { return *_events; }
-    Engine::UIAutomation& Ui() { return *_ui; }
+    Engine::CanvasSystem& Canvases() { return Runtime().Canvases(); }
+    Engine::EventSystem& Events() { return Runtime().Events(); }
+    Engine::UIAutomation& Ui() { return Runtime().Automation(); }
 
     // A root canvas scaled from the 1080x1920 reference, with a raycaster.
     static Engine::GameObject* MakeCanvas(const std::string& name, const std::string& layer = "Default",
@@ -95,12 +70,38 @@ public:
     }
 
 private:
-    std::filesystem::path _dataFolder;
-    std::unique_ptr<Engine::Application> _app;
-    std::unique_ptr<Engine::SceneManager> _scenes;
-    std::unique_ptr<Engine::CanvasSystem> _canvases;
-    std::unique_ptr<Engine::EventSystem> _events;
-    std::unique_ptr<Engine::UIAutomation> _ui;
+    static Engine::ApplicationOptions Options(int width, int height, Engine::RendererKind renderer,
+                                              Engine::Backend backend) {
+        if (backend == Engine::Backend::Window) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Engine::ApplicationOptions options;
+        options.backend = backend;
+        options.renderer = renderer;
+        options.width = width;
+        options.height = height;
+        return options;
+    }
 };
+
+// The names of the graphics in the order they are drawn.
+inline std::vector<std::string> DrawOrder(Engine::CanvasSystem& system) {
+    std::vector<std::string> names;
+    for (auto& item : system.CollectDrawList()) names.push_back(item.graphic->GetGameObject().Name());
+    return names;
+}
+
+// The name of what a tap at `point` hits first, or "".
+inline std::string TopAt(Engine::CanvasSystem& system, Engine::Vector2 point) {
+    auto hits = system.RaycastAll(point);
+    return hits.empty() ? "" : hits.front().gameObject->Name();
+}
+
+// The colour the software renderer last drew at that pixel of the window.
+inline Engine::Color ReadPixel(Engine::Application& app, int x, int y) {
+    auto& renderer = dynamic_cast<Engine::SdlRenderer&>(app.GetRenderer());
+    uint32_t p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer.Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return Engine::Color{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
+}
 
 }  // namespace UiTest
