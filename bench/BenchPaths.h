@@ -5,7 +5,8 @@
 // and a fresh clone's build is served by the compiler cache.
 namespace BenchPaths {
 
-const char* Executable();  // the game
-const char* AppTests();    // the app's test executable; empty when the tests are not built
+const char* Executable();     // the game
+const char* AppTests();       // the app's test executable; empty when the tests are not built
+const char* MinimalWindow();  // the least SDL program that shows a frame
 
 }  // namespace BenchPaths

@@ -10,11 +10,11 @@
 #include "core/composition/ProjectScope.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/outside/LocalStore.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -312,28 +312,26 @@ GameComposition::GameComposition(Engine::Application& app, Engine::SceneManager&
     scenes.RegisterScene(MAIN_MENU_SCENE, [](Engine::Scene) {
         AddScopeAndBootstrapper<Core::MainMenuSceneScope, Core::MainMenuSceneBootstrapper>();
     });
-    // Waited for here, like the catalogue: the in-game scene places its dice and the table draws its art
-    // the moment they are made, which can come sooner than the loads on a fast machine.
+    // The in-game scene places its dice and the table draws its art the moment they are made: its load
+    // waits until they have loaded, while the loading scene is already up.
     _tableLoading = LoadTableAsync(*_loader, _templates, _tableArt, hand, _lifetime.Token());
-    for (int i = 0; i < 4000 && !_tableLoading.IsCompleted(); ++i) {
-        app.StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
-    }
-    if (!_tableLoading.IsCompleted()) Engine::Log::Error("[GameComposition] The table's art did not load in time.");
-    scenes.RegisterScene(IN_GAME_SCENE, [this](Engine::Scene) {
-        auto* dice = AddDice(_templates);
-        Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
-        // Told about the dice before it wakes and builds.
-        auto* scopeObject = Engine::GameObject::Create("SceneScope");
-        scopeObject->SetActive(false);
-        auto* scope = scopeObject->AddComponent<Core::InGameSceneScope>();
-        if (dice) {
-            scope->SetDiceController([](Engine::ContainerBuilder& builder) {
-                builder.RegisterComponentInHierarchy<GameUI::DiceController>().AsSelf();
-            });
-        }
-        scopeObject->SetActive(true);
-    });
+    scenes.RegisterScene(
+        IN_GAME_SCENE,
+        [this](Engine::Scene) {
+            auto* dice = AddDice(_templates);
+            Engine::GameObject::Create("SceneBootstrapper")->AddComponent<Core::InGameSceneBootstrapper>();
+            // Told about the dice before it wakes and builds.
+            auto* scopeObject = Engine::GameObject::Create("SceneScope");
+            scopeObject->SetActive(false);
+            auto* scope = scopeObject->AddComponent<Core::InGameSceneScope>();
+            if (dice) {
+                scope->SetDiceController([](Engine::ContainerBuilder& builder) {
+                    builder.RegisterComponentInHierarchy<GameUI::DiceController>().AsSelf();
+                });
+            }
+            scopeObject->SetActive(true);
+        },
+        [this] { return _tableLoading.IsCompleted(); });
     scenes.SetBuildList({LOADING_SCENE, MAIN_MENU_SCENE, IN_GAME_SCENE});
 
     auto refs = LoadProjectReferences(assets, shopCatalog, iapConfig);

@@ -5,6 +5,7 @@
 #include "devtools/debug/SdlDebugKeyboard.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasSystem.h"
 
 namespace ZAV::Runtime::Services::Debugging {
 
@@ -26,10 +27,22 @@ DebugPanelHost::DebugPanelHost(Engine::Application& app, std::shared_ptr<IUISyst
     _render = app.AddPhaseHandler(Engine::FramePhase::Render, [this] {
         if (auto* p = _panel.Get()) p->OnGui();
     });
+    // The panel draws straight into the output, over the frame the canvases leave there: while it shows,
+    // and once after it hid, the canvases draw the whole frame again under it, and the frames go on.
+    _beforeRender = app.AddPhaseHandler(Engine::FramePhase::EndOfFrame, [this, &app] {
+        auto* p = _panel.Get();
+        const bool shown = p && p->IsActive() && p->IsVisible();
+        if (shown || _shownLastFrame) {
+            if (auto* canvases = Engine::CanvasSystem::Current()) canvases->RepaintAll();
+            app.RequestFrame();
+        }
+        _shownLastFrame = shown;
+    });
 }
 
 DebugPanelHost::~DebugPanelHost() {
     _render = {};
+    _beforeRender = {};
     if (auto* panel = _panel.Get()) {
         panel->SetGui(nullptr);
         panel->SetKeyboard(nullptr);

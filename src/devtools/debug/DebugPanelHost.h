@@ -37,6 +37,8 @@ private:
     std::unique_ptr<ImGuiDebugGui> _gui;
     std::unique_ptr<SdlDebugKeyboard> _keyboard;
     Engine::Subscription _render;
+    Engine::Subscription _beforeRender;
+    bool _shownLastFrame = false;
 };
 
 }  // namespace ZAV::Runtime::Services::Debugging

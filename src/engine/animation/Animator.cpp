@@ -52,6 +52,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     _controller = std::move(controller);
     _targets.clear();
     EnterDefaults();
+    if (IFrame* frame = IFrame::Current()) frame->RequestFrame();
 }
 
 int Animator::LayerCount() const {
@@ -91,6 +92,29 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
     run.pending = true;
     run.pendingState = _controller->Layers()[static_cast<size_t>(layer)].FindState(stateNameHash);
     run.pendingNormalizedTime = normalizedTime;
+    if (IFrame* frame = IFrame::Current()) frame->RequestFrame();
+}
+
+void Animator::SetSpeed(float speed) {
+    _speed = speed;
+    if (IFrame* frame = IFrame::Current()) frame->RequestFrame();
+}
+
+bool Animator::IsMoving() const {
+    if (!_controller) return false;
+    for (size_t i = 0; i < _layers.size(); ++i) {
+        const LayerRun& run = _layers[i];
+        if (run.pending || run.next >= 0) return true;
+        if (run.state < 0) continue;
+        const AnimatorState& state = _controller->Layers()[i].states[static_cast<size_t>(run.state)];
+        if (!state.transitions.empty()) return true;
+        const float length = state.Length();
+        const float rate = state.speed * _speed;
+        if (length <= 0.f || rate == 0.f) continue;
+        if (state.clip->Loop()) return true;
+        if (rate > 0.f ? run.time < length : run.time > 0.f) return true;
+    }
+    return false;
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
@@ -341,7 +365,11 @@ void Animator::Write() {
 void Animator::OnEnable() {
     EnterDefaults();
     if (IFrame* frame = IFrame::Current()) {
-        _frame = frame->AddPhaseHandler(FramePhase::Tweens, [this, frame] { Advance(frame->GetTime().DeltaTime()); });
+        _frame = frame->AddPhaseHandler(FramePhase::Tweens, [this, frame] {
+            Advance(frame->GetTime().DeltaTime());
+            if (IsMoving()) frame->RequestFrame();
+        });
+        frame->RequestFrame();
     }
 }
 

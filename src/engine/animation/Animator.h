@@ -49,7 +49,7 @@ public:
     // Enters each layer's default state at once (values written at the next update).
     void SetController(std::shared_ptr<const AnimatorController> controller);
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed);
     int LayerCount() const;
 
     // Plays a state on a layer (-1: the first layer that has it) from a normalised time; FROM_CURRENT
@@ -68,6 +68,9 @@ public:
     // One update by `deltaTime` seconds (times the animator's speed), then the values are written. The
     // frame loop calls it; tests may call it directly.
     void Advance(float deltaTime);
+    // Whether the next updates can still change anything: a state asked for, a cross-fade, a looping or
+    // unfinished clip, a state that will hand over. One that holds a finished clip's last frame is still.
+    bool IsMoving() const;
 
 protected:
     void OnEnable() override;

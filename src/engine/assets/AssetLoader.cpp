@@ -238,6 +238,7 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
             for (const auto& key : entry.sprites) {
                 auto handle = LoadAssetAsync<Sprite>(key);
                 auto sprite = co_await handle;
+                if (!*alive) throw LoaderGone();
                 if (!sprite) throw std::runtime_error("its sprite '" + key + "' failed: " + handle.Error());
                 sprites.push_back(sprite);
                 handle.Release();
@@ -264,11 +265,13 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
         case AssetType::AnimationClip: {
             auto read = ReadJson(entry);
             auto data = co_await read;
+            if (!*alive) throw LoaderGone();
             // The sprites a clip swaps to are loaded with it, so that playing it never waits for art.
             std::map<std::string, std::shared_ptr<Sprite>> sprites;
             for (const auto& key : AnimationClip::SpriteKeys(data)) {
                 auto handle = LoadAssetAsync<Sprite>(key);
                 auto sprite = co_await handle;
+                if (!*alive) throw LoaderGone();
                 if (!sprite) throw std::runtime_error("its sprite '" + key + "' failed: " + handle.Error());
                 sprites[key] = sprite;
                 handle.Release();
@@ -278,10 +281,12 @@ Task<std::shared_ptr<void>> AssetLoader::LoadEntry(AssetEntry entry) {
         case AssetType::AnimatorController: {
             auto read = ReadJson(entry);
             auto data = co_await read;
+            if (!*alive) throw LoaderGone();
             std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
             for (const auto& key : AnimatorController::ClipKeys(data)) {
                 auto handle = LoadAssetAsync<AnimationClip>(key);
                 auto clip = co_await handle;
+                if (!*alive) throw LoaderGone();
                 if (!clip) throw std::runtime_error("its clip '" + key + "' failed: " + handle.Error());
                 clips[key] = clip;
                 handle.Release();

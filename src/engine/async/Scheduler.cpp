@@ -14,7 +14,9 @@ namespace {
 // Game time is a sum of per-frame doubles; a delay of exactly N frames must not miss by rounding.
 constexpr double TIME_TOLERANCE = 1e-6;
 
-size_t Index(Timing timing) { return static_cast<size_t>(timing); }
+size_t Index(Timing timing) {
+    return static_cast<size_t>(timing);
+}
 }  // namespace
 
 struct Scheduler::Wait {
@@ -32,9 +34,14 @@ struct Scheduler::Wait {
 };
 
 Scheduler::Scheduler(Time& time, BackgroundWork& background)
-    : _time(time), _background(background), _mainThread(std::this_thread::get_id()), _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
+    : _time(time),
+      _background(background),
+      _mainThread(std::this_thread::get_id()),
+      _pool(std::make_unique<ThreadPool>(POOL_THREADS)) {}
 
-Scheduler::~Scheduler() { Close(); }
+Scheduler::~Scheduler() {
+    Close();
+}
 
 Scheduler* Scheduler::Current() {
     auto* frame = IFrame::Current();
@@ -160,8 +167,37 @@ void Scheduler::RunTiming(Timing timing) {
 }
 
 void Scheduler::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(_postedMutex);
+        if (!_acceptsPosts) return;
+        _posted.push_back(std::move(work));
+    }
+    if (_wake) _wake();
+}
+
+bool Scheduler::HasPosted() {
     std::lock_guard lock(_postedMutex);
-    if (_acceptsPosts) _posted.push_back(std::move(work));
+    return !_posted.empty();
+}
+
+double Scheduler::SecondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& list : _waits) {
+        for (const auto& wait : list) {
+            if (wait->done) continue;
+            if (wait->kind != Wait::Kind::Seconds) return 0.0;
+            const double now = wait->scaled ? _time.GameTime() : _time.UnscaledTime();
+            double left = wait->targetTime - TIME_TOLERANCE - now;
+            if (left <= 0.0) return 0.0;
+            if (wait->scaled) {
+                // Stopped game time ends no scaled wait; whatever starts it again runs in a frame.
+                if (!(_time.TimeScale() > 0.f)) continue;
+                left /= _time.TimeScale();
+            }
+            soonest = std::min(soonest, left);
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::DeliverPosted() {
@@ -227,8 +263,8 @@ void Scheduler::Close() {
 size_t Scheduler::PendingWaits() const {
     size_t count = 0;
     for (const auto& list : _waits) {
-        count += static_cast<size_t>(
-            std::count_if(list.begin(), list.end(), [](const auto& wait) { return !wait->done; }));
+        count +=
+            static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const auto& wait) { return !wait->done; }));
     }
     return count;
 }

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -84,6 +85,16 @@ public:
     void DeliverPosted();
     void RunTiming(Timing timing);
 
+    // For a frame loop that waits while nothing is due: the real seconds, from the start of the current
+    // frame, until a wait may end. 0 when one may end at the next frame (posted work, waits for frames or
+    // for a predicate, a wait whose time has come); infinity when no wait has a time.
+    double SecondsUntilDue() const;
+    // Any thread: whether work has been posted and not yet delivered.
+    bool HasPosted();
+    // Called on the posting thread after each Post (set before any thread posts), to wake a loop that
+    // waits for it.
+    void SetWakeHook(std::function<void()> hook) { _wake = std::move(hook); }
+
     // Abandons every pending wait and stops the thread pool (waiting for the work that is running).
     // Idempotent; the destructor calls it.
     void Close();
@@ -118,6 +129,7 @@ private:
 
     std::mutex _postedMutex;
     std::vector<std::function<void()>> _posted;
+    std::function<void()> _wake;
     bool _acceptsPosts = true;
 
     struct HopEntry {

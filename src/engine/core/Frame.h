@@ -64,6 +64,11 @@ public:
     virtual void StepFrames(int frames) = 0;
     virtual void StepSeconds(double seconds) = 0;
 
+    // A window runs a frame only when something asks for one: what moves by itself asks in each frame it
+    // moves, and what waits asks for the frame it is due in.
+    virtual void RequestFrame() = 0;
+    virtual void RequestFrameIn(double seconds) = 0;
+
 protected:
     IFrame() = default;
     virtual ~IFrame() = default;

@@ -14,4 +14,10 @@ void Time::BeginFrame(double elapsedSeconds, double realtime) {
     ++_frameCount;
 }
 
+void Time::PassIdle(double seconds) {
+    if (!(seconds > 0.0)) return;
+    _unscaledTime += seconds;
+    _time += seconds * _timeScale;
+}
+
 }  // namespace Engine

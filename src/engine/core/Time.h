@@ -23,6 +23,10 @@ public:
 
     // Called by the application once per frame with the elapsed real seconds since the last frame.
     void BeginFrame(double elapsedSeconds, double realtime);
+    // Called by the application after it waited between two frames with nothing due: the clocks move on
+    // by the seconds waited, no frame passes. Unlike a stalled frame this is not cut short, so that what
+    // was due at a time comes at that time.
+    void PassIdle(double seconds);
 
 private:
     float _deltaTime = 0.f;

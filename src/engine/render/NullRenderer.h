@@ -19,6 +19,8 @@ public:
     void DrawTexture(const Texture&, std::optional<RectI>, const RectF&, Color, double) override { ++_drawCalls; }
     void SetClip(std::optional<RectI>) override {}
     void EndFrame() override {}
+    // Nothing it draws is ever seen: only the scene's own changes keep a window's frames going.
+    bool DrewLastFrame() const override { return false; }
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
     bool UpdateTexture(Texture&, const RectI&, const void*, int) override { return true; }
     bool SaveScreenshot(const std::filesystem::path&) override { return false; }

@@ -1,5 +1,7 @@
 #include "engine/render/RecordingRenderer.h"
 
+#include "engine/render/Regions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,55 +35,17 @@ uint64_t HashValue(uint64_t h, const T& value) {
     return HashBytes(h, &value, sizeof(T));
 }
 
-bool Empty(const RectI& r) {
-    return r.w <= 0 || r.h <= 0;
-}
-
-RectI Intersect(const RectI& a, const RectI& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-RectI Union(const RectI& a, const RectI& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return RectI{x0, y0, x1 - x0, y1 - y0};
-}
-
-int64_t Area(const RectI& r) {
-    return Empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h;
-}
+using Regions::Area;
+using Regions::Empty;
+using Regions::Intersect;
+using Regions::Union;
 
 bool SameRect(const RectI& a, const RectI& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    return Regions::Same(a, b);
 }
 
-// Regions to repaint: overlapping or nearby ones merge, and past a handful everything merges into one,
-// since each region costs a pass over the drawing.
 void AddRegion(std::vector<RectI>& regions, RectI r) {
-    if (Empty(r)) return;
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < regions.size(); ++i) {
-            RectI u = Union(regions[i], r);
-            if (Area(u) <= (Area(regions[i]) + Area(r)) * 5 / 4 + 64 * 64) {
-                r = u;
-                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
-                merged = true;
-                break;
-            }
-        }
-    }
-    regions.push_back(r);
-    if (regions.size() > 8) {
-        RectI all{};
-        for (const RectI& each : regions) all = Union(all, each);
-        regions.assign(1, all);
-    }
+    Regions::Add(regions, r);
 }
 
 }  // namespace
@@ -111,6 +75,17 @@ void RecordingRenderer::Add(Command command, float x0, float y0, float x1, float
     command.bounds = bounds;
 
     ItemMark& item = _items.back();
+    switch (command.kind) {
+        case Kind::Fill:
+        case Kind::Copy:
+            item.shows = item.shows || command.color.a > 0;
+            break;
+        case Kind::Geometry:
+            for (uint32_t i = 0; i < command.vertexCount && !item.shows; ++i) {
+                item.shows = _vertices[command.firstVertex + i].color.a > 0;
+            }
+            break;
+    }
     uint64_t h = item.hash;
     h = HashValue(h, static_cast<int>(command.kind));
     h = HashValue(h, command.texture ? command.texture->Serial() : 0);
@@ -191,11 +166,35 @@ void RecordingRenderer::Issue(const Command& c, const RectI& region) {
 
 void RecordingRenderer::IssueItems(size_t from, size_t to, const RectI& region) {
     if (from >= to || from >= _items.size()) return;
-    const size_t first = _items[from].firstCommand;
-    const size_t last = to < _items.size() ? _items[to].firstCommand : _commands.size();
-    for (size_t i = first; i < last; ++i) {
+    IssueCommands(_items[from].firstCommand, to < _items.size() ? _items[to].firstCommand : _commands.size(), region);
+}
+
+void RecordingRenderer::IssueCommands(size_t from, size_t to, const RectI& region) {
+    for (size_t i = from; i < to; ++i) {
         if (!Empty(Intersect(_commands[i].bounds, region))) Issue(_commands[i], region);
     }
+}
+
+bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Color& color) {
+    if (!SameRect(Intersect(c.bounds, region), region)) return false;
+    if (c.clip && !SameRect(Intersect(*c.clip, region), region)) return false;
+    RectF rect;
+    if (c.kind == Kind::Fill) {
+        rect = c.rect;
+        color = c.color;
+    } else if (c.kind == Kind::Geometry && !c.texture) {
+        _quads.clear();
+        if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                               std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+            _quads.size() != 1) {
+            return false;
+        }
+        rect = _quads[0].rect;
+        color = _quads[0].color;
+    } else {
+        return false;
+    }
+    return SoftBlit::Covers(rect, region);
 }
 
 bool RecordingRenderer::BackdropHolds(Color clear) const {
@@ -222,10 +221,17 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.clear = clear;
 }
 
-bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
+bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color* fill) {
     int pitch = 0;
     uint32_t* pixels = _target.KeptPixels(pitch);
     if (!pixels) return false;
+    if (fill) {
+        const Backdrop& b = _backdrop;
+        SoftBlit::FillOver(SoftBlit::Target{pixels, pitch, b.width, b.height, region},
+                           SoftBlit::Source{b.pixels.data(), b.width * 4, b.width, b.height}, *fill);
+        _target.KeptPixelsWritten(region);
+        return true;
+    }
     const size_t width = static_cast<size_t>(_backdrop.width);
     const size_t rowBytes = static_cast<size_t>(region.w) * sizeof(uint32_t);
     for (int y = region.y; y < region.y + region.h; ++y) {
@@ -238,10 +244,11 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
             std::memcpy(frame, kept, rowBytes);
         }
     }
+    if (!out) _target.KeptPixelsWritten(region);
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
+bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Command* lead, Color fill) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -282,25 +289,120 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear) {
     bool restored = false;
     for (const Run& r : runs) {
         if (r.kept) {
-            restored = CopyBackdrop(r.rect, false) || restored;
+            restored = CopyBackdrop(r.rect, false, lead ? &fill : nullptr) || restored;
             continue;
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
         IssueItems(0, b.items.size(), r.rect);
-        if (!CopyBackdrop(r.rect, true)) continue;
-        // Only tiles drawn whole are kept (one at the screen's edge is whole when it reaches the edge).
-        for (int ty = r.rect.y / T; ty * T < r.rect.y + r.rect.h; ++ty) {
-            const int top = ty * T, bottom = std::min(top + T, b.height);
-            if (top < r.rect.y || bottom > r.rect.y + r.rect.h) continue;
-            for (int tx = r.rect.x / T; tx * T < r.rect.x + r.rect.w; ++tx) {
-                const int left = tx * T, right = std::min(left + T, b.width);
-                if (left < r.rect.x || right > r.rect.x + r.rect.w) continue;
-                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = true;
-            }
-        }
+        if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
+        if (lead) Issue(*lead, r.rect);
     }
     return restored;
+}
+
+void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const size_t from = b.items.size();
+    const auto index = [&](int tx, int ty) {
+        return static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+    };
+    for (int ty = 0; ty < b.rows; ++ty) {
+        for (int tx = 0; tx < b.columns; ++tx) {
+            if (!b.kept[index(tx, ty)]) continue;
+            const RectI tile{tx * T, ty * T, std::min(T, b.width - tx * T), std::min(T, b.height - ty * T)};
+            b.kept[index(tx, ty)] = std::any_of(regions.begin(), regions.end(),
+                                                [&](const RectI& r) { return SameRect(Intersect(tile, r), tile); });
+        }
+    }
+    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    // Runs of kept tiles along each row, merged with the same run of the row above.
+    std::vector<RectI> runs;
+    for (int ty = 0; ty < b.rows; ++ty) {
+        for (int tx = 0; tx < b.columns;) {
+            if (!b.kept[index(tx, ty)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < b.columns && b.kept[index(end, ty)]) ++end;
+            const RectI run = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, RectI{0, 0, b.width, b.height});
+            auto above = std::find_if(runs.begin(), runs.end(), [&](const RectI& a) {
+                return a.x == run.x && a.w == run.w && a.y + a.h == run.y;
+            });
+            if (above != runs.end()) {
+                above->h += run.h;
+            } else {
+                runs.push_back(run);
+            }
+            tx = end;
+        }
+    }
+    for (const RectI& run : runs) {
+        if (!CopyBackdrop(run, false)) continue;
+        _target.SetClip(run);
+        IssueItems(from, items, run);
+        CopyBackdrop(run, true);
+    }
+}
+
+void RecordingRenderer::KeepWholeTiles(const RectI& r) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    // Only tiles drawn whole are kept (one at the screen's edge is whole when it reaches the edge).
+    for (int ty = r.y / T; ty * T < r.y + r.h; ++ty) {
+        const int top = ty * T, bottom = std::min(top + T, b.height);
+        if (top < r.y || bottom > r.y + r.h) continue;
+        for (int tx = r.x / T; tx * T < r.x + r.w; ++tx) {
+            const int left = tx * T, right = std::min(left + T, b.width);
+            if (left < r.x || right > r.x + r.w) continue;
+            b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = true;
+        }
+    }
+}
+
+size_t RecordingRenderer::MatchItems() {
+    const auto same = [](const ItemMark& a, const ItemMark& b) {
+        return a.hash == b.hash && SameRect(a.bounds, b.bounds);
+    };
+    const size_t before = _previous.size(), now = _items.size();
+    _matchedBefore.assign(before, false);
+    _matchedNow.assign(now, false);
+    size_t prefix = 0;
+    while (prefix < before && prefix < now && same(_previous[prefix], _items[prefix])) {
+        _matchedBefore[prefix] = _matchedNow[prefix] = true;
+        ++prefix;
+    }
+    size_t suffix = 0;
+    while (suffix < before - prefix && suffix < now - prefix &&
+           same(_previous[before - 1 - suffix], _items[now - 1 - suffix])) {
+        _matchedBefore[before - 1 - suffix] = _matchedNow[now - 1 - suffix] = true;
+        ++suffix;
+    }
+    // Between them, the longest run of the same items in the same order (a table of the lengths of the
+    // longest runs in what follows each pair), unless the lists are too long to be worth it.
+    const size_t n = before - prefix - suffix, m = now - prefix - suffix;
+    if (n == 0 || m == 0 || n * m > MATCH_LIMIT) return prefix;
+    _lengths.assign((n + 1) * (m + 1), 0);
+    const auto at = [&](size_t i, size_t j) -> uint16_t& { return _lengths[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;) {
+        for (size_t j = m; j-- > 0;) {
+            at(i, j) = same(_previous[prefix + i], _items[prefix + j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                                       : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    for (size_t i = 0, j = 0; i < n && j < m;) {
+        if (same(_previous[prefix + i], _items[prefix + j])) {
+            _matchedBefore[prefix + i] = _matchedNow[prefix + j] = true;
+            ++i, ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return prefix;
 }
 
 RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full) {
@@ -313,17 +415,19 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     if (full) {
         regions.push_back(screen);
     } else {
-        const size_t count = std::max(_items.size(), _previous.size());
-        firstChanged = count;
-        for (size_t i = 0; i < count; ++i) {
-            const ItemMark* now = i < _items.size() ? &_items[i] : nullptr;
-            const ItemMark* before = i < _previous.size() ? &_previous[i] : nullptr;
-            if (now && before && now->hash == before->hash && SameRect(now->bounds, before->bounds)) continue;
-            firstChanged = std::min(firstChanged, i);
-            if (before) AddRegion(regions, before->bounds);
-            if (now) AddRegion(regions, now->bounds);
+        firstChanged = MatchItems();
+        for (size_t i = 0; i < _previous.size(); ++i) {
+            if (!_matchedBefore[i]) AddRegion(regions, _previous[i].bounds);
         }
-        firstChanged = std::min(firstChanged, _items.size());
+        for (size_t i = 0; i < _items.size(); ++i) {
+            if (!_matchedNow[i]) AddRegion(regions, _items[i].bounds);
+        }
+        // A target that forgets its frame at every present is drawn whole, or not at all.
+        if (!regions.empty() && !_target.KeepsFrame()) {
+            full = true;
+            firstChanged = 0;
+            regions.assign(1, screen);
+        }
     }
     std::vector<RectI> painted;
     int64_t area = 0;
@@ -339,23 +443,52 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
     if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
-    if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
+    if (canKeep && firstChanged > _backdrop.items.size() && !_backdrop.items.empty() && area * 8 >= Area(screen)) {
+        ExtendBackdrop(firstChanged, painted);
+    } else if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
         StartBackdrop(firstChanged, clear);
+        // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
+        // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.
+        const bool nothingAbove = std::none_of(
+            _previous.begin() + static_cast<std::ptrdiff_t>(std::min(firstChanged, _previous.size())), _previous.end(),
+            [&](const ItemMark& item) {
+                return item.shows && std::any_of(painted.begin(), painted.end(),
+                                                 [&](const RectI& r) { return !Empty(Intersect(item.bounds, r)); });
+            });
+        if (nothingAbove) {
+            for (const RectI& r : painted) {
+                if (CopyBackdrop(r, true)) KeepWholeTiles(r);
+            }
+        }
     }
     const size_t kept = _backdrop.items.size();
 
     ReplayStats stats;
     stats.full = full;
-    for (const RectI& r : painted) {
+    for (const RectI& region : painted) {
         ++stats.regions;
-        stats.pixels += Area(r);
-        if (kept > 0) {
-            if (PaintBackdrop(r, clear)) stats.fromBackdrop = static_cast<int>(kept);
-        } else {
-            _target.SetClip(r);
-            _target.ClearRect(r, clear);
+        stats.pixels += Area(region);
+        // A large region is painted a band of rows at a time, everything in it before the next band, so
+        // that what was put back or drawn first is still in the cache when the items above blend over it.
+        const int band = Area(region) >= BAND_FROM ? BAND : region.h;
+        for (int top = region.y; top < region.y + region.h;) {
+            const int bottom = std::min(region.y + region.h, band == region.h ? top + band : (top / band + 1) * band);
+            const RectI r{region.x, top, region.w, bottom - top};
+            top = bottom;
+            size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
+            if (kept > 0) {
+                // A dim over the whole band is blended as the pixels under it are put back.
+                const Command* lead = from < _commands.size() ? &_commands[from] : nullptr;
+                Color fill;
+                if (lead && !CoveringFill(*lead, r, fill)) lead = nullptr;
+                if (PaintBackdrop(r, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
+                if (lead) ++from;
+            } else {
+                _target.SetClip(r);
+                _target.ClearRect(r, clear);
+            }
+            IssueCommands(from, _commands.size(), r);
         }
-        IssueItems(kept, _items.size(), r);
     }
     _target.SetClip(std::nullopt);
 

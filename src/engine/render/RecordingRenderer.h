@@ -8,6 +8,7 @@
 // drawn again. Main thread only.
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftBlit.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,7 +53,8 @@ public:
         int fromBackdrop = 0;
     };
     // Paints the recorded frame: everything over `clear` when `full` or when the last replayed frame is
-    // unknown, else only the changed regions. Textures drawn must still be alive.
+    // unknown, else only the changed regions (on a target that does not keep its frame, everything when
+    // anything changed). Nothing at all when nothing changed. Textures drawn must still be alive.
     ReplayStats Replay(Color clear, bool full);
     // The next replay paints everything, from nothing.
     void Forget() {
@@ -78,6 +80,7 @@ private:
         uint64_t hash;
         RectI bounds;
         size_t firstCommand;
+        bool shows = false;  // some of its drawing is not fully clear
     };
     // The pixels the first `items` leave over the clear colour, kept for the tiles marked in `kept`.
     struct Backdrop {
@@ -89,14 +92,35 @@ private:
         Color clear;
         int width = 0, height = 0;
     };
+    // Rows a band of a large region holds (whole tiles of the backdrop, a few hundred kilobytes of a
+    // 1080-wide frame), and the area from which a region is painted in bands.
+    static constexpr int BAND = 2 * Backdrop::TILE;
+    static constexpr int64_t BAND_FROM = 256 * 1024;
+    // Which items of the last frame and of this one are the same drawing in the same order
+    // (`_matchedBefore`, `_matchedNow`): the most of them, so that an item put in or taken out is one
+    // change instead of one for every item after it. Returns how many items lead both unchanged. A pixel
+    // outside every unmatched item is covered by the same drawing in the same order as before.
+    size_t MatchItems();
+    static constexpr size_t MATCH_LIMIT = 512 * 512;
     bool BackdropHolds(Color clear) const;
     void StartBackdrop(size_t items, Color clear);
     // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
-    // True when some of it was put back.
-    bool PaintBackdrop(const RectI& region, Color clear);
+    // True when some of it was put back. With `lead` (a fill of `fill` over all of `region`), what that
+    // fill leaves over them, blended as it is put back.
+    bool PaintBackdrop(const RectI& region, Color clear, const Command* lead = nullptr, Color fill = {});
+    // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
+    // in-memory target's own fills), and its colour.
+    bool CoveringFill(const Command& command, const RectI& region, Color& color);
+    // Marks the tiles wholly inside `region` kept.
+    void KeepWholeTiles(const RectI& region);
+    // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
+    // items it lacks drawn over what they keep; the others are dropped.
+    void ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
     void IssueItems(size_t from, size_t to, const RectI& region);
-    // Copies a region of the target's kept frame into the backdrop (`out`) or back.
-    bool CopyBackdrop(const RectI& region, bool out);
+    void IssueCommands(size_t from, size_t to, const RectI& region);
+    // Copies a region of the target's kept frame into the backdrop (`out`) or back (with `fill`, what that
+    // fill leaves over it).
+    bool CopyBackdrop(const RectI& region, bool out, const Color* fill = nullptr);
     void Add(Command command, float x0, float y0, float x1, float y1);
     void Issue(const Command& command, const RectI& region);
 
@@ -107,11 +131,14 @@ private:
     std::vector<Command> _commands;
     std::vector<ItemMark> _items;
     std::vector<ItemMark> _previous;
+    std::vector<bool> _matchedBefore, _matchedNow;
+    std::vector<uint16_t> _lengths;
     bool _known = false;
     Color _previousClear;
     int _previousWidth = 0, _previousHeight = 0;
     ReplayStats _last;
     Backdrop _backdrop;
+    std::vector<SoftBlit::Quad> _quads;
 };
 
 }  // namespace Engine

@@ -90,6 +90,9 @@ public:
         pitch = 0;
         return nullptr;
     }
+    // The caller wrote `rect` of the kept frame itself: it counts as drawn in this frame (a window is
+    // handed it).
+    virtual void KeptPixelsWritten(const RectI& rect) { (void)rect; }
 
     // Takes the pixels of the surface (the caller keeps ownership of the surface).
     virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;
@@ -107,6 +110,13 @@ public:
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // The output changed size (a resized window).
     virtual void OnResize(int width, int height) = 0;
+    // The window was uncovered: what it shows must be handed to the display again.
+    virtual void OnExposed() {}
+    // True once after the target lost the pixels of its last frame (the next frame must be drawn whole).
+    virtual bool TakeLostFrame() { return false; }
+    // Whether the last finished frame drew anything (and so was presented); a frame that drew nothing
+    // leaves the output as it was.
+    virtual bool DrewLastFrame() const { return true; }
 
 protected:
     // A view onto another renderer (a recorder that replays into it) shares its id, so that caches keyed

@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Regions.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,11 +23,23 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     if (!r->_renderer && !software) {
         Log::Warning(std::string("[Renderer] accelerated renderer unavailable, using software: ") + SDL_GetError());
     }
-    if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->_renderer) {
+        // Software pixels reach the display as they are (shared memory under X11) instead of through a GL
+        // texture of the whole window at every present, which also loads the GL stack for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r->_renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->_renderer, &info);
     r->_name = info.name ? info.name : "sdl";
+    if (r->_name == "software") {
+        // The window's surface is the in-memory target when its pixels are laid out as ours (the fourth
+        // byte of a 24-bit display's pixels is simply not shown).
+        const SDL_Surface* surface = SDL_GetWindowSurface(window);
+        r->_windowTarget = surface && (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                       surface->format->format == SDL_PIXELFORMAT_RGB888);
+    }
     SDL_GetRendererOutputSize(r->_renderer, &r->_width, &r->_height);
     SDL_SetRenderDrawBlendMode(r->_renderer, SDL_BLENDMODE_BLEND);
     return r;
@@ -55,9 +68,36 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clip.reset();
+    _drawn = false;
+    _damage.clear();
+    _clearColor = clear;
+    _clearOwed = false;
     if (KeepsFrame()) return;
+    if (!_surface) {
+        // A window's frame is cleared only once something is drawn in it: a frame that draws nothing
+        // leaves the last one on screen.
+        _clearOwed = true;
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::Touch() {
+    _drawn = true;
+    const RectI screen{0, 0, _width, _height};
+    if (_clearOwed) {
+        _clearOwed = false;
+        SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        SDL_RenderClear(_renderer);
+        if (_windowTarget) Regions::Add(_damage, screen);
+    }
+    if (_windowTarget) Regions::Add(_damage, _clip ? Regions::Intersect(*_clip, screen) : screen);
+}
+
+SDL_Surface* SdlRenderer::PixelSurface() const {
+    if (_surface) return _surface;
+    return _windowTarget ? SDL_GetWindowSurface(_window) : nullptr;
 }
 
 bool SdlRenderer::LockPixels(const SdlTexture& texture, SoftBlit::Source& source) {
@@ -72,18 +112,20 @@ bool SdlRenderer::LockPixels(const SdlTexture& texture, SoftBlit::Source& source
 
 SoftBlit::Target SdlRenderer::DirectTarget() {
     SDL_RenderFlush(_renderer);
-    SoftBlit::Target target{static_cast<uint32_t*>(_surface->pixels), _surface->pitch, _surface->w, _surface->h,
-                            RectI{0, 0, _surface->w, _surface->h}};
+    SDL_Surface* surface = PixelSurface();
+    SoftBlit::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                            RectI{0, 0, surface->w, surface->h}};
     if (_clip) {
         const int x0 = std::max(0, _clip->x), y0 = std::max(0, _clip->y);
-        const int x1 = std::min(_surface->w, _clip->x + _clip->w), y1 = std::min(_surface->h, _clip->y + _clip->h);
+        const int x1 = std::min(surface->w, _clip->x + _clip->w), y1 = std::min(surface->h, _clip->y + _clip->h);
         target.clip = RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
     return target;
 }
 
 void SdlRenderer::FillRect(const RectF& rect, Color color) {
-    if (_surface) {
+    Touch();
+    if (CanKeepFrame()) {
         SoftBlit::Fill(DirectTarget(), rect, color);
         return;
     }
@@ -94,11 +136,23 @@ void SdlRenderer::FillRect(const RectF& rect, Color color) {
 
 void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty()) return;
+    Touch();
     static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
     const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
     SDL_Texture* handle = texture ? sdlTexture->Handle() : nullptr;
     _quads.clear();
-    if (_surface && (!texture || sdlTexture->Readable()) && SoftBlit::AsQuads(vertices, indices, _quads)) {
+    const bool ours = CanKeepFrame() && (!texture || sdlTexture->Readable());
+    const bool quads = ours && SoftBlit::AsQuads(vertices, indices, _quads);
+    if (ours && !quads) {
+        // Turned, projected or filled shapes: our own triangles, several times faster than SDL's.
+        SoftBlit::Source source;
+        if (!texture || LockPixels(*sdlTexture, source)) {
+            SoftBlit::Triangles(DirectTarget(), vertices, indices, texture ? &source : nullptr);
+            if (texture) SDL_UnlockTexture(handle);
+            return;
+        }
+    }
+    if (quads) {
         SoftBlit::Target target = DirectTarget();
         SoftBlit::Source source;
         if (!texture || LockPixels(*sdlTexture, source)) {
@@ -122,10 +176,11 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
 
 void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> source, const RectF& destination,
                               Color modulate, double degrees) {
+    Touch();
     const auto& sdlTexture = static_cast<const SdlTexture&>(texture);
     SDL_Texture* handle = sdlTexture.Handle();
     SoftBlit::Source from;
-    if (_surface && degrees == 0.0 && sdlTexture.Readable() && LockPixels(sdlTexture, from)) {
+    if (CanKeepFrame() && degrees == 0.0 && sdlTexture.Readable() && LockPixels(sdlTexture, from)) {
         RectF texels{0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
         if (source) {
             texels = RectF{static_cast<float>(source->x), static_cast<float>(source->y), static_cast<float>(source->w),
@@ -144,6 +199,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> sourc
 }
 
 void SdlRenderer::ClearRect(const RectI& rect, Color color) {
+    Touch();
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
@@ -172,21 +228,46 @@ void SdlRenderer::CaptureLastFrame() {
 }
 
 void SdlRenderer::EndFrame() {
+    _presented = _drawn;
     if (_surface) {
         SDL_RenderFlush(_renderer);
         return;  // the surface itself is the last frame
     }
+    if (_windowTarget) {
+        // The surface is the last frame too; the display is handed only the regions drawn in this one.
+        SDL_RenderFlush(_renderer);
+        if (_uploadAll) {
+            _uploadAll = false;
+            _presented = true;
+            _uploaded.assign(1, RectI{0, 0, _width, _height});
+            SDL_UpdateWindowSurface(_window);
+            return;
+        }
+        _uploaded = _damage;
+        if (_damage.empty()) return;
+        static_assert(sizeof(RectI) == sizeof(SDL_Rect));
+        SDL_UpdateWindowSurfaceRects(_window, reinterpret_cast<const SDL_Rect*>(_damage.data()),
+                                     static_cast<int>(_damage.size()));
+        return;
+    }
+    if (!_drawn) return;
     if (_captureFrames) CaptureLastFrame();
     SDL_RenderPresent(_renderer);
 }
 
 uint32_t* SdlRenderer::KeptPixels(int& pitch) {
     pitch = 0;
-    if (!_surface) return nullptr;
+    SDL_Surface* surface = PixelSurface();
+    if (!surface) return nullptr;
     // Drawing is batched; the surface holds it only once the batch has run.
     SDL_RenderFlush(_renderer);
-    pitch = _surface->pitch;
-    return static_cast<uint32_t*>(_surface->pixels);
+    pitch = surface->pitch;
+    return static_cast<uint32_t*>(surface->pixels);
+}
+
+void SdlRenderer::KeptPixelsWritten(const RectI& rect) {
+    _drawn = true;
+    if (_windowTarget) Regions::Add(_damage, Regions::Intersect(rect, RectI{0, 0, _width, _height}));
 }
 
 // A texture of the in-memory target keeps its pixels where the target's own drawing can read them: a
@@ -224,7 +305,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateReadableTexture(SDL_Surface* surface
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    if (_surface) {
+    if (CanKeepFrame()) {
         if (auto texture = CreateReadableTexture(surface)) return texture;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -255,7 +336,7 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const RectI& rect, const void*
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
-    SDL_Surface* source = _surface ? _surface : _lastFrame;
+    SDL_Surface* source = _surface || _windowTarget ? PixelSurface() : _lastFrame;
     if (!source) return false;
     if (IMG_SavePNG(source, file.c_str()) != 0) {
         Log::Error(std::string("[Renderer] cannot write ") + file.string() + ": " + IMG_GetError());
@@ -266,9 +347,32 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
 
 void SdlRenderer::OnResize(int width, int height) {
     if (_surface) return;  // the offscreen target keeps its size
-    SDL_GetRendererOutputSize(_renderer, &_width, &_height);
     (void)width;
     (void)height;
+    // A new size is a new surface or back buffer, holding nothing of the last frame.
+    _lost = true;
+    if (SDL_Surface* surface = PixelSurface()) {
+        _width = surface->w;
+        _height = surface->h;
+        return;
+    }
+    SDL_GetRendererOutputSize(_renderer, &_width, &_height);
+}
+
+void SdlRenderer::OnExposed() {
+    if (_surface) return;
+    // The window's surface still holds the frame; an accelerated back buffer holds nothing to show again.
+    if (_windowTarget) {
+        _uploadAll = true;
+    } else {
+        _lost = true;
+    }
+}
+
+bool SdlRenderer::TakeLostFrame() {
+    const bool lost = _lost;
+    _lost = false;
+    return lost;
 }
 
 }  // namespace Engine

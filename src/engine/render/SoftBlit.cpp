@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SOFTBLIT_AVX2 1
+#endif
 
 namespace Engine::SoftBlit {
 
@@ -17,6 +21,13 @@ namespace {
 void Covered(float from, float to, int low, int high, int& first, int& end) {
     first = std::max(low, static_cast<int>(std::ceil(from - 0.5f)));
     end = std::min(high, static_cast<int>(std::ceil(to - 0.5f)));
+}
+
+// The texel under a coordinate, inside the picture: std::floor is a library call without SSE4.1, and this
+// runs once a pixel.
+int TexelAt(float at, int size) {
+    if (!(at > 0.f)) return 0;
+    return at < static_cast<float>(size) ? std::min(static_cast<int>(at), size - 1) : size - 1;
 }
 
 uint32_t* Row(const Target& target, int y) {
@@ -62,8 +73,10 @@ inline uint32_t Modulated(uint32_t s, uint32_t mr, uint32_t mg, uint32_t mb, uin
 
 #if defined(__SSE2__)
 // Pixels in 16-bit lanes (two to a register), blue, green, red, alpha.
+// For every product of two bytes, x * 0x8081 >> 23 is the same as the scalar Div255 (checked for all of
+// them), in two instructions instead of four.
 inline __m128i Div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Each pixel's alpha in all four of its lanes.
@@ -81,22 +94,107 @@ inline __m128i OverLanes(__m128i s, __m128i d) {
 }
 #endif
 
-// A run of destination pixels under a source share that is the same for all: out = share + d * keep.
-void FillRow(uint32_t* row, int n, uint32_t share, uint32_t keep) {
+#if defined(SOFTBLIT_AVX2)
+// The same blends eight pixels at a time where the processor has AVX2 (asked once), with the same
+// arithmetic lane for lane, so that either width gives the same pixels. Each returns how many pixels it
+// did, a multiple of eight; the narrower loops do the rest.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i OverLanesx8(__m256i s, __m256i d) {
+    const __m256i a =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i opaque = _mm256_or_si256(s, _mm256_set1_epi64x(static_cast<long long>(0x00FF000000000000ull)));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(opaque, a)), Div255x8(_mm256_mullo_epi16(d, keep)));
+}
+
+__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* row, const uint32_t* under, int n, uint32_t share,
+                                                uint32_t keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i shares = _mm256_set1_epi32(static_cast<int>(share));
+    const __m256i keeps = _mm256_set1_epi16(static_cast<short>(keep));
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i low = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps));
+        const __m256i high = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                            _mm256_add_epi8(_mm256_packus_epi16(low, high), shares));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
+    const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
+    const bool white = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
+    const short mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i tint = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+    const __m256i alphas = _mm256_set1_epi16(ma), keeps = _mm256_set1_epi16(static_cast<short>(255 - ma));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+        if (plain && opaque) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
+            continue;
+        }
+        __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        if (opaque && white) {
+            const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)),
+                                                 Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps)));
+            const __m256i high = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sHigh, alphas)),
+                                                  Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
+            continue;
+        }
+        if (!plain) {
+            sLow = Div255x8(_mm256_mullo_epi16(sLow, tint));
+            sHigh = Div255x8(_mm256_mullo_epi16(sHigh, tint));
+        }
+        if (opaque && ma == 255) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(sLow, sHigh));
+            continue;
+        }
+        const __m256i low = OverLanesx8(sLow, _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = OverLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
+// A run of destination pixels under a source share that is the same for all: out = share + d * keep, with
+// d read from `under` (the row itself, or the same pixels elsewhere).
+void FillRow(uint32_t* row, const uint32_t* under, int n, uint32_t share, uint32_t keep) {
+    int i = 0;
+#if defined(SOFTBLIT_AVX2)
+    if (HasAvx2()) i = FillRowAvx2(row, under, n, share, keep);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i shares = _mm_set1_epi32(static_cast<int>(share));
     const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
     for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         const __m128i low = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps));
         const __m128i high = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(_mm_packus_epi16(low, high), shares));
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t d = row[i];
+        const uint32_t d = under[i];
         const uint32_t outA = (share >> 24) + Div255(keep * (d >> 24));
         const uint32_t outR = ((share >> 16) & 0xFF) + Div255(keep * ((d >> 16) & 0xFF));
         const uint32_t outG = ((share >> 8) & 0xFF) + Div255(keep * ((d >> 8) & 0xFF));
@@ -110,25 +208,46 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
     const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
     const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
     int i = 0;
+#if defined(SOFTBLIT_AVX2)
+    if (HasAvx2()) i = OverRowAvx2(row, texels, n, modulate);
+#endif
 #if defined(__SSE2__)
+    // A picture faded as a whole: its opaque texels blend with one alpha, as a fill does.
+    const bool white = mr == 255 && mg == 255 && mb == 255;
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i tint =
         _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
                       static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i alphas = _mm_set1_epi16(static_cast<short>(ma)), keeps = _mm_set1_epi16(static_cast<short>(255 - ma));
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
         const __m128i alpha = _mm_and_si128(s, alphaMask);
         // Most of a picture is clear or opaque.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+        const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF;
+        if (plain && opaque) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
             continue;
         }
         __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
+        if (opaque && white) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i low = _mm_add_epi16(Div255(_mm_mullo_epi16(sLow, alphas)),
+                                              Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps)));
+            const __m128i high = _mm_add_epi16(Div255(_mm_mullo_epi16(sHigh, alphas)),
+                                               Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+            continue;
+        }
         if (!plain) {
             sLow = Div255(_mm_mullo_epi16(sLow, tint));
             sHigh = Div255(_mm_mullo_epi16(sHigh, tint));
+        }
+        // Opaque texels under an opaque tint cover what is there: no need to read it.
+        if (opaque && ma == 255) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(sLow, sHigh));
+            continue;
         }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         const __m128i low = OverLanes(sLow, _mm_unpacklo_epi8(d, zero));
@@ -201,21 +320,55 @@ bool AsQuads(std::span<const Vertex> vertices, std::span<const int> indices, std
     return true;
 }
 
+namespace {
+
+// The source's share of a fill, the same for every pixel.
+uint32_t FillShare(Color color) {
+    const uint32_t a = color.a;
+    return (a << 24) | (Div255(color.r * a) << 16) | (Div255(color.g * a) << 8) | Div255(color.b * a);
+}
+
+uint32_t Solid(Color color) {
+    return 0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+}
+
+}  // namespace
+
+bool Covers(const RectF& rect, const RectI& area) {
+    int x0, x1, y0, y1;
+    Covered(rect.x, rect.x + rect.w, area.x, area.x + area.w, x0, x1);
+    Covered(rect.y, rect.y + rect.h, area.y, area.y + area.h, y0, y1);
+    return x0 == area.x && x1 == area.x + area.w && y0 == area.y && y1 == area.y + area.h;
+}
+
 void Fill(const Target& target, const RectF& rect, Color color) {
     if (color.a == 0) return;
     int x0, x1, y0, y1;
     Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
     Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t a = color.a;
-    if (a == 255) {
-        const uint32_t solid = 0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
-        for (int y = y0; y < y1; ++y) std::fill(Row(target, y) + x0, Row(target, y) + x1, solid);
+    if (color.a == 255) {
+        for (int y = y0; y < y1; ++y) std::fill(Row(target, y) + x0, Row(target, y) + x1, Solid(color));
         return;
     }
-    // The source's share is the same for every pixel.
-    const uint32_t share = (a << 24) | (Div255(color.r * a) << 16) | (Div255(color.g * a) << 8) | Div255(color.b * a);
-    for (int y = y0; y < y1; ++y) FillRow(Row(target, y) + x0, x1 - x0, share, 255 - a);
+    const uint32_t share = FillShare(color);
+    for (int y = y0; y < y1; ++y) FillRow(Row(target, y) + x0, Row(target, y) + x0, x1 - x0, share, 255u - color.a);
+}
+
+void FillOver(const Target& target, const Source& under, Color color) {
+    const RectI& c = target.clip;
+    const uint32_t share = FillShare(color);
+    for (int y = c.y; y < c.y + c.h; ++y) {
+        uint32_t* row = Row(target, y) + c.x;
+        const uint32_t* from = Row(under, y) + c.x;
+        if (color.a == 0) {
+            std::copy_n(from, c.w, row);
+        } else if (color.a == 255) {
+            std::fill_n(row, c.w, Solid(color));
+        } else {
+            FillRow(row, from, c.w, share, 255u - color.a);
+        }
+    }
 }
 
 void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate) {
@@ -225,7 +378,7 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
     Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
     const float stepX = texels.w / rect.w, stepY = texels.h / rect.h;
-    auto texel = [](float at, int size) { return std::clamp(static_cast<int>(std::floor(at)), 0, size - 1); };
+    auto texel = TexelAt;
     const int n = x1 - x0;
     thread_local std::vector<int> columns;
     thread_local std::vector<uint32_t> gathered;
@@ -246,6 +399,158 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
             texelRow = gathered.data();
         }
         OverRow(Row(target, y) + x0, texelRow, n, modulate);
+    }
+}
+
+namespace {
+
+// The side of the edge a-b a point lies on, positive to its right as y runs down. Worked out from the
+// edge's endpoints in one fixed order, so that the two triangles sharing the edge get values of exactly
+// opposite sign at every point.
+struct Edge {
+    float ax, ay, bx, by;
+    float sign;
+    bool inclusive;  // whether a point exactly on it is inside
+    Edge(const Vertex& a, const Vertex& b) {
+        const bool swap = b.y < a.y || (b.y == a.y && b.x < a.x);
+        const Vertex& p = swap ? b : a;
+        const Vertex& q = swap ? a : b;
+        ax = p.x, ay = p.y, bx = q.x, by = q.y;
+        sign = swap ? -1.f : 1.f;
+        // Of the two triangles on an edge, the one on its fixed-order side takes the points on it.
+        inclusive = !swap;
+    }
+    float At(float x, float y) const { return sign * ((bx - ax) * (y - ay) - (by - ay) * (x - ax)); }
+    bool Inside(float value) const { return value > 0.f || (value == 0.f && inclusive); }
+};
+
+// A value that is linear over the screen, worked out at each pixel's centre on its own (not stepped from
+// its neighbour), so that a pixel gets the same value whatever part of the shape is drawn.
+struct Plane {
+    float a = 0, b = 0, c = 0;
+    Plane() = default;
+    Plane(const Vertex& v0, const Vertex& v1, const Vertex& v2, float f0, float f1, float f2, float inverse) {
+        a = ((f1 - f0) * (v2.y - v0.y) - (f2 - f0) * (v1.y - v0.y)) * inverse;
+        b = ((f2 - f0) * (v1.x - v0.x) - (f1 - f0) * (v2.x - v0.x)) * inverse;
+        c = f0 - a * v0.x - b * v0.y;
+    }
+    float At(float x, float y) const { return a * x + b * y + c; }
+};
+
+uint8_t Channel(float value) {
+    return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.f, 255.f));
+}
+
+void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, const Source* source) {
+    for (const Vertex* v : std::array<const Vertex*, 3>{&v0, &v1, &v2}) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y)) return;
+    }
+    float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+    if (area == 0.f || !std::isfinite(area)) return;
+    if (area < 0.f) {
+        std::swap(v1, v2);
+        area = -area;
+    }
+    const std::array<Edge, 3> edges{Edge(v1, v2), Edge(v2, v0), Edge(v0, v1)};
+    int x0, x1, y0, y1;
+    Covered(std::min({v0.x, v1.x, v2.x}), std::max({v0.x, v1.x, v2.x}), target.clip.x, target.clip.x + target.clip.w,
+            x0, x1);
+    Covered(std::min({v0.y, v1.y, v2.y}), std::max({v0.y, v1.y, v2.y}), target.clip.y, target.clip.y + target.clip.h,
+            y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool oneColour = v0.color == v1.color && v0.color == v2.color;
+    if (oneColour && v0.color.a == 0) return;
+    const float inverse = 1.f / area;
+    std::array<Plane, 4> colour;
+    if (!oneColour) {
+        colour = {Plane(v0, v1, v2, v0.color.r, v1.color.r, v2.color.r, inverse),
+                  Plane(v0, v1, v2, v0.color.g, v1.color.g, v2.color.g, inverse),
+                  Plane(v0, v1, v2, v0.color.b, v1.color.b, v2.color.b, inverse),
+                  Plane(v0, v1, v2, v0.color.a, v1.color.a, v2.color.a, inverse)};
+    }
+    Plane u, v;
+    if (source) {
+        u = Plane(v0, v1, v2, v0.u * static_cast<float>(source->width), v1.u * static_cast<float>(source->width),
+                  v2.u * static_cast<float>(source->width), inverse);
+        v = Plane(v0, v1, v2, v0.v * static_cast<float>(source->height), v1.v * static_cast<float>(source->height),
+                  v2.v * static_cast<float>(source->height), inverse);
+    }
+    // One colour without a picture is a fill: the source's share is the same for every pixel.
+    const uint32_t a = v0.color.a;
+    const uint32_t share =
+        (a << 24) | (Div255(v0.color.r * a) << 16) | (Div255(v0.color.g * a) << 8) | Div255(v0.color.b * a);
+    for (int y = y0; y < y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        auto inside = [&](int x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            return edges[0].Inside(edges[0].At(cx, cy)) && edges[1].Inside(edges[1].At(cx, cy)) &&
+                   edges[2].Inside(edges[2].At(cx, cy));
+        };
+        // The row's run of covered pixels: where the edges cross the row, then settled pixel by pixel with
+        // the same test every pixel would take.
+        float low = static_cast<float>(x0), high = static_cast<float>(x1);
+        bool empty = false;
+        for (const Edge& e : edges) {
+            const float slope = -e.sign * (e.by - e.ay);
+            const float at = e.sign * ((e.bx - e.ax) * (cy - e.ay) + (e.by - e.ay) * e.ax);
+            if (slope == 0.f) {
+                empty = empty || !e.Inside(at);
+                continue;
+            }
+            const float cross = -at / slope - 0.5f;
+            if (slope > 0.f) {
+                low = std::max(low, std::floor(cross));
+            } else {
+                high = std::min(high, std::ceil(cross) + 1.f);
+            }
+        }
+        if (empty || !(low < high)) continue;
+        int first = static_cast<int>(low), end = static_cast<int>(high);
+        while (first > x0 && inside(first - 1)) --first;
+        while (first < end && !inside(first)) ++first;
+        while (end < x1 && inside(end)) ++end;
+        while (end > first && !inside(end - 1)) --end;
+        if (first >= end) continue;
+        uint32_t* row = Row(target, y) + first;
+        const int n = end - first;
+        if (!source && oneColour) {
+            FillRow(row, row, n, share, 255u - v0.color.a);
+            continue;
+        }
+        // The run's source pixels, then blended in one pass.
+        thread_local std::vector<uint32_t> run;
+        run.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float cx = static_cast<float>(first + i) + 0.5f;
+            uint32_t pixel = 0xFFFFFFFFu;
+            if (source)
+                pixel = Row(*source, TexelAt(v.At(cx, cy), source->height))[TexelAt(u.At(cx, cy), source->width)];
+            if (!oneColour) {
+                const uint32_t cr = Channel(colour[0].At(cx, cy)), cg = Channel(colour[1].At(cx, cy)),
+                               cb = Channel(colour[2].At(cx, cy)), ca = Channel(colour[3].At(cx, cy));
+                pixel = source ? Modulated(pixel, cr, cg, cb, ca) : (ca << 24) | (cr << 16) | (cg << 8) | cb;
+            }
+            run[static_cast<size_t>(i)] = pixel;
+        }
+        OverRow(row, run.data(), n, oneColour ? v0.color : Color{255, 255, 255, 255});
+    }
+}
+
+}  // namespace
+
+void Triangles(const Target& target, std::span<const Vertex> vertices, std::span<const int> indices,
+               const Source* source) {
+    if (source && (source->width <= 0 || source->height <= 0)) return;
+    const size_t count = indices.empty() ? vertices.size() : indices.size();
+    for (size_t first = 0; first + 3 <= count; first += 3) {
+        const Vertex* corner[3];
+        bool valid = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t index = indices.empty() ? first + k : static_cast<size_t>(indices[first + k]);
+            valid = valid && index < vertices.size();
+            corner[k] = valid ? &vertices[index] : nullptr;
+        }
+        if (valid) Triangle(target, *corner[0], *corner[1], *corner[2], source);
     }
 }
 

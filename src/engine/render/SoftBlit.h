@@ -42,8 +42,22 @@ bool AsQuads(std::span<const Vertex> vertices, std::span<const int> indices, std
 // Blends `color` over the covered pixels.
 void Fill(const Target& target, const RectF& rect, Color color);
 
+// Whether a rectangle covers every pixel of `area`, as `Fill` counts them.
+bool Covers(const RectF& rect, const RectI& area);
+
+// Writes into the clip what `Fill` of a rectangle covering it leaves over the pixels of `under` (laid out
+// as the target), without their being copied there first.
+void FillOver(const Target& target, const Source& under, Color color);
+
 // Blends the texels `texels` (in source pixels) of the source, stretched over `rect`, each multiplied by
 // `modulate`, over the covered pixels.
 void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate);
+
+// Blends a triangle list (vertices in threes when `indices` is empty), mapped onto the source's texels
+// (normalised coordinates, null for none) and multiplied by the colours of its corners, both as they are
+// at each pixel's centre, over the pixels whose centres lie inside. A pixel on an edge two triangles share
+// is covered by exactly one of them, so that a mesh of translucent triangles shows no seams.
+void Triangles(const Target& target, std::span<const Vertex> vertices, std::span<const int> indices,
+               const Source* source);
 
 }  // namespace Engine::SoftBlit

@@ -14,6 +14,7 @@
 #include "engine/device/Preferences.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/ChangeMarks.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,6 +27,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <stdexcept>
 
 namespace Engine {
@@ -53,6 +56,18 @@ void EnsureSdl(bool headless) {
     }
     if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
     initialised = true;
+}
+
+// The event a post from another thread pushes to wake a frame loop waiting for input.
+Uint32 WakeEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Pictures are rasterised, converted and scaled into buffers of hundreds of kilobytes to megabytes that
@@ -150,6 +165,14 @@ Application::Application(ApplicationOptions options)
     _schedulerHooks.push_back(
         AddPhaseHandler(FramePhase::EndOfFrame, [scheduler] { scheduler->RunTiming(Timing::EndOfFrame); }));
     _schedulerHooks.push_back(AddPhaseHandler(FramePhase::Drain, [scheduler] { scheduler->DeliverPosted(); }));
+    if (!IsHeadless()) {
+        scheduler->SetWakeHook([waiting = _waiting, type = WakeEventType()] {
+            if (!waiting->load()) return;
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
 
     _startTime = std::chrono::steady_clock::now();
     _lastFrameTime = _startTime;
@@ -220,11 +243,22 @@ double Application::ElapsedSinceLastFrame() {
     auto now = std::chrono::steady_clock::now();
     double elapsed = std::chrono::duration<double>(now - _lastFrameTime).count();
     _lastFrameTime = now;
+    if (_waitedIdle) {
+        // The wait passes as time with no frames in it; the frame itself steps as one at the target rate.
+        _waitedIdle = false;
+        const double step = 1.0 / (_targetFrameRate > 0 ? _targetFrameRate : 60);
+        if (elapsed > step) {
+            _time.PassIdle(elapsed - step);
+            elapsed = step;
+        }
+    }
     return _firstFrame ? 0.0 : elapsed;
 }
 
 void Application::RunFrame() {
     auto frameStart = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    _frameStart = frameStart;
     PumpPlatformEvents();
 
     double elapsed = ElapsedSinceLastFrame();
@@ -242,18 +276,76 @@ void Application::RunFrame() {
     RunPhase(FramePhase::Render);
     _renderer->EndFrame();
 
+    ++_framesRun;
+    if (_renderer->DrewLastFrame()) ++_framesDrawn;
+    ComputeIdle();
     _lastFrameWork = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-    LimitFrameRate(frameStart);
+    _lastFrameCpu = ThreadCpuSeconds() - cpuStart;
 }
 
-void Application::LimitFrameRate(std::chrono::steady_clock::time_point frameStart) {
-    if (IsHeadless()) return;
-    // With vsync the present already waits for the display.
-    if (_vSyncCount > 0 && _renderer->Name() != "software" && _targetFrameRate <= 0) return;
-    int fps = _targetFrameRate > 0 ? _targetFrameRate : 60;
-    auto frameEnd = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(frameEnd);
+void Application::RequestFrameIn(double seconds) {
+    if (!(seconds >= 0.0)) seconds = 0.0;
+    _frameRequestedIn = _frameRequestedIn < 0.0 ? seconds : std::min(_frameRequestedIn, seconds);
+}
+
+void Application::ComputeIdle() {
+    // What changed in a frame may be answered in the next (a component that reads the state in its
+    // Update), so the frames go on until one has changed nothing.
+    double idle = 0.0;
+    const uint64_t marks = ChangeMarks::Sum();
+    const bool changed = marks != _marksSeen;
+    _marksSeen = marks;
+    if (!_frameRequested && !_renderer->DrewLastFrame() && !changed) {
+        idle = _scheduler->SecondsUntilDue();
+        if (_frameRequestedIn >= 0.0) idle = std::min(idle, _frameRequestedIn);
+        if (idle > 0.0 && _scheduler->HasPosted()) idle = 0.0;
+    }
+    _frameRequested = false;
+    _frameRequestedIn = -1.0;
+    _idleFor = idle;
+}
+
+void Application::PaceNextFrame(std::optional<double> untilUnscaled) {
+    using Clock = std::chrono::steady_clock;
+    auto after = [this](double seconds) {
+        return _frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    const int fps = _targetFrameRate > 0 ? _targetFrameRate : 60;
+    const Clock::time_point next = after(1.0 / fps);
+    double idle = _idleFor;
+    // A run of a set length ends on time, idle or not.
+    if (untilUnscaled) idle = std::min(idle, std::max(0.0, *untilUnscaled - _time.UnscaledTime()));
+    if (idle > 1.0 / fps) {
+        const Clock::time_point until = std::isinf(idle) ? Clock::time_point::max() : after(idle);
+        _waitedIdle = WaitForWork(until);
+        return;
+    }
+    // With vsync a present already waits for the display; a frame that presented nothing waits here.
+    if (_vSyncCount > 0 && _renderer->Name() != "software" && _targetFrameRate <= 0 && _renderer->DrewLastFrame()) {
+        return;
+    }
+    std::this_thread::sleep_until(next);
+}
+
+bool Application::WaitForWork(std::chrono::steady_clock::time_point until) {
+    using Clock = std::chrono::steady_clock;
+    bool waited = false;
+    // Set before looking for posted work: a post after the look sees it and wakes the wait.
+    _waiting->store(true);
+    while (!_quitRequested && !_scheduler->HasPosted()) {
+        if (TakeQuitSignal()) {
+            _quitRequested = true;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= until) break;
+        // In slices of a tenth of a second at most: a quit signal is noticed without a wake-up of its own.
+        const double left = std::min(0.1, std::chrono::duration<double>(until - now).count());
+        waited = true;
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(left * 1000.0)))) == 1) break;
+    }
+    _waiting->store(false);
+    return waited;
 }
 
 void Application::SetVSyncCount(int count) {
@@ -267,6 +359,7 @@ void Application::PumpPlatformEvents() {
     if (TakeQuitSignal()) _quitRequested = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == WakeEventType()) continue;
         HandlePlatformEvent(event);
         _platformEvent.Invoke(event);
         if (!_inputCapture || !_inputCapture(event)) _gameInputEvent.Invoke(event);
@@ -294,6 +387,9 @@ void Application::HandlePlatformEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    _renderer->OnExposed();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     _renderer->OnResize(event.window.data1, event.window.data2);
@@ -326,6 +422,7 @@ int Application::Run(std::optional<int64_t> maxFrames, std::optional<double> max
         ++frames;
         if (maxFrames && frames >= *maxFrames) break;
         if (maxSeconds && _time.UnscaledTime() >= *maxSeconds) break;
+        if (!IsHeadless()) PaceNextFrame(maxSeconds);
     }
     Shutdown();
     return 0;

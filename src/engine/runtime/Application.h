@@ -6,9 +6,16 @@
 //   platform events (input, pause/resume, quit, resize) -> time sampled once -> PointerEvents ->
 //   Update (Start of new components, then Update) -> UpdateContinuations (task continuations and delays
 //   due at the Update timing) -> Tweens -> LateUpdate -> EndOfFrame continuations -> Render (layout and
-//   drawing) -> present -> frame limiter.
+//   drawing) -> present (only when something was drawn).
 // Subsystems plug into a phase with AddPhaseHandler; handlers of one phase run in the order they were
 // added.
+//
+// In a window, Run paces the frames: at the target rate while anything moves, and while nothing does
+// (nothing drawn or changed in the last frame, no work posted, no wait due, no frame asked for) it waits
+// for input, a window event, a quit signal, posted work or the next due time instead of running frames.
+// The clocks move on by the time waited, so what was due at a time comes at that time. Whatever moves
+// without a tween, a wait or a change of the scene (a blinking caret, a clock on screen) asks for its
+// frames with RequestFrame or RequestFrameIn. Headless frames run as they are stepped, never waiting.
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Event.h"
@@ -17,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Color.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -116,10 +124,21 @@ public:
     // Runs frames until a quit is requested or a limit is reached, then shuts down. Returns the exit code.
     int Run(std::optional<int64_t> maxFrames = std::nullopt, std::optional<double> maxSeconds = std::nullopt);
     void RunFrame();
-    // Headless stepping for tests: each frame advances the manual clock by the time step.
+    // Headless stepping for tests: each frame advances the manual clock by the time step. In a window
+    // these frames run one after another, unpaced.
     void StepFrames(int frames) override;
     void StepSeconds(double seconds) override;
 
+    // Asks for the next frame at the target rate (call it in each frame while something moves by itself).
+    void RequestFrame() override { _frameRequested = true; }
+    // Asks for a frame once `seconds` of real time have passed from the start of the current frame.
+    void RequestFrameIn(double seconds) override;
+    // After the last frame: real seconds from its start until the next frame is due, 0 for at once (at
+    // the target rate), infinity for nothing due but what input brings. Headless hosts compute it too.
+    double SecondsUntilNextFrame() const { return _idleFor; }
+    // Frames run so far, and those of them that drew something.
+    int64_t FramesRun() const { return _framesRun; }
+    int64_t FramesDrawn() const { return _framesDrawn; }
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     // SIGINT, SIGTERM and SIGHUP request a quit too, seen at the next frame's platform events.
@@ -130,7 +149,8 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const { return _paused; }
 
-    // -1: the platform default (vsync on a window, else 60 frames a second).
+    // -1: the platform default (vsync on a window, else 60 frames a second). A frame that presents
+    // nothing is never held by vsync, so the target rate (60 by default) paces it.
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     int VSyncCount() const { return _vSyncCount; }
@@ -142,12 +162,18 @@ public:
     Color ClearColor() const override { return _clearColor; }
     // Seconds the last frame's work took (everything but the limiter's sleep).
     double LastFrameWorkSeconds() const override { return _lastFrameWork; }
+    // Seconds of the main thread's processor time the last frame took.
+    double LastFrameCpuSeconds() const { return _lastFrameCpu; }
 
 private:
     void PumpPlatformEvents();
     void HandlePlatformEvent(const SDL_Event& event);
     void RunPhase(FramePhase phase);
-    void LimitFrameRate(std::chrono::steady_clock::time_point frameStart);
+    // Sleeps until the next frame is due: the target rate's pace, or a wait for whatever ends the idle.
+    void PaceNextFrame(std::optional<double> untilUnscaled);
+    // Waits until `until`, or sooner for input, posted work or a quit signal. True when it waited at all.
+    bool WaitForWork(std::chrono::steady_clock::time_point until);
+    void ComputeIdle();
     double ElapsedSinceLastFrame();
 
     struct PhaseEntry {
@@ -195,8 +221,21 @@ private:
     double _manualClock = 0.0;
     std::chrono::steady_clock::time_point _startTime;
     std::chrono::steady_clock::time_point _lastFrameTime;
+    std::chrono::steady_clock::time_point _frameStart;
     bool _firstFrame = true;
     double _lastFrameWork = 0.0;
+    double _lastFrameCpu = 0.0;
+    // Idle pacing: what the last frame asked for, and how long nothing is due after it.
+    bool _frameRequested = false;
+    double _frameRequestedIn = -1.0;
+    double _idleFor = 0.0;
+    uint64_t _marksSeen = 0;
+    bool _waitedIdle = false;
+    int64_t _framesRun = 0;
+    int64_t _framesDrawn = 0;
+    // Set while the main thread waits for work, so that a post from another thread wakes it (shared with
+    // the scheduler's wake hook, which a poster may still be running while the application goes).
+    std::shared_ptr<std::atomic<bool>> _waiting = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace Engine

@@ -30,6 +30,8 @@ public:
     static uint64_t LayoutStamp() { return _layout; }
     static uint64_t PlacementStamp() { return _placement; }
     static uint64_t GroupsStamp() { return _groups; }
+    // Moves whenever any of them moves.
+    static uint64_t Sum() { return _structure + _layout + _placement + _groups; }
 
 private:
     static inline uint64_t _structure = 1;

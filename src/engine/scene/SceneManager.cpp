@@ -134,7 +134,12 @@ std::unique_ptr<GameObject> SceneManager::Detach(GameObject& object) {
 
 // ---- build list --------------------------------------------------------------------------------------
 
-void SceneManager::RegisterScene(std::string path, SceneBuilder builder) {
+void SceneManager::RegisterScene(std::string path, SceneBuilder builder, std::function<bool()> ready) {
+    if (ready) {
+        _readiness[path] = std::move(ready);
+    } else {
+        _readiness.erase(path);
+    }
     _builders[std::move(path)] = std::move(builder);
 }
 
@@ -267,6 +272,7 @@ void SceneManager::ProcessSceneOperations() {
             head.op->_progress = HELD_PROGRESS;
         }
         if (!head.op->AllowSceneActivation()) break;
+        if (auto gate = _readiness.find(head.path); gate != _readiness.end() && !gate->second()) break;
         auto op = head.op;
         std::string path = head.path;
         int buildIndex = head.buildIndex;
@@ -523,6 +529,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
 
 void SceneManager::QueueDestroy(Object& target) {
     _pendingDestroy.emplace_back(&target);
+    _frame.RequestFrame();
 }
 
 // ---- frame work ------------------------------------------------------------------------------------------
@@ -573,6 +580,8 @@ void SceneManager::RunEndOfFrame() {
         _pendingDestroy.clear();
         for (auto& ref : pending) GameObject::DestroyImmediate(ref.Get());
     }
+    // A load in progress (or held until its activation is allowed) is checked at every frame.
+    if (!_operations.empty()) _frame.RequestFrame();
 }
 
 void SceneManager::DeliverPause(bool paused) {

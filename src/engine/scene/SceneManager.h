@@ -48,8 +48,10 @@ public:
 
     // --- registration and build list ----------------------------------------------------------------
     // Objects the builder creates (GameObject::Create without a parent, template instances) become the
-    // scene's roots; their Awake/OnEnable run after the builder returns.
-    void RegisterScene(std::string path, SceneBuilder builder);
+    // scene's roots; their Awake/OnEnable run after the builder returns. `ready`, when given, says whether
+    // what the builder needs has loaded: an asynchronous load of the scene waits for it as for a held
+    // activation (an immediate load does not).
+    void RegisterScene(std::string path, SceneBuilder builder, std::function<bool()> ready = {});
     bool HasScene(const std::string& path) const { return _builders.count(path) != 0; }
     void SetBuildList(std::vector<std::string> paths);
     int SceneCountInBuildSettings() const { return static_cast<int>(_buildList.size()); }
@@ -187,6 +189,7 @@ private:
 
     IFrame& _frame;
     std::map<std::string, SceneBuilder> _builders;
+    std::map<std::string, std::function<bool()>> _readiness;
     std::vector<std::string> _buildList;
     std::vector<std::unique_ptr<SceneRecord>> _scenes;  // loaded scenes in load order
     std::unique_ptr<SceneRecord> _survivors;

@@ -17,17 +17,29 @@ std::vector<TweenManager*>& Live() {
 constexpr uint64_t DEFAULT_SEED = 0x7765656e;
 }  // namespace
 
-TweenManager::TweenManager() : _random(DEFAULT_SEED) { Live().push_back(this); }
+TweenManager::TweenManager() : _random(DEFAULT_SEED) {
+    Live().push_back(this);
+}
 
 TweenManager::TweenManager(IFrame& frame) : _random(frame.GetRandom().NextU64()) {
     Live().push_back(this);
     Time& time = frame.GetTime();
     _phase = frame.AddPhaseHandler(FramePhase::Tweens,
-                                 [this, &time] { Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
+                                   [this, &time] { Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
+    // Last in the frame, after whatever may have started or resumed a tween since the tween phase.
+    _frameDemand = frame.AddPhaseHandler(FramePhase::Render, [this, &frame] {
+        if (HasRunning()) frame.RequestFrame();
+    });
+}
+
+bool TweenManager::HasRunning() const {
+    auto running = [](const std::shared_ptr<TweenNode>& n) { return !n->dead && !n->parent && !n->paused; };
+    return std::any_of(_tweens.begin(), _tweens.end(), running) || std::any_of(_added.begin(), _added.end(), running);
 }
 
 TweenManager::~TweenManager() {
     _phase.Reset();
+    _frameDemand.Reset();
     // Awaiters of tweens still running are told that they were killed, not left waiting.
     KillAll(false);
     _tweens.clear();
@@ -35,7 +47,9 @@ TweenManager::~TweenManager() {
     std::erase(Live(), this);
 }
 
-TweenManager* TweenManager::Current() { return Live().empty() ? nullptr : Live().back(); }
+TweenManager* TweenManager::Current() {
+    return Live().empty() ? nullptr : Live().back();
+}
 
 Tween TweenManager::Add(std::shared_ptr<TweenNode> node, float duration) {
     node->duration = duration > 0.f ? duration : 0.0;
@@ -134,8 +148,8 @@ int TweenManager::Kill(const void* key, bool complete) {
 
 bool TweenManager::IsTweening(const void* key) const {
     auto match = [key](const auto& n) { return !n->dead && !n->parent && n->targetKey == key; };
-    return key && (std::any_of(_tweens.begin(), _tweens.end(), match) ||
-                   std::any_of(_added.begin(), _added.end(), match));
+    return key &&
+           (std::any_of(_tweens.begin(), _tweens.end(), match) || std::any_of(_added.begin(), _added.end(), match));
 }
 
 int TweenManager::ActiveCount() const {

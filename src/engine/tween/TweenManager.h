@@ -43,6 +43,8 @@ public:
 
     // Advances every top-level tween by one frame.
     void Update(float scaledDelta, float unscaledDelta);
+    // Whether a tween is running (alive and not paused): a window's frames go on while one is.
+    bool HasRunning() const;
 
     // --- tweens ---------------------------------------------------------------------------------------
     // From the value read at start to `end`.
@@ -118,6 +120,7 @@ private:
     bool _updating = false;
     Random _random;
     Subscription _phase;
+    Subscription _frameDemand;
 };
 
 }  // namespace Engine

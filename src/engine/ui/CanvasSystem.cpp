@@ -335,12 +335,14 @@ void CanvasSystem::Render() {
     UpdateLayout();
     EnsureDrawList();
     IRenderer& output = _frame.GetRenderer();
-    // A target that keeps its frame is drawn through a recorder that repaints only what changed.
+    // Pixels are drawn through a recorder that compares the frame with the last one: a target that keeps
+    // its frame repaints only what changed, any other is drawn whole, and neither when nothing changed.
     output.SetKeepFrame(true);
-    bool keep = output.KeepsFrame();
+    bool keep = output.HasPixels();
     if (keep && (!_recorder || &_recorder->Target() != &output || _recorder->Id() != output.Id())) {
         _recorder = std::make_unique<RecordingRenderer>(output);
     }
+    if (keep && output.TakeLostFrame()) _recorder->Forget();
     IRenderer& renderer = keep ? static_cast<IRenderer&>(*_recorder) : output;
     if (keep) _recorder->Begin();
     _sprites.NextFrame();

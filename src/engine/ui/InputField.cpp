@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
+#include <cmath>
 
 namespace Engine {
 
@@ -77,6 +78,8 @@ void InputField::Update() {
         double now = frame ? frame->GetTime().UnscaledTime() : 0.0;
         bool caret = static_cast<int64_t>(now * 2.0) % 2 == 0;
         t->SetText(caret ? _text + "|" : _text);
+        // The next blink, for a window that waits while nothing moves.
+        if (frame) frame->RequestFrameIn(0.5 - std::fmod(now, 0.5) + 0.001);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "menus/shop/ShopPromoItemWidget.h"
 
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "localization/LocalizationManager.h"
 
@@ -120,6 +121,11 @@ void ShopPromoItemWidget::UpdateCountdown(Shop::UtcTime now) {
     if (auto* label = _countdownText.Get()) {
         label->SetText(Shop::FormatRemaining(remaining));
         label->GetGameObject().SetActive(true);
+    }
+    // The text counts whole seconds: a window that waits while nothing moves wakes when it next changes.
+    if (auto* app = Engine::Application::Current()) {
+        const auto intoSecond = remaining % std::chrono::seconds(1);
+        app->RequestFrameIn(std::chrono::duration<double>(intoSecond).count() + 0.001);
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace ZAV::Runtime::Core::UI::Screens {
 
@@ -456,7 +457,11 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
     Engine::Ref<Widgets::BalanceWidget> widget = _balanceWidget;
     auto ui = _uiSystem;
     bool flying = false;
-    Engine::TaskCompletionSource<> landed;
+    // The coins' last arrival completes it. Only their callback keeps the source: once the overlay is gone
+    // before they land (the game quitting mid-flight), the wait is abandoned and this frame freed, instead
+    // of the frame keeping alive the source it waits on.
+    std::optional<Engine::TaskCompletionSource<>> landed(std::in_place);
+    const Engine::Task<> arrival = landed->Task();
     // A later flight takes the overlay over: this one then leaves the hide to it.
     const int ticket = ++_coinFlights;
     Engine::Ref<TabbedShopContentScreen> self(this);
@@ -475,22 +480,23 @@ Engine::Task<> TabbedShopContentScreen::PlayMoneyEarnAnimationAsync(Engine::Vect
                         if (auto* w = widget.Get()) w->StepBalanceAnimation(delta);
                     },
                     {},
-                    [widget, landed]() mutable {
+                    [widget, source = *landed]() mutable {
                         if (auto* w = widget.Get()) w->CompleteBalanceAnimation();
-                        landed.TrySetResult();
+                        source.TrySetResult();
                     },
                     12, 0.35f, 0.5f, amount);
                 flight->PlayMoneyTextAnimation(start, end, 1.f, 40.f, 1.f, amount, {});
             },
             false);
     }
+    landed.reset();
     // Without the coins the held count-up would wait for arrivals that never come.
     if (!flying) {
         if (auto* w = widget.Get()) w->CompleteBalanceAnimation();
         co_return;
     }
     // Hidden only once the last coin has landed: hidden earlier, the coins still in the air would vanish.
-    co_await landed.Task();
+    co_await arrival;
     if (self && self->_coinFlights != ticket) co_return;
     // An overlay already taken down (hidden, switched off, or gone with the game) has nothing to hide.
     if (!overlay || !overlay->IsVisible()) co_return;

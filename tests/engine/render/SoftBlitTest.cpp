@@ -30,41 +30,79 @@ uint32_t Reference(uint32_t dst, uint32_t src, Color m) {
     return out;
 }
 
-std::vector<uint32_t> Noise(size_t count, uint32_t seed) {
+// Pixels of any alpha; with `runs`, in runs of eight of one kind (clear, opaque or any), as a picture's
+// pixels mostly come, so that the loops' ways for wholly clear and wholly opaque runs are taken too.
+std::vector<uint32_t> Noise(size_t count, uint32_t seed, bool runs = false) {
     std::mt19937 random(seed);
     std::vector<uint32_t> pixels(count);
-    for (auto& p : pixels) {
-        const uint32_t pick = random() % 4;
+    uint32_t pick = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!runs || i % 8 == 0) pick = random() % 4;
         const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : random() % 256;
-        p = (alpha << 24) | (random() & 0xFFFFFF);
+        pixels[i] = (alpha << 24) | (random() & 0xFFFFFF);
     }
     return pixels;
 }
 
 TEST(SoftBlit, FillsAndCopiesBlendAsStraightAlphaForEveryRunLengthAndTint) {
-    const std::array<Color, 4> tints{Color{}, Color{255, 255, 255, 128}, Color{200, 40, 90, 255},
-                                     Color{10, 250, 128, 1}};
-    for (int length = 1; length <= 11; ++length) {
+    const std::array<Color, 5> tints{Color{}, Color{255, 255, 255, 128}, Color{200, 40, 90, 255},
+                                     Color{10, 250, 128, 1}, Color{255, 255, 255, 240}};
+    // Up to two runs of the widest loop, one of the narrower and a few pixels past them.
+    for (int length = 1; length <= 23; ++length) {
+        const float w = static_cast<float>(length);
         for (const Color& tint : tints) {
-            auto dst = Noise(static_cast<size_t>(length), 1);
-            auto src = Noise(static_cast<size_t>(length), 2);
-            auto expected = dst;
-            for (int i = 0; i < length; ++i) expected[i] = Reference(dst[i], src[i], tint);
-            SoftBlit::Target target{dst.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
-            SoftBlit::Source source{src.data(), length * 4, length, 1};
-            const float w = static_cast<float>(length);
-            SoftBlit::Copy(target, RectF{0, 0, w, 1}, source, RectF{0, 0, w, 1}, tint);
-            EXPECT_EQ(dst, expected) << "copy, " << length << " pixels, tint alpha " << int{tint.a};
-
+            for (const uint32_t seed : {2u, 5u, 6u}) {
+                auto dst = Noise(static_cast<size_t>(length), 1);
+                auto src = Noise(static_cast<size_t>(length), seed, seed != 2);
+                auto expected = dst;
+                for (int i = 0; i < length; ++i) expected[i] = Reference(dst[i], src[i], tint);
+                SoftBlit::Target target{dst.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
+                SoftBlit::Source source{src.data(), length * 4, length, 1};
+                SoftBlit::Copy(target, RectF{0, 0, w, 1}, source, RectF{0, 0, w, 1}, tint);
+                EXPECT_EQ(dst, expected) << "copy, " << length << " pixels, tint alpha " << int{tint.a} << ", seed "
+                                         << seed;
+            }
             auto filled = Noise(static_cast<size_t>(length), 3);
             auto expectedFill = filled;
             const uint32_t colour = 0xFF000000u | (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
             for (int i = 0; i < length; ++i)
                 expectedFill[i] = Reference(filled[i], colour, Color{255, 255, 255, tint.a});
-            target.pixels = filled.data();
+            // Blended while copied from elsewhere, the same pixels.
+            std::vector<uint32_t> over(filled.size(), 0);
+            SoftBlit::FillOver(SoftBlit::Target{over.data(), length * 4, length, 1, RectI{0, 0, length, 1}},
+                               SoftBlit::Source{filled.data(), length * 4, length, 1}, tint);
+            EXPECT_EQ(over, expectedFill) << "fill over, " << length << " pixels, alpha " << int{tint.a};
+            SoftBlit::Target target{filled.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
             SoftBlit::Fill(target, RectF{0, 0, w, 1}, tint);
             EXPECT_EQ(filled, expectedFill) << "fill, " << length << " pixels, alpha " << int{tint.a};
         }
+    }
+}
+
+// Every byte under every alpha: the vector loops divide by 255 in their own way, which must agree with the
+// exact division for all of them.
+TEST(SoftBlit, EveryChannelValueBlendsExactlyUnderEveryAlpha) {
+    std::vector<uint32_t> bytes(256), opaque(256);
+    for (uint32_t v = 0; v < 256; ++v) {
+        bytes[v] = (v << 24) | (v << 16) | ((255 - v) << 8) | v;
+        opaque[v] = 0xFF000000u | ((255 - v) << 16) | (v << 8) | (v ^ 0x5Au);
+    }
+    for (uint32_t a = 0; a < 256; ++a) {
+        const Color fill{static_cast<uint8_t>(a), 0, static_cast<uint8_t>(255 - a), static_cast<uint8_t>(a)};
+        const Color fade{255, 255, 255, static_cast<uint8_t>(a)};
+        auto filled = bytes, copied = bytes;
+        std::vector<uint32_t> expectedFill(256), expectedCopy(256);
+        const uint32_t colour = 0xFF000000u | (uint32_t{fill.r} << 16) | (uint32_t{fill.g} << 8) | fill.b;
+        for (size_t i = 0; i < 256; ++i) {
+            expectedFill[i] = Reference(bytes[i], colour, Color{255, 255, 255, fill.a});
+            expectedCopy[i] = Reference(bytes[i], opaque[i], fade);
+        }
+        SoftBlit::Fill(SoftBlit::Target{filled.data(), 256 * 4, 256, 1, RectI{0, 0, 256, 1}}, RectF{0, 0, 256, 1},
+                       fill);
+        SoftBlit::Copy(SoftBlit::Target{copied.data(), 256 * 4, 256, 1, RectI{0, 0, 256, 1}}, RectF{0, 0, 256, 1},
+                       SoftBlit::Source{opaque.data(), 256 * 4, 256, 1}, RectF{0, 0, 256, 1}, fade);
+        EXPECT_EQ(filled, expectedFill) << "fill alpha " << a;
+        EXPECT_EQ(copied, expectedCopy) << "copy alpha " << a;
     }
 }
 
@@ -199,3 +237,78 @@ TEST(SoftBlit, TheInMemoryTargetDrawsWhatSdlsSoftwareRendererDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Vertex> Turned(std::vector<Vertex> shape, float degrees, float cx, float cy) {
+    const float r = degrees * 3.14159265f / 180.f;
+    for (auto& v : shape) {
+        const float x = v.x - cx, y = v.y - cy;
+        v.x = cx + x * std::cos(r) - y * std::sin(r);
+        v.y = cy + x * std::sin(r) + y * std::cos(r);
+    }
+    return shape;
+}
+
+}  // namespace
+
+// Turned and projected shapes: the same pixels under any clip, no seam where two translucent triangles
+// meet, and the picture laid on the shape as a copy lays it on a rectangle.
+TEST(SoftBlit, TrianglesCoverTheSamePixelsUnderClipsWithoutSeamsAndLayThePictureOnTheShape) {
+    constexpr int W = 48, H = 40;
+    auto src = Noise(16 * 8, 6);
+    for (auto& p : src) p |= 0xFF000000u;  // opaque, so that the comparison below sees the mapping alone
+    SoftBlit::Source source{src.data(), 16 * 4, 16, 8};
+    const Color tint{230, 180, 120, 255};
+    const std::vector<Vertex> quad{
+        {8, 10, tint, 0, 0}, {40, 10, tint, 1, 0}, {40, 30, tint, 1, 1}, {8, 30, tint, 0, 1}};
+    const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+    const auto picture = Turned(quad, 27.f, 24, 20);
+    // A translucent fan of six corners, as a projected cube's outline is drawn, with shaded corners.
+    std::vector<Vertex> fan{{24, 20, Color{0, 0, 0, 90}, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 3.f + 0.3f;
+        fan.push_back(
+            Vertex{24 + 15 * std::cos(a), 20 + 13 * std::sin(a), Color{0, 0, static_cast<uint8_t>(40 * i), 90}, 0, 0});
+    }
+    const std::vector<int> fanIndices{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 1};
+
+    std::vector<uint32_t> whole(W * H, 0xFF336699u), pieces = whole;
+    SoftBlit::Target target{whole.data(), W * 4, W, H, RectI{0, 0, W, H}};
+    SoftBlit::Triangles(target, picture, indices, &source);
+    SoftBlit::Triangles(target, fan, fanIndices, nullptr);
+    target.pixels = pieces.data();
+    for (RectI clip : {RectI{0, 0, 17, 11}, RectI{17, 0, 31, 11}, RectI{0, 11, 5, 29}, RectI{5, 11, 43, 29}}) {
+        target.clip = clip;
+        SoftBlit::Triangles(target, picture, indices, &source);
+        SoftBlit::Triangles(target, fan, fanIndices, nullptr);
+    }
+    EXPECT_EQ(pieces, whole);
+
+    // One translucent colour over one colour: a pixel blended twice or missed would stand out.
+    std::vector<uint32_t> seam(W * H, 0xFF336699u);
+    target = SoftBlit::Target{seam.data(), W * 4, W, H, RectI{0, 0, W, H}};
+    std::vector<Vertex> glass = Turned(quad, 41.f, 24, 20);
+    for (auto& v : glass) v.color = Color{255, 255, 255, 100};
+    SoftBlit::Triangles(target, glass, indices, nullptr);
+    const uint32_t inside = seam[20 * W + 24];
+    ASSERT_NE(inside, 0xFF336699u);
+    for (uint32_t p : seam) EXPECT_TRUE(p == inside || p == 0xFF336699u) << std::hex << p;
+
+    // Unturned, the picture lands as a copy puts it; turned half a turn, it lands turned.
+    const std::vector<Vertex> even{
+        {8, 12, tint, 0, 0}, {40, 12, tint, 1, 0}, {40, 28, tint, 1, 1}, {8, 28, tint, 0, 1}};
+    std::vector<uint32_t> copied(W * H, 0xFF336699u), laid = copied, turned = copied;
+    target = SoftBlit::Target{copied.data(), W * 4, W, H, RectI{0, 0, W, H}};
+    SoftBlit::Copy(target, RectF{8, 12, 32, 16}, source, RectF{0, 0, 16, 8}, tint);
+    target.pixels = laid.data();
+    SoftBlit::Triangles(target, even, indices, &source);
+    EXPECT_EQ(laid, copied);
+    target.pixels = turned.data();
+    SoftBlit::Triangles(target, Turned(even, 180.f, 24, 20), indices, &source);
+    int off = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) off += turned[y * W + x] != laid[(H - 1 - y) * W + (W - 1 - x)];
+    }
+    EXPECT_EQ(off, 0);
+}

@@ -154,59 +154,163 @@ TEST(FrameChanges, AFrameWithNothingChangedWalksAndRepaintsNothing) {
     EXPECT_EQ(host.Canvases().DrawListRebuilds(), walks);
     EXPECT_FALSE(host.Canvases().LastRepaint()->full);
     EXPECT_LT(host.Canvases().LastRepaint()->pixels, 200 * 200 / 4);
+
+    // Something put in among the others, or taken out, repaints its own place, not that of all drawn after
+    // it, also while something drawn later changes too.
+    s.label->SetText("Roll 8");
+    host.Ui().StepFrames(1);
+    const int64_t label = host.Canvases().LastRepaint()->pixels;
+    s.red->GetGameObject().SetActive(false);
+    host.Ui().StepFrames(1);
+    EXPECT_EQ(host.Canvases().LastRepaint()->regions, 1);
+    EXPECT_LE(host.Canvases().LastRepaint()->pixels, 62 * 62);
+    s.red->GetGameObject().SetActive(true);
+    s.label->SetText("Roll 9");
+    host.Ui().StepFrames(1);
+    EXPECT_LE(host.Canvases().LastRepaint()->pixels, 62 * 62 + label);
 }
 
 // A dim fading over a still screen and a panel dragged across it: the pixels under them are put back from
 // what was kept, and every frame still shows what a full repaint draws, also once the screen under the
 // dim changes.
 TEST(FrameChanges, WhatALargeChangeCoversIsPutBackAndStaysRightWhenTheScreenUnderItChanges) {
-    UiHost host(200, 200, RendererKind::Software);
-    Screen s = Build(host.App().AssetFolder());
-    Image* dim = UiHost::MakeImage(s.canvas, "Dim", Color{0, 0, 0, 0});
-    Image* panel =
-        UiHost::MakeImage(s.canvas, "Panel", Color{250, 240, 200, 230}, {0, 1}, {0, 1}, {150, 150}, {80, -80});
-    host.Ui().StepFrames(1);
+    // The larger screen is painted in bands of rows.
+    for (const int size : {200, 640}) {
+        SCOPED_TRACE(size);
+        UiHost host(size, size, RendererKind::Software);
+        Screen s = Build(host.App().AssetFolder());
+        Image* dim = UiHost::MakeImage(s.canvas, "Dim", Color{0, 0, 0, 0});
+        const float side = static_cast<float>(size) * 0.8f;
+        Image* panel =
+            UiHost::MakeImage(s.canvas, "Panel", Color{250, 240, 200, 230}, {0, 1}, {0, 1}, {side, side}, {80, -80});
+        host.Ui().StepFrames(1);
 
-    struct Step {
-        const char* change;
-        std::function<void(int)> apply;
-        bool putBack;  // the second of two frames so changed puts back what the first kept
-    };
-    const std::vector<Step> steps{
-        {"dim fading in",
-         [&](int i) {
-             dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(40 + 30 * i)});
-         },
-         true},
-        {"panel dragged",
-         [&](int i) {
-             panel->GetRectTransform()->SetAnchoredPosition({80.f + 7.f * static_cast<float>(i), -80.f - 5.f * i});
-         },
-         true},
-        {"the screen under the dim changes while it fades",
-         [&](int i) {
-             // The first frame of two keeps what is under the dim; the second moves something there.
-             if (i % 2 == 0) s.red->GetRectTransform()->SetAnchoredPosition({40.f + 9.f * static_cast<float>(i), -90});
-             dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(100 + 20 * i)});
-         },
-         false},
-    };
-    for (const Step& step : steps) {
-        for (int round = 0; round < 3; ++round) {
-            step.apply(2 * round + 1);
-            host.Ui().StepFrames(1);
-            step.apply(2 * round + 2);
-            host.Ui().StepFrames(1);
-            const auto* repaint = host.Canvases().LastRepaint();
-            ASSERT_NE(repaint, nullptr);
-            if (step.putBack) {
-                EXPECT_GT(repaint->fromBackdrop, 0) << step.change << ", round " << round;
+        struct Step {
+            const char* change;
+            std::function<void(int)> apply;
+            bool putBack;  // the second of two frames so changed puts back what the first kept
+        };
+        const std::vector<Step> steps{
+            {"dim fading in",
+             [&](int i) {
+                 dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(40 + 30 * i)});
+             },
+             true},
+            {"panel dragged",
+             [&](int i) {
+                 panel->GetRectTransform()->SetAnchoredPosition({80.f + 7.f * static_cast<float>(i), -80.f - 5.f * i});
+             },
+             true},
+            {"the screen under the dim changes while it fades",
+             [&](int i) {
+                 // The first frame of two keeps what is under the dim; the second moves something there.
+                 if (i % 2 == 0)
+                     s.red->GetRectTransform()->SetAnchoredPosition({40.f + 9.f * static_cast<float>(i), -90});
+                 dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(100 + 20 * i)});
+             },
+             false},
+        };
+        for (const Step& step : steps) {
+            for (int round = 0; round < 3; ++round) {
+                step.apply(2 * round + 1);
+                host.Ui().StepFrames(1);
+                step.apply(2 * round + 2);
+                host.Ui().StepFrames(1);
+                const auto* repaint = host.Canvases().LastRepaint();
+                ASSERT_NE(repaint, nullptr);
+                if (step.putBack) {
+                    EXPECT_GT(repaint->fromBackdrop, 0) << step.change << ", round " << round;
+                }
+                auto partial = Pixels(host.App());
+                host.Canvases().RepaintAll();
+                host.Ui().StepFrames(1);
+                EXPECT_EQ(DifferentPixels(partial, Pixels(host.App())), 0) << step.change << ", round " << round;
             }
-            auto partial = Pixels(host.App());
-            host.Canvases().RepaintAll();
-            host.Ui().StepFrames(1);
-            EXPECT_EQ(DifferentPixels(partial, Pixels(host.App())), 0) << step.change << ", round " << round;
         }
+    }
+}
+
+// A software window draws into its own surface and hands the display only the regions a frame drew: what
+// the display holds after each frame (every handed region, copied from the surface) is what a full repaint
+// draws, for small changes and for the large ones whose pixels are put back; a still frame hands nothing.
+TEST(FrameChanges, AWindowIsHandedWhatAFullRepaintDraws) {
+    for (const int size : {200, 640}) {
+        SCOPED_TRACE(size);
+        UiHost host(size, size, RendererKind::Software, Backend::Window);
+        auto& renderer = dynamic_cast<SdlRenderer&>(host.App().GetRenderer());
+        ASSERT_TRUE(renderer.DrawsIntoWindowSurface());
+        Screen s = Build(host.App().AssetFolder());
+        Image* dim = UiHost::MakeImage(s.canvas, "Dim", Color{0, 0, 0, 0});
+        const float side = static_cast<float>(size) * 0.8f;
+        Image* panel =
+            UiHost::MakeImage(s.canvas, "Panel", Color{250, 240, 200, 230}, {0, 1}, {0, 1}, {side, side}, {80, -80});
+        // A window is never smaller than its minimum size, whatever was asked for.
+        const int width = renderer.Width();
+        std::vector<uint32_t> display(static_cast<size_t>(width * renderer.Height()), 0);
+        auto frame = [&] {
+            host.Ui().StepFrames(1);
+            const auto surface = Pixels(host.App());
+            for (const RectI& r : renderer.LastUploads()) {
+                for (int y = r.y; y < r.y + r.h; ++y) {
+                    std::copy_n(surface.begin() + y * width + r.x, r.w, display.begin() + y * width + r.x);
+                }
+            }
+        };
+        frame();
+        EXPECT_EQ(DifferentPixels(display, Pixels(host.App())), 0) << "the first frame";
+
+        struct Step {
+            const char* change;
+            std::function<void(int)> apply;
+        };
+        const std::vector<Step> steps{
+            {"rect moved",
+             [&](int i) {
+                 s.red->GetRectTransform()->SetAnchoredPosition({50.f + 8.f * i, -90});
+             }},
+            {"colour",
+             [&](int i) {
+                 s.red->SetColor(Color{255, static_cast<uint8_t>(60 * i), 0, 255});
+             }},
+            {"text", [&](int i) { s.label->SetText("Roll " + std::to_string(i + 2)); }},
+            {"turned",
+             [&](int i) {
+                 s.blue->GetTransform().SetLocalEulerAngles({0, 0, 20.f * i});
+             }},
+            {"inactive", [&](int i) { s.faded->SetActive(i % 2 == 1); }},
+            {"dim fading in",
+             [&](int i) {
+                 dim->SetColor(Color{0, 0, 0, static_cast<uint8_t>(40 + 30 * i)});
+             }},
+            {"panel dragged",
+             [&](int i) {
+                 panel->GetRectTransform()->SetAnchoredPosition({80.f + 7.f * i, -80.f - 5.f * i});
+             }},
+            // What the panel covered is put back, with nothing drawn over it, and must still reach the display.
+            {"panel hidden after a drag",
+             [&](int i) {
+                 panel->GetRectTransform()->SetAnchoredPosition({80.f - 7.f * i, -80.f + 5.f * i});
+                 panel->GetGameObject().SetActive(i < 4);
+             }},
+            {"clear colour",
+             [&](int i) {
+                 host.App().SetClearColor(Color{static_cast<uint8_t>(20 * i), 0, 40, 255});
+             }},
+        };
+        for (const Step& step : steps) {
+            for (int i = 1; i <= 4; ++i) {
+                step.apply(i);
+                frame();
+            }
+            const auto shown = display;
+            host.Canvases().RepaintAll();
+            frame();
+            EXPECT_EQ(DifferentPixels(shown, Pixels(host.App())), 0) << step.change;
+            EXPECT_EQ(DifferentPixels(display, Pixels(host.App())), 0) << step.change << ", the full repaint";
+        }
+        frame();
+        EXPECT_TRUE(renderer.LastUploads().empty());
+        EXPECT_FALSE(renderer.DrewLastFrame());
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The scene host at a chosen size and renderer, plus small builders for test canvases and
-// readers of what is drawn and what is hit.
+// The scene host at a chosen size, renderer and backend (a window on SDL's dummy video driver), plus
+// small builders for test canvases and readers of what is drawn and what is hit.
 
-#include "engine/runtime/Application.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ namespace UiTest {
 
 class UiHost : public TestSupport::SceneHost {
 public:
-    UiHost(int width = 540, int height = 960, Engine::RendererKind renderer = Engine::RendererKind::Null)
-        : SceneHost(Options(width, height, renderer)) {}
+    UiHost(int width = 540, int height = 960, Engine::RendererKind renderer = Engine::RendererKind::Null,
+           Engine::Backend backend = Engine::Backend::Headless)
+        : SceneHost(Options(width, height, renderer, backend)) {}
 
     Engine::CanvasSystem& Canvases() { return Runtime().Canvases(); }
     Engine::EventSystem& Events() { return Runtime().Events(); }
@@ -68,9 +70,11 @@ public:
     }
 
 private:
-    static Engine::ApplicationOptions Options(int width, int height, Engine::RendererKind renderer) {
+    static Engine::ApplicationOptions Options(int width, int height, Engine::RendererKind renderer,
+                                              Engine::Backend backend) {
+        if (backend == Engine::Backend::Window) setenv("SDL_VIDEODRIVER", "dummy", 1);
         Engine::ApplicationOptions options;
-        options.backend = Engine::Backend::Headless;
+        options.backend = backend;
         options.renderer = renderer;
         options.width = width;
         options.height = height;
