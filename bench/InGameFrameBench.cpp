@@ -4,6 +4,7 @@
 // counting scores, the computer's turns). Reports p50 and p99 of the frame's work time for the software
 // and the null renderer. A second figure times the start of a process to its first presented frame.
 
+#include "BenchGame.h"
 #include "BenchPaths.h"
 #include "app/GameComposition.h"
 #include "core/composition/ProjectScope.h"
@@ -40,98 +41,14 @@ namespace {
 using namespace Engine;
 using namespace ZAV::Runtime::Core;
 namespace fs = std::filesystem;
-
-fs::path TempData() {
-    std::random_device rd;
-    auto data = fs::temp_directory_path() / ("ingamebench-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(data);
-    return data;
-}
-
-ApplicationOptions Headless(RendererKind kind, const fs::path& data) {
-    ApplicationOptions options;
-    options.backend = Backend::Headless;
-    options.renderer = kind;
-    options.width = 540;
-    options.height = 960;
-    options.dataFolder = data;
-    options.seed = 77;
-    return options;
-}
-
-struct Run {
-    Run(RendererKind kind, const fs::path& data) : app(Headless(kind, data)), runtime(app) {
-        ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
-        game = std::make_unique<DiceGame::GameComposition>(app, runtime.Scenes());
-    }
-    ~Run() {
-        game.reset();
-        ZAV::Localization::LocalizationManager::Configure({});
-    }
-    Resolver& Root() { return game->Root()->GetResolver(); }
-    const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }
-    InGameState* Match() { return dynamic_cast<InGameState*>(const_cast<IState*>(State())); }
-    bool StepUntil(const std::function<bool()>& done, double wallSeconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            app.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-    bool Tappable(const char* name) {
-        auto* object = runtime.Automation().Find(name);
-        if (!object || !runtime.Automation().IsTappable(*object)) return false;
-        auto* button = object->GetComponent<Button>();
-        return !button || button->IsInteractable();
-    }
-    // The same player as the flow tests: roll, the first tile the table accepts, score at a bust.
-    void TapNextMove() {
-        auto& ui = runtime.Automation();
-        if (Tappable("RollButton")) {
-            ui.Tap("RollButton");
-            return;
-        }
-        auto* state = Match();
-        const auto* model = state ? state->GameModel() : nullptr;
-        if (model && model->Phase == ETurnPhase::WaitingForTileSelection) {
-            auto* object = ui.Find("InGameScreen");
-            auto* screen = object ? object->GetComponent<MOXInGameScreen>() : nullptr;
-            if (!screen) return;
-            const auto& tiles = screen->PlayerTiles();
-            for (size_t i = 0; i < tiles.size(); ++i) {
-                auto* tile = tiles[i].Get();
-                if (tile && tile->IsOpen() && state->CanHandleTileToggle(static_cast<int32_t>(i)) &&
-                    ui.IsTappable(tile->GetGameObject())) {
-                    ui.Tap(tile->GetGameObject());
-                    return;
-                }
-            }
-            return;
-        }
-        if (Tappable("ScoreButton")) ui.Tap("ScoreButton");
-    }
-
-    Application app;
-    EngineRuntime runtime;
-    std::unique_ptr<DiceGame::GameComposition> game;
-};
-
-void PrepareReturningPlayer(const fs::path& data) {
-    Run first(RendererKind::Null, data);
-    first.StepUntil([&] { return first.Match() != nullptr; }, 30.0);
-    first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
-    auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
-    first.StepUntil([&] { return saving.IsCompleted(); }, 30.0);
-}
+using namespace BenchGame;
 
 void BM_InGameTurnFrame(benchmark::State& state) {
     const RendererKind kind = state.range(0) == 0 ? RendererKind::Software : RendererKind::Null;
-    const fs::path data = TempData();
+    const fs::path data = TempData("ingamebench");
     PrepareReturningPlayer(data);
     {
-        Run run(kind, data);
+        Run run(Options(false, 540, kind, data));
         run.StepUntil([&] { return dynamic_cast<const MainMenuState*>(run.State()) != nullptr; }, 30.0);
         run.Root()
             .Resolve<ZAV::Runtime::Services::ISceneTransitionService>()
@@ -192,7 +109,7 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
-        const fs::path data = TempData();
+        const fs::path data = TempData("ingamebench");
         const std::string command =
             executable + " --headless --renderer null --frames 1 --log-level error --data-dir " + data.string();
         const auto start = std::chrono::steady_clock::now();

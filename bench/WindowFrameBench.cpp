@@ -13,6 +13,7 @@
 // Args: window (0 headless, 1 window), width (540 or 1080, the height in proportion), screen (0 turn,
 // 1 shop dragged, 2 end-of-match entrance).
 
+#include "BenchGame.h"
 #include "app/GameComposition.h"
 #include "core/composition/ProjectScope.h"
 #include "core/states/EndGameState.h"
@@ -54,106 +55,7 @@ namespace {
 using namespace Engine;
 using namespace ZAV::Runtime::Core;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-fs::path TempData() {
-    std::random_device rd;
-    auto data = fs::temp_directory_path() / ("windowbench-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(data);
-    return data;
-}
-
-ApplicationOptions Options(bool window, int width, RendererKind kind, const fs::path& data) {
-    ApplicationOptions options;
-    options.backend = window ? Backend::Window : Backend::Headless;
-    options.renderer = kind;
-    options.width = width;
-    options.height = width * 16 / 9;
-    options.dataFolder = data;
-    options.seed = 77;
-    return options;
-}
-
-struct Run {
-    Run(const ApplicationOptions& options) : app(options), runtime(app) {
-        ZAV::Localization::LocalizationManager::Configure({app.AssetFolder(), &app.GetPreferences(), {}});
-        game = std::make_unique<DiceGame::GameComposition>(app, runtime.Scenes());
-    }
-    ~Run() {
-        game.reset();
-        ZAV::Localization::LocalizationManager::Configure({});
-    }
-    Resolver& Root() { return game->Root()->GetResolver(); }
-    const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }
-    InGameState* Match() { return dynamic_cast<InGameState*>(const_cast<IState*>(State())); }
-    // One frame, paced in a window as its loop paces it.
-    void Frame() {
-        const auto start = Clock::now();
-        app.StepFrames(1);
-        if (!app.IsHeadless()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-    }
-    bool StepUntil(const std::function<bool()>& done, double wallSeconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done()) {
-            if (Clock::now() > deadline) return false;
-            Frame();
-            if (app.IsHeadless()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-    bool Tappable(const char* name) {
-        auto* object = runtime.Automation().Find(name);
-        if (!object || !runtime.Automation().IsTappable(*object)) return false;
-        auto* button = object->GetComponent<Button>();
-        return !button || button->IsInteractable();
-    }
-    // Roll, the first tile the table accepts, score at a bust.
-    bool TapNextMove() {
-        auto& ui = runtime.Automation();
-        if (Tappable("RollButton")) return ui.Tap("RollButton");
-        auto* state = Match();
-        const auto* model = state ? state->GameModel() : nullptr;
-        if (model && model->Phase == ETurnPhase::WaitingForTileSelection) {
-            auto* object = ui.Find("InGameScreen");
-            auto* screen = object ? object->GetComponent<MOXInGameScreen>() : nullptr;
-            if (!screen) return false;
-            const auto& tiles = screen->PlayerTiles();
-            for (size_t i = 0; i < tiles.size(); ++i) {
-                auto* tile = tiles[i].Get();
-                if (tile && tile->IsOpen() && state->CanHandleTileToggle(static_cast<int32_t>(i)) &&
-                    ui.IsTappable(tile->GetGameObject())) {
-                    return ui.Tap(tile->GetGameObject());
-                }
-            }
-            return false;
-        }
-        return Tappable("ScoreButton") && ui.Tap("ScoreButton");
-    }
-    // The coach's step: on its lit part when it waits for one, else anywhere on its dim.
-    bool TapCoach() {
-        auto& ui = runtime.Automation();
-        auto* object = ui.Find("TutorialOverlay");
-        auto* overlay = object ? object->GetComponent<TutorialOverlay>() : nullptr;
-        if (!overlay || !overlay->IsVisible() || overlay->ShownStep() == 0) return false;
-        for (const char* part : {"Coach/Content/HighlightButton1", "Coach/Content/Background"}) {
-            auto* target = ui.Find(std::string("TutorialOverlay/") + part);
-            if (target && ui.IsTappable(*target)) return ui.Tap(*target);
-        }
-        return false;
-    }
-
-    Application app;
-    EngineRuntime runtime;
-    std::unique_ptr<DiceGame::GameComposition> game;
-};
-
-void PrepareReturningPlayer(const fs::path& data) {
-    Run first(Options(false, 540, RendererKind::Null, data));
-    first.StepUntil([&] { return first.Match() != nullptr; }, 30.0);
-    first.Root().Resolve<ZAV::SaveSystem::IMOXPlayerDataData>()->SetTutorialSeen(true);
-    auto saving = first.Root().Resolve<ZAV::SaveSystem::ISaveSystemService>()->SaveAllData(false);
-    first.StepUntil([&] { return saving.IsCompleted(); }, 30.0);
-}
+using namespace BenchGame;
 
 double Quantile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0.0;
@@ -186,34 +88,6 @@ bool ReachTurn(Run& run, benchmark::State& state) {
     return true;
 }
 
-ScrollRect* ReachShop(Run& run, benchmark::State& state) {
-    auto& ui = run.runtime.Automation();
-    auto uiSystem = run.Root().Resolve<ZAV::Runtime::Services::IUISystem>();
-    const bool home = run.StepUntil(
-        [&] {
-            auto* card = ui.Find("TopBar/PlayerCard");
-            return dynamic_cast<const MainMenuState*>(run.State()) != nullptr &&
-                   uiSystem->CurrentScreenId() == std::string("main-menu") && card && ui.IsTappable(*card);
-        },
-        60.0);
-    auto* tab = ui.Find("TabButton_2_Shop");
-    if (!home || tab == nullptr || !ui.Tap(*tab)) {
-        state.SkipWithError("the main menu's shop tab could not be tapped");
-        return nullptr;
-    }
-    auto* viewport = ui.Find("ShopPage/Viewport");
-    ScrollRect* list = viewport ? viewport->GetComponent<ScrollRect>() : nullptr;
-    if (list == nullptr) {
-        state.SkipWithError("the shop page did not open");
-        return nullptr;
-    }
-    for (int i = 0; i < 240; ++i) {
-        list->SetNormalizedPosition({0, 0.5f + 0.5f * std::sin(static_cast<float>(i) * 0.05f)});
-        run.Frame();
-    }
-    return list;
-}
-
 // Plays the tutorial match, tapping as a person reads and taps, up to the end of the match.
 bool ReachEndOfMatch(Run& run, benchmark::State& state) {
     double nextTap = 0;
@@ -238,7 +112,7 @@ void BM_WindowFrame(benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    const fs::path data = TempData();
+    const fs::path data = TempData("windowbench");
     if (screen != 2) PrepareReturningPlayer(data);
     {
         Run run(Options(window, width, RendererKind::Software, data));
