@@ -5,10 +5,13 @@
 # (tests/CMakeLists.txt). A reused header needs the same compile flags as its owner's: g++ refuses it
 # otherwise, and -Winvalid-pch with -Werror makes that an error instead of a silently slower build.
 #
-# Only the sanitizer trees (-O1) build with them (DICEGAME_PRECOMPILED_HEADERS): with g++ 12, standard
-# headers read from a precompiled header lose their system-header standing for the optimiser's warnings,
-# and at -O2 its known false -Warray-bounds reports on std::string concatenation become failures under
-# -Werror. At -O1 that warning does not run.
+# Only the address-sanitizer tree builds with them (DICEGAME_PRECOMPILED_HEADERS, its preset): with g++
+# 12, standard headers read from a precompiled header lose their system-header standing for the
+# optimiser's warnings, and its known false -Warray-bounds reports on std::string concatenation then
+# become failures under -Werror. They do in the optimised trees and in the thread sanitizer's; the
+# address sanitizer's tree builds clean. Should one appear there too, the report names char_traits.h
+# "inlined from" a string concatenation of ours: build that tree without them
+# (-DDICEGAME_PRECOMPILED_HEADERS=OFF) rather than bending the code around the compiler.
 #
 # Only headers nearly every source includes belong here: loading a precompiled header costs every source
 # time in proportion to its size, so a header that only some sources use (JSON, SDL, GoogleMock) slows
