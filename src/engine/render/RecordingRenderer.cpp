@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Engine {
 
@@ -197,16 +198,33 @@ bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Colo
     return SoftBlit::Covers(rect, region);
 }
 
-bool RecordingRenderer::BackdropHolds(Color clear) const {
+bool RecordingRenderer::DrawsNothing(const ItemMark& item) {
+    return Empty(item.bounds);
+}
+
+size_t RecordingRenderer::BackdropDepth(Color clear) const {
     const Backdrop& b = _backdrop;
-    if (b.items.empty() || b.items.size() > _items.size() || !(b.clear == clear) || b.width != _target.Width() ||
-        b.height != _target.Height()) {
-        return false;
+    if (b.items.empty() || !(b.clear == clear) || b.width != _target.Width() || b.height != _target.Height()) return 0;
+    size_t i = 0;
+    for (const ItemMark& mark : b.items) {
+        while (i < _items.size() && DrawsNothing(_items[i])) ++i;
+        if (i == _items.size() || mark.hash != _items[i].hash || !SameRect(mark.bounds, _items[i].bounds)) return 0;
+        ++i;
     }
-    for (size_t i = 0; i < b.items.size(); ++i) {
-        if (b.items[i].hash != _items[i].hash || !SameRect(b.items[i].bounds, _items[i].bounds)) return false;
-    }
-    return true;
+    while (i < _items.size() && DrawsNothing(_items[i])) ++i;
+    return i;
+}
+
+bool RecordingRenderer::AnyDraws(size_t from, size_t to) const {
+    return std::any_of(_items.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
+                       _items.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](const ItemMark& item) { return !DrawsNothing(item); });
+}
+
+void RecordingRenderer::KeepItems(size_t items) {
+    _backdrop.items.clear();
+    std::copy_if(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items),
+                 std::back_inserter(_backdrop.items), [](const ItemMark& item) { return !DrawsNothing(item); });
 }
 
 void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
@@ -217,7 +235,7 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.rows = (b.height + Backdrop::TILE - 1) / Backdrop::TILE;
     b.kept.assign(static_cast<size_t>(b.columns) * static_cast<size_t>(b.rows), false);
     b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
-    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    KeepItems(items);
     b.clear = clear;
 }
 
@@ -248,7 +266,7 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color*
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Command* lead, Color fill) {
+bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color clear, const Command* lead, Color fill) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -294,17 +312,16 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Co
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
-        IssueItems(0, b.items.size(), r.rect);
+        IssueItems(0, items, r.rect);
         if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
         if (lead) Issue(*lead, r.rect);
     }
     return restored;
 }
 
-void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
+void RecordingRenderer::ExtendBackdrop(size_t from, size_t items, const std::vector<RectI>& regions) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
-    const size_t from = b.items.size();
     const auto index = [&](int tx, int ty) {
         return static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
     };
@@ -316,7 +333,7 @@ void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& r
                                                 [&](const RectI& r) { return SameRect(Intersect(tile, r), tile); });
         }
     }
-    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    KeepItems(items);
     // Runs of kept tiles along each row, merged with the same run of the row above.
     std::vector<RectI> runs;
     for (int ty = 0; ty < b.rows; ++ty) {
@@ -442,11 +459,17 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     // starts a deeper one, since the frames after it usually change the same way (a fade, a drag).
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
-    if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
-    if (canKeep && firstChanged > _backdrop.items.size() && !_backdrop.items.empty() && area * 8 >= Area(screen)) {
-        ExtendBackdrop(firstChanged, painted);
-    } else if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
+    // Items that draw nothing (scrolled out of a list's mask) change no pixel: they neither break a backdrop
+    // nor deepen it.
+    size_t kept = canKeep ? BackdropDepth(clear) : 0;
+    if (kept == 0) _backdrop.items.clear();
+    const bool deeper = canKeep && AnyDraws(kept, firstChanged) && area * 8 >= Area(screen);
+    if (deeper && kept > 0) {
+        ExtendBackdrop(kept, firstChanged, painted);
+        kept = firstChanged;
+    } else if (deeper) {
         StartBackdrop(firstChanged, clear);
+        kept = firstChanged;
         // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
         // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.
         const bool nothingAbove = std::none_of(
@@ -461,7 +484,6 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             }
         }
     }
-    const size_t kept = _backdrop.items.size();
 
     ReplayStats stats;
     stats.full = full;
@@ -481,7 +503,7 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
                 const Command* lead = from < _commands.size() ? &_commands[from] : nullptr;
                 Color fill;
                 if (lead && !CoveringFill(*lead, r, fill)) lead = nullptr;
-                if (PaintBackdrop(r, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
+                if (PaintBackdrop(r, kept, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
                 if (lead) ++from;
             } else {
                 _target.SetClip(r);
