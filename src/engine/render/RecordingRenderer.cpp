@@ -176,26 +176,37 @@ void RecordingRenderer::IssueCommands(size_t from, size_t to, const RectI& regio
     }
 }
 
-bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Color& color) {
-    if (!SameRect(Intersect(c.bounds, region), region)) return false;
-    if (c.clip && !SameRect(Intersect(*c.clip, region), region)) return false;
-    RectF rect;
-    if (c.kind == Kind::Fill) {
-        rect = c.rect;
-        color = c.color;
-    } else if (c.kind == Kind::Geometry && !c.texture) {
-        _quads.clear();
-        if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
-                               std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
-            _quads.size() != 1) {
-            return false;
-        }
-        rect = _quads[0].rect;
-        color = _quads[0].color;
-    } else {
-        return false;
+bool RecordingRenderer::LeadOf(const Command& c, Lead& lead) {
+    lead = Lead{&c, c.rect, c.color, nullptr, {}};
+    switch (c.kind) {
+        case Kind::Fill:
+            return true;
+        case Kind::Copy:
+            if (c.degrees != 0.0) return false;
+            lead.texture = c.texture;
+            lead.texels =
+                c.source ? RectF{static_cast<float>(c.source->x), static_cast<float>(c.source->y),
+                                 static_cast<float>(c.source->w), static_cast<float>(c.source->h)}
+                         : RectF{0, 0, static_cast<float>(c.texture->Width()), static_cast<float>(c.texture->Height())};
+            return true;
+        case Kind::Geometry:
+            _quads.clear();
+            if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                                   std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+                _quads.size() != 1) {
+                return false;
+            }
+            lead.rect = _quads[0].rect;
+            lead.color = _quads[0].color;
+            lead.texture = c.texture;
+            if (c.texture) {
+                const float w = static_cast<float>(c.texture->Width()), h = static_cast<float>(c.texture->Height());
+                const RectF& uv = _quads[0].uv;
+                lead.texels = RectF{uv.x * w, uv.y * h, uv.w * w, uv.h * h};
+            }
+            return true;
     }
-    return SoftBlit::Covers(rect, region);
+    return false;
 }
 
 bool RecordingRenderer::DrawsNothing(const ItemMark& item) {
@@ -239,17 +250,10 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.clear = clear;
 }
 
-bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color* fill) {
+bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
     int pitch = 0;
     uint32_t* pixels = _target.KeptPixels(pitch);
     if (!pixels) return false;
-    if (fill) {
-        const Backdrop& b = _backdrop;
-        SoftBlit::FillOver(SoftBlit::Target{pixels, pitch, b.width, b.height, region},
-                           SoftBlit::Source{b.pixels.data(), b.width * 4, b.width, b.height}, *fill);
-        _target.KeptPixelsWritten(region);
-        return true;
-    }
     const size_t width = static_cast<size_t>(_backdrop.width);
     const size_t rowBytes = static_cast<size_t>(region.w) * sizeof(uint32_t);
     for (int y = region.y; y < region.y + region.h; ++y) {
@@ -266,7 +270,47 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color*
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color clear, const Command* lead, Color fill) {
+bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead) {
+    const Backdrop& b = _backdrop;
+    int pitch = 0;
+    uint32_t* pixels = _target.KeptPixels(pitch);
+    if (!pixels) return false;
+    int texturePitch = 0;
+    const uint32_t* texels = lead.texture ? _target.TexturePixels(*lead.texture, texturePitch) : nullptr;
+    if (lead.texture && !texels) return false;
+    // The command draws inside its clip only (as `Issue` clips it); the rest of the region is put back as kept.
+    const Command& c = *lead.command;
+    RectI clip = Intersect(c.clip ? Intersect(*c.clip, region) : region, c.bounds);
+    if (Empty(clip)) clip = RectI{region.x, region.y, 0, 0};
+    const size_t width = static_cast<size_t>(b.width);
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        uint32_t* frame =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        const uint32_t* kept = b.pixels.data() + static_cast<size_t>(y) * width;
+        if (y < clip.y || y >= clip.y + clip.h) {
+            std::copy_n(kept + region.x, region.w, frame + region.x);
+            continue;
+        }
+        std::copy(kept + region.x, kept + clip.x, frame + region.x);
+        std::copy(kept + clip.x + clip.w, kept + region.x + region.w, frame + clip.x + clip.w);
+    }
+    if (!Empty(clip)) {
+        const SoftBlit::Target target{pixels, pitch, b.width, b.height, clip};
+        const SoftBlit::Source under{b.pixels.data(), b.width * 4, b.width, b.height};
+        if (lead.texture) {
+            SoftBlit::CopyOver(target, under, lead.rect,
+                               SoftBlit::Source{texels, texturePitch, lead.texture->Width(), lead.texture->Height()},
+                               lead.texels, lead.color);
+        } else {
+            SoftBlit::FillOver(target, under, lead.rect, lead.color);
+        }
+    }
+    if (lead.texture) _target.ReleaseTexturePixels(*lead.texture);
+    _target.KeptPixelsWritten(region);
+    return true;
+}
+
+bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -307,14 +351,19 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color c
     bool restored = false;
     for (const Run& r : runs) {
         if (r.kept) {
-            restored = CopyBackdrop(r.rect, false, lead ? &fill : nullptr) || restored;
+            if (lead && PutBackUnder(r.rect, *lead)) {
+                restored = true;
+                continue;
+            }
+            restored = CopyBackdrop(r.rect, false) || restored;
+            if (lead) Issue(*lead->command, r.rect);
             continue;
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
         IssueItems(0, items, r.rect);
         if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
-        if (lead) Issue(*lead, r.rect);
+        if (lead) Issue(*lead->command, r.rect);
     }
     return restored;
 }
@@ -499,12 +548,13 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             top = bottom;
             size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
             if (kept > 0) {
-                // A dim over the whole band is blended as the pixels under it are put back.
-                const Command* lead = from < _commands.size() ? &_commands[from] : nullptr;
-                Color fill;
-                if (lead && !CoveringFill(*lead, r, fill)) lead = nullptr;
-                if (PaintBackdrop(r, kept, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
-                if (lead) ++from;
+                // The first thing drawn in the band (a dim over all of it, a card of a list) is blended as the
+                // pixels under it are put back; what comes before it draws nothing here.
+                while (from < _commands.size() && Empty(Intersect(_commands[from].bounds, r))) ++from;
+                Lead lead;
+                const bool fused = from < _commands.size() && LeadOf(_commands[from], lead);
+                if (PaintBackdrop(r, kept, clear, fused ? &lead : nullptr)) stats.fromBackdrop = static_cast<int>(kept);
+                if (fused) ++from;
             } else {
                 _target.SetClip(r);
                 _target.ClearRect(r, clear);

@@ -111,13 +111,23 @@ private:
     // The backdrop stands for the first `items` of this frame.
     void KeepItems(size_t items);
     void StartBackdrop(size_t items, Color clear);
+    // The first command drawn over a band, when it is one fill or one picture copy onto an unturned
+    // rectangle, as the in-memory target draws it (`SoftBlit::Fill`, `SoftBlit::Copy`).
+    struct Lead {
+        const Command* command = nullptr;
+        RectF rect;
+        Color color;
+        const Texture* texture = nullptr;
+        RectF texels;  // in the texture's pixels
+    };
+    bool LeadOf(const Command& command, Lead& lead);
     // Leaves in `region` what the backdrop's items (the first `items` of this frame) draw there: put back
-    // where kept, else drawn and kept. True when some of it was put back. With `lead` (a fill of `fill`
-    // over all of `region`), what that fill leaves over them, blended as it is put back.
-    bool PaintBackdrop(const RectI& region, size_t items, Color clear, const Command* lead = nullptr, Color fill = {});
-    // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
-    // in-memory target's own fills), and its colour.
-    bool CoveringFill(const Command& command, const RectI& region, Color& color);
+    // where kept, else drawn and kept. True when some of it was put back. With `lead`, also what that
+    // command draws over them, blended as they are put back.
+    bool PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead = nullptr);
+    // Puts the kept pixels of `region` back with the lead blended over them, in one pass; false when the
+    // target cannot hand out what that needs.
+    bool PutBackUnder(const RectI& region, const Lead& lead);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
     // Deepens a backdrop that holds the first `from` items to the first `items`: its kept tiles wholly
@@ -125,9 +135,8 @@ private:
     void ExtendBackdrop(size_t from, size_t items, const std::vector<RectI>& regions);
     void IssueItems(size_t from, size_t to, const RectI& region);
     void IssueCommands(size_t from, size_t to, const RectI& region);
-    // Copies a region of the target's kept frame into the backdrop (`out`) or back (with `fill`, what that
-    // fill leaves over it).
-    bool CopyBackdrop(const RectI& region, bool out, const Color* fill = nullptr);
+    // Copies a region of the target's kept frame into the backdrop (`out`) or back.
+    bool CopyBackdrop(const RectI& region, bool out);
     void Add(Command command, float x0, float y0, float x1, float y1);
     void Issue(const Command& command, const RectI& region);
 

@@ -233,8 +233,8 @@ TEST(FrameChanges, WhatALargeChangeCoversIsPutBackAndStaysRightWhenTheScreenUnde
 }
 
 // A list dragged under its mask over a still screen, as a shop page's is: translucent pictures and panels,
-// cut by the mask's edges, some scrolled wholly out of it and back. Every frame puts back what the list
-// covers, and shows exactly what a full repaint draws.
+// cut by the mask's edges, some scrolled wholly out of it and back, and its handle beside it. Every frame puts back
+// what the list covers, and shows exactly what a full repaint draws.
 TEST(FrameChanges, ADraggedListIsPaintedOverWhatWasKeptExactlyAsAFullRepaint) {
     UiHost host(640, 640, RendererKind::Software);
     Screen s = Build(host.App().AssetFolder());
@@ -253,8 +253,13 @@ TEST(FrameChanges, ADraggedListIsPaintedOverWhatWasKeptExactlyAsAFullRepaint) {
             item->SetColor(Color{200, 220, 180, 230});
         }
     }
+    // A scroll handle beside the mask moves with the list: the regions painted reach past the mask's edge.
+    Image* handle =
+        UiHost::MakeImage(s.canvas, "Handle", Color{90, 60, 30, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {16, 60}, {300, 0});
     const auto dragTo = [&](int frame) {
-        content->GetRectTransform()->SetAnchoredPosition({0, 300.f * std::sin(0.35f * static_cast<float>(frame))});
+        const float offset = 300.f * std::sin(0.35f * static_cast<float>(frame));
+        content->GetRectTransform()->SetAnchoredPosition({0, offset});
+        handle->GetRectTransform()->SetAnchoredPosition({300, -offset / 2});
     };
     constexpr int FRAMES = 24;
     std::vector<std::vector<uint32_t>> dragged;
