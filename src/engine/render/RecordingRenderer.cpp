@@ -536,7 +536,16 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
 
     ReplayStats stats;
     stats.full = full;
-    for (const RectI& region : painted) {
+    for (RectI region : painted) {
+        // Over a backdrop, a large region is painted in its whole tiles: the pixels that adds around the
+        // change are put back and drawn over as they stand (the same pixels), and a tile cut by the region's
+        // edge is not drawn from nothing at every frame.
+        if (kept > 0 && Area(region) >= BAND_FROM) {
+            constexpr int T = Backdrop::TILE;
+            const int x0 = region.x / T * T, y0 = region.y / T * T;
+            const int x1 = (region.x + region.w + T - 1) / T * T, y1 = (region.y + region.h + T - 1) / T * T;
+            region = Intersect(RectI{x0, y0, x1 - x0, y1 - y0}, screen);
+        }
         ++stats.regions;
         stats.pixels += Area(region);
         // A large region is painted a band of rows at a time, everything in it before the next band, so
