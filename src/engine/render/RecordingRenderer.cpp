@@ -176,6 +176,28 @@ void RecordingRenderer::IssueCommands(size_t from, size_t to, const RectI& regio
     }
 }
 
+bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Color& color) {
+    if (!SameRect(Intersect(c.bounds, region), region)) return false;
+    if (c.clip && !SameRect(Intersect(*c.clip, region), region)) return false;
+    RectF rect;
+    if (c.kind == Kind::Fill) {
+        rect = c.rect;
+        color = c.color;
+    } else if (c.kind == Kind::Geometry && !c.texture) {
+        _quads.clear();
+        if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                               std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+            _quads.size() != 1) {
+            return false;
+        }
+        rect = _quads[0].rect;
+        color = _quads[0].color;
+    } else {
+        return false;
+    }
+    return SoftBlit::Covers(rect, region);
+}
+
 bool RecordingRenderer::LeadOf(const Command& c, Lead& lead) {
     lead = Lead{&c, c.rect, c.color, nullptr, {}};
     switch (c.kind) {

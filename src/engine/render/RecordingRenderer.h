@@ -111,6 +111,9 @@ private:
     // The backdrop stands for the first `items` of this frame.
     void KeepItems(size_t items);
     void StartBackdrop(size_t items, Color clear);
+    // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
+    // in-memory target's own fills), and its colour.
+    bool CoveringFill(const Command& command, const RectI& region, Color& color);
     // The first command drawn over a band, when it is one fill or one picture copy onto an unturned
     // rectangle, as the in-memory target draws it (`SoftBlit::Fill`, `SoftBlit::Copy`).
     struct Lead {

@@ -348,6 +348,13 @@ uint32_t Solid(Color color) {
 
 }  // namespace
 
+bool Covers(const RectF& rect, const RectI& area) {
+    int x0, x1, y0, y1;
+    Covered(rect.x, rect.x + rect.w, area.x, area.x + area.w, x0, x1);
+    Covered(rect.y, rect.y + rect.h, area.y, area.y + area.h, y0, y1);
+    return x0 == area.x && x1 == area.x + area.w && y0 == area.y && y1 == area.y + area.h;
+}
+
 void Fill(const Target& target, const RectF& rect, Color color) {
     if (color.a == 0) return;
     int x0, x1, y0, y1;

@@ -42,6 +42,9 @@ bool AsQuads(std::span<const Vertex> vertices, std::span<const int> indices, std
 // Blends `color` over the covered pixels.
 void Fill(const Target& target, const RectF& rect, Color color);
 
+// Whether a rectangle covers every pixel of `area`, as `Fill` counts them.
+bool Covers(const RectF& rect, const RectI& area);
+
 // Write into the clip what the pixels of `under` (laid out as the target) copied there and then `Fill` or
 // `Copy` would leave, in one pass: the covered pixels blended over those of `under`, the others copied.
 void FillOver(const Target& target, const Source& under, const RectF& rect, Color color);
