@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Engine {
 
@@ -197,16 +198,66 @@ bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Colo
     return SoftBlit::Covers(rect, region);
 }
 
-bool RecordingRenderer::BackdropHolds(Color clear) const {
+bool RecordingRenderer::LeadOf(const Command& c, Lead& lead) {
+    lead = Lead{&c, c.rect, c.color, nullptr, {}};
+    switch (c.kind) {
+        case Kind::Fill:
+            return true;
+        case Kind::Copy:
+            if (c.degrees != 0.0) return false;
+            lead.texture = c.texture;
+            lead.texels =
+                c.source ? RectF{static_cast<float>(c.source->x), static_cast<float>(c.source->y),
+                                 static_cast<float>(c.source->w), static_cast<float>(c.source->h)}
+                         : RectF{0, 0, static_cast<float>(c.texture->Width()), static_cast<float>(c.texture->Height())};
+            return true;
+        case Kind::Geometry:
+            _quads.clear();
+            if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                                   std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+                _quads.size() != 1) {
+                return false;
+            }
+            lead.rect = _quads[0].rect;
+            lead.color = _quads[0].color;
+            lead.texture = c.texture;
+            if (c.texture) {
+                const float w = static_cast<float>(c.texture->Width()), h = static_cast<float>(c.texture->Height());
+                const RectF& uv = _quads[0].uv;
+                lead.texels = RectF{uv.x * w, uv.y * h, uv.w * w, uv.h * h};
+            }
+            return true;
+    }
+    return false;
+}
+
+bool RecordingRenderer::DrawsNothing(const ItemMark& item) {
+    return Empty(item.bounds);
+}
+
+size_t RecordingRenderer::BackdropDepth(Color clear) const {
     const Backdrop& b = _backdrop;
-    if (b.items.empty() || b.items.size() > _items.size() || !(b.clear == clear) || b.width != _target.Width() ||
-        b.height != _target.Height()) {
-        return false;
+    if (b.items.empty() || !(b.clear == clear) || b.width != _target.Width() || b.height != _target.Height()) return 0;
+    size_t i = 0;
+    for (const ItemMark& mark : b.items) {
+        while (i < _items.size() && DrawsNothing(_items[i])) ++i;
+        if (i == _items.size() || mark.hash != _items[i].hash || !SameRect(mark.bounds, _items[i].bounds)) return 0;
+        ++i;
     }
-    for (size_t i = 0; i < b.items.size(); ++i) {
-        if (b.items[i].hash != _items[i].hash || !SameRect(b.items[i].bounds, _items[i].bounds)) return false;
-    }
-    return true;
+    while (i < _items.size() && DrawsNothing(_items[i])) ++i;
+    return i;
+}
+
+bool RecordingRenderer::AnyDraws(size_t from, size_t to) const {
+    return std::any_of(_items.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
+                       _items.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](const ItemMark& item) { return !DrawsNothing(item); });
+}
+
+void RecordingRenderer::KeepItems(size_t items) {
+    _backdrop.items.clear();
+    std::copy_if(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items),
+                 std::back_inserter(_backdrop.items), [](const ItemMark& item) { return !DrawsNothing(item); });
 }
 
 void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
@@ -217,21 +268,14 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.rows = (b.height + Backdrop::TILE - 1) / Backdrop::TILE;
     b.kept.assign(static_cast<size_t>(b.columns) * static_cast<size_t>(b.rows), false);
     b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
-    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    KeepItems(items);
     b.clear = clear;
 }
 
-bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color* fill) {
+bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
     int pitch = 0;
     uint32_t* pixels = _target.KeptPixels(pitch);
     if (!pixels) return false;
-    if (fill) {
-        const Backdrop& b = _backdrop;
-        SoftBlit::FillOver(SoftBlit::Target{pixels, pitch, b.width, b.height, region},
-                           SoftBlit::Source{b.pixels.data(), b.width * 4, b.width, b.height}, *fill);
-        _target.KeptPixelsWritten(region);
-        return true;
-    }
     const size_t width = static_cast<size_t>(_backdrop.width);
     const size_t rowBytes = static_cast<size_t>(region.w) * sizeof(uint32_t);
     for (int y = region.y; y < region.y + region.h; ++y) {
@@ -248,7 +292,47 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color*
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Command* lead, Color fill) {
+bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead) {
+    const Backdrop& b = _backdrop;
+    int pitch = 0;
+    uint32_t* pixels = _target.KeptPixels(pitch);
+    if (!pixels) return false;
+    int texturePitch = 0;
+    const uint32_t* texels = lead.texture ? _target.TexturePixels(*lead.texture, texturePitch) : nullptr;
+    if (lead.texture && !texels) return false;
+    // The command draws inside its clip only (as `Issue` clips it); the rest of the region is put back as kept.
+    const Command& c = *lead.command;
+    RectI clip = Intersect(c.clip ? Intersect(*c.clip, region) : region, c.bounds);
+    if (Empty(clip)) clip = RectI{region.x, region.y, 0, 0};
+    const size_t width = static_cast<size_t>(b.width);
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        uint32_t* frame =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        const uint32_t* kept = b.pixels.data() + static_cast<size_t>(y) * width;
+        if (y < clip.y || y >= clip.y + clip.h) {
+            std::copy_n(kept + region.x, region.w, frame + region.x);
+            continue;
+        }
+        std::copy(kept + region.x, kept + clip.x, frame + region.x);
+        std::copy(kept + clip.x + clip.w, kept + region.x + region.w, frame + clip.x + clip.w);
+    }
+    if (!Empty(clip)) {
+        const SoftBlit::Target target{pixels, pitch, b.width, b.height, clip};
+        const SoftBlit::Source under{b.pixels.data(), b.width * 4, b.width, b.height};
+        if (lead.texture) {
+            SoftBlit::CopyOver(target, under, lead.rect,
+                               SoftBlit::Source{texels, texturePitch, lead.texture->Width(), lead.texture->Height()},
+                               lead.texels, lead.color);
+        } else {
+            SoftBlit::FillOver(target, under, lead.rect, lead.color);
+        }
+    }
+    if (lead.texture) _target.ReleaseTexturePixels(*lead.texture);
+    _target.KeptPixelsWritten(region);
+    return true;
+}
+
+bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -289,22 +373,26 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Co
     bool restored = false;
     for (const Run& r : runs) {
         if (r.kept) {
-            restored = CopyBackdrop(r.rect, false, lead ? &fill : nullptr) || restored;
+            if (lead && PutBackUnder(r.rect, *lead)) {
+                restored = true;
+                continue;
+            }
+            restored = CopyBackdrop(r.rect, false) || restored;
+            if (lead) Issue(*lead->command, r.rect);
             continue;
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
-        IssueItems(0, b.items.size(), r.rect);
+        IssueItems(0, items, r.rect);
         if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
-        if (lead) Issue(*lead, r.rect);
+        if (lead) Issue(*lead->command, r.rect);
     }
     return restored;
 }
 
-void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
+void RecordingRenderer::ExtendBackdrop(size_t from, size_t items, const std::vector<RectI>& regions) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
-    const size_t from = b.items.size();
     const auto index = [&](int tx, int ty) {
         return static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
     };
@@ -316,7 +404,7 @@ void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& r
                                                 [&](const RectI& r) { return SameRect(Intersect(tile, r), tile); });
         }
     }
-    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    KeepItems(items);
     // Runs of kept tiles along each row, merged with the same run of the row above.
     std::vector<RectI> runs;
     for (int ty = 0; ty < b.rows; ++ty) {
@@ -442,11 +530,17 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     // starts a deeper one, since the frames after it usually change the same way (a fade, a drag).
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
-    if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
-    if (canKeep && firstChanged > _backdrop.items.size() && !_backdrop.items.empty() && area * 8 >= Area(screen)) {
-        ExtendBackdrop(firstChanged, painted);
-    } else if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
+    // Items that draw nothing (scrolled out of a list's mask) change no pixel: they neither break a backdrop
+    // nor deepen it.
+    size_t kept = canKeep ? BackdropDepth(clear) : 0;
+    if (kept == 0) _backdrop.items.clear();
+    const bool deeper = canKeep && AnyDraws(kept, firstChanged) && area * 8 >= Area(screen);
+    if (deeper && kept > 0) {
+        ExtendBackdrop(kept, firstChanged, painted);
+        kept = firstChanged;
+    } else if (deeper) {
         StartBackdrop(firstChanged, clear);
+        kept = firstChanged;
         // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
         // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.
         const bool nothingAbove = std::none_of(
@@ -461,11 +555,19 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             }
         }
     }
-    const size_t kept = _backdrop.items.size();
 
     ReplayStats stats;
     stats.full = full;
-    for (const RectI& region : painted) {
+    for (RectI region : painted) {
+        // Over a backdrop, a large region is painted in its whole tiles: the pixels that adds around the
+        // change are put back and drawn over as they stand (the same pixels), and a tile cut by the region's
+        // edge is not drawn from nothing at every frame.
+        if (kept > 0 && Area(region) >= BAND_FROM) {
+            constexpr int T = Backdrop::TILE;
+            const int x0 = region.x / T * T, y0 = region.y / T * T;
+            const int x1 = (region.x + region.w + T - 1) / T * T, y1 = (region.y + region.h + T - 1) / T * T;
+            region = Intersect(RectI{x0, y0, x1 - x0, y1 - y0}, screen);
+        }
         ++stats.regions;
         stats.pixels += Area(region);
         // A large region is painted a band of rows at a time, everything in it before the next band, so
@@ -477,12 +579,13 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             top = bottom;
             size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
             if (kept > 0) {
-                // A dim over the whole band is blended as the pixels under it are put back.
-                const Command* lead = from < _commands.size() ? &_commands[from] : nullptr;
-                Color fill;
-                if (lead && !CoveringFill(*lead, r, fill)) lead = nullptr;
-                if (PaintBackdrop(r, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
-                if (lead) ++from;
+                // The first thing drawn in the band (a dim over all of it, a card of a list) is blended as the
+                // pixels under it are put back; what comes before it draws nothing here.
+                while (from < _commands.size() && Empty(Intersect(_commands[from].bounds, r))) ++from;
+                Lead lead;
+                const bool fused = from < _commands.size() && LeadOf(_commands[from], lead);
+                if (PaintBackdrop(r, kept, clear, fused ? &lead : nullptr)) stats.fromBackdrop = static_cast<int>(kept);
+                if (fused) ++from;
             } else {
                 _target.SetClip(r);
                 _target.ClearRect(r, clear);

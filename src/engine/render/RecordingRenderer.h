@@ -82,7 +82,8 @@ private:
         size_t firstCommand;
         bool shows = false;  // some of its drawing is not fully clear
     };
-    // The pixels the first `items` leave over the clear colour, kept for the tiles marked in `kept`.
+    // The pixels the first items leave over the clear colour, kept for the tiles marked in `kept`; `items`
+    // holds those of them that draw something.
     struct Backdrop {
         static constexpr int TILE = 32;
         std::vector<uint32_t> pixels;
@@ -102,25 +103,43 @@ private:
     // outside every unmatched item is covered by the same drawing in the same order as before.
     size_t MatchItems();
     static constexpr size_t MATCH_LIMIT = 512 * 512;
-    bool BackdropHolds(Color clear) const;
+    static bool DrawsNothing(const ItemMark& item);
+    // How many of this frame's first items the backdrop holds the pixels of (counting those that draw
+    // nothing among and after them), or 0 when it does not hold.
+    size_t BackdropDepth(Color clear) const;
+    bool AnyDraws(size_t from, size_t to) const;
+    // The backdrop stands for the first `items` of this frame.
+    void KeepItems(size_t items);
     void StartBackdrop(size_t items, Color clear);
-    // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
-    // True when some of it was put back. With `lead` (a fill of `fill` over all of `region`), what that
-    // fill leaves over them, blended as it is put back.
-    bool PaintBackdrop(const RectI& region, Color clear, const Command* lead = nullptr, Color fill = {});
     // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
     // in-memory target's own fills), and its colour.
     bool CoveringFill(const Command& command, const RectI& region, Color& color);
+    // The first command drawn over a band, when it is one fill or one picture copy onto an unturned
+    // rectangle, as the in-memory target draws it (`SoftBlit::Fill`, `SoftBlit::Copy`).
+    struct Lead {
+        const Command* command = nullptr;
+        RectF rect;
+        Color color;
+        const Texture* texture = nullptr;
+        RectF texels;  // in the texture's pixels
+    };
+    bool LeadOf(const Command& command, Lead& lead);
+    // Leaves in `region` what the backdrop's items (the first `items` of this frame) draw there: put back
+    // where kept, else drawn and kept. True when some of it was put back. With `lead`, also what that
+    // command draws over them, blended as they are put back.
+    bool PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead = nullptr);
+    // Puts the kept pixels of `region` back with the lead blended over them, in one pass; false when the
+    // target cannot hand out what that needs.
+    bool PutBackUnder(const RectI& region, const Lead& lead);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
-    // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
-    // items it lacks drawn over what they keep; the others are dropped.
-    void ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
+    // Deepens a backdrop that holds the first `from` items to the first `items`: its kept tiles wholly
+    // inside the regions get the items it lacks drawn over what they keep; the others are dropped.
+    void ExtendBackdrop(size_t from, size_t items, const std::vector<RectI>& regions);
     void IssueItems(size_t from, size_t to, const RectI& region);
     void IssueCommands(size_t from, size_t to, const RectI& region);
-    // Copies a region of the target's kept frame into the backdrop (`out`) or back (with `fill`, what that
-    // fill leaves over it).
-    bool CopyBackdrop(const RectI& region, bool out, const Color* fill = nullptr);
+    // Copies a region of the target's kept frame into the backdrop (`out`) or back.
+    bool CopyBackdrop(const RectI& region, bool out);
     void Add(Command command, float x0, float y0, float x1, float y1);
     void Issue(const Command& command, const RectI& region);
 

@@ -93,6 +93,15 @@ public:
     // The caller wrote `rect` of the kept frame itself: it counts as drawn in this frame (a window is
     // handed it).
     virtual void KeptPixelsWritten(const RectI& rect) { (void)rect; }
+    // The pixels (ARGB8888, `pitch` bytes a row) of a texture this renderer made, on a target that blends
+    // that texture's copies onto unturned rectangles with its own loops (`SoftBlit::Copy`); null elsewhere.
+    // Held until `ReleaseTexturePixels`, which must come before the next drawing call.
+    virtual const uint32_t* TexturePixels(const Texture& texture, int& pitch) {
+        (void)texture;
+        pitch = 0;
+        return nullptr;
+    }
+    virtual void ReleaseTexturePixels(const Texture& texture) { (void)texture; }
 
     // Takes the pixels of the surface (the caller keeps ownership of the surface).
     virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) = 0;

@@ -270,6 +270,19 @@ void SdlRenderer::KeptPixelsWritten(const RectI& rect) {
     if (_windowTarget) Regions::Add(_damage, Regions::Intersect(rect, RectI{0, 0, _width, _height}));
 }
 
+const uint32_t* SdlRenderer::TexturePixels(const Texture& texture, int& pitch) {
+    pitch = 0;
+    const auto& sdlTexture = static_cast<const SdlTexture&>(texture);
+    SoftBlit::Source source;
+    if (!CanKeepFrame() || !LockPixels(sdlTexture, source)) return nullptr;
+    pitch = source.pitch;
+    return source.pixels;
+}
+
+void SdlRenderer::ReleaseTexturePixels(const Texture& texture) {
+    SDL_UnlockTexture(static_cast<const SdlTexture&>(texture).Handle());
+}
+
 // A texture of the in-memory target keeps its pixels where the target's own drawing can read them: a
 // streaming texture, whose lock hands out the software renderer's own copy. Checked once made, so that an
 // SDL that hands out anything else is drawn through SDL instead.

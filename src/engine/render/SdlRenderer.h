@@ -62,6 +62,8 @@ public:
     bool CanKeepFrame() const override { return _surface != nullptr || _windowTarget; }
     uint32_t* KeptPixels(int& pitch) override;
     void KeptPixelsWritten(const RectI& rect) override;
+    const uint32_t* TexturePixels(const Texture& texture, int& pitch) override;
+    void ReleaseTexturePixels(const Texture& texture) override;
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
     bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;

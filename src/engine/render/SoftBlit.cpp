@@ -131,7 +131,8 @@ __attribute__((target("avx2"))) int FillRowAvx2(uint32_t* row, const uint32_t* u
     return i;
 }
 
-__attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
+__attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* under, const uint32_t* texels, int n,
+                                                Color modulate) {
     const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
     const bool white = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
     const short mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
@@ -143,14 +144,20 @@ __attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* t
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
         const __m256i alpha = _mm256_and_si256(s, alphaMask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
+            if (under != row) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i)));
+            }
+            continue;
+        }
         const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
         if (plain && opaque) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
             continue;
         }
         __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
         if (opaque && white) {
             const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)),
                                                  Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps)));
@@ -203,13 +210,14 @@ void FillRow(uint32_t* row, const uint32_t* under, int n, uint32_t share, uint32
     }
 }
 
-// A run of texels, each multiplied by `modulate`, over a run of destination pixels.
-void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
+// A run of texels, each multiplied by `modulate`, over a run of destination pixels read from `under` (the
+// row itself, or the same pixels elsewhere).
+void OverRow(uint32_t* row, const uint32_t* under, const uint32_t* texels, int n, Color modulate) {
     const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
     const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
     int i = 0;
 #if defined(SOFTBLIT_AVX2)
-    if (HasAvx2()) i = OverRowAvx2(row, texels, n, modulate);
+    if (HasAvx2()) i = OverRowAvx2(row, under, texels, n, modulate);
 #endif
 #if defined(__SSE2__)
     // A picture faded as a whole: its opaque texels blend with one alpha, as a fill does.
@@ -224,7 +232,13 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
         const __m128i alpha = _mm_and_si128(s, alphaMask);
         // Most of a picture is clear or opaque.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+            if (under != row) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i)));
+            }
+            continue;
+        }
         const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF;
         if (plain && opaque) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
@@ -232,7 +246,7 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
         }
         __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
         if (opaque && white) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
             const __m128i low = _mm_add_epi16(Div255(_mm_mullo_epi16(sLow, alphas)),
                                               Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps)));
             const __m128i high = _mm_add_epi16(Div255(_mm_mullo_epi16(sHigh, alphas)),
@@ -249,13 +263,13 @@ void OverRow(uint32_t* row, const uint32_t* texels, int n, Color modulate) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(sLow, sHigh));
             continue;
         }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         const __m128i low = OverLanes(sLow, _mm_unpacklo_epi8(d, zero));
         const __m128i high = OverLanes(sHigh, _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
     }
 #endif
-    for (; i < n; ++i) row[i] = OverPixel(row[i], plain ? texels[i] : Modulated(texels[i], mr, mg, mb, ma));
+    for (; i < n; ++i) row[i] = OverPixel(under[i], plain ? texels[i] : Modulated(texels[i], mr, mg, mb, ma));
 }
 
 }  // namespace
@@ -355,28 +369,36 @@ void Fill(const Target& target, const RectF& rect, Color color) {
     for (int y = y0; y < y1; ++y) FillRow(Row(target, y) + x0, Row(target, y) + x0, x1 - x0, share, 255u - color.a);
 }
 
-void FillOver(const Target& target, const Source& under, Color color) {
+namespace {
+
+// Copies from `under` the pixels of the clip that a drawing covering [x0, x1) x [y0, y1) leaves as they are.
+void CopyAround(const Target& target, const Source& under, int x0, int x1, int y0, int y1) {
     const RectI& c = target.clip;
-    const uint32_t share = FillShare(color);
+    if (x0 >= x1 || y0 >= y1) y0 = y1 = c.y;
     for (int y = c.y; y < c.y + c.h; ++y) {
-        uint32_t* row = Row(target, y) + c.x;
-        const uint32_t* from = Row(under, y) + c.x;
-        if (color.a == 0) {
-            std::copy_n(from, c.w, row);
-        } else if (color.a == 255) {
-            std::fill_n(row, c.w, Solid(color));
-        } else {
-            FillRow(row, from, c.w, share, 255u - color.a);
+        uint32_t* row = Row(target, y);
+        const uint32_t* from = Row(under, y);
+        if (y < y0 || y >= y1) {
+            std::copy_n(from + c.x, c.w, row + c.x);
+            continue;
         }
+        std::copy(from + c.x, from + x0, row + c.x);
+        std::copy(from + x1, from + c.x + c.w, row + x1);
     }
 }
 
-void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate) {
-    if (modulate.a == 0 || source.width <= 0 || source.height <= 0 || !(rect.w > 0) || !(rect.h > 0)) return;
-    int x0, x1, y0, y1;
-    Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
-    Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
-    if (x0 >= x1 || y0 >= y1) return;
+// `Copy`, blending over the pixels of `under` (null: the target's own) and leaving the clip's other
+// pixels as they are there.
+void CopyOnto(const Target& target, const Source* under, const RectF& rect, const Source& source, const RectF& texels,
+              Color modulate) {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    const bool draws = modulate.a != 0 && source.width > 0 && source.height > 0 && rect.w > 0 && rect.h > 0;
+    if (draws) {
+        Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
+        Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
+    }
+    if (under) CopyAround(target, *under, x0, x1, y0, y1);
+    if (!draws || x0 >= x1 || y0 >= y1) return;
     const float stepX = texels.w / rect.w, stepY = texels.h / rect.h;
     auto texel = TexelAt;
     const int n = x1 - x0;
@@ -398,8 +420,37 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
             for (int i = 0; i < n; ++i) gathered[static_cast<size_t>(i)] = from[columns[static_cast<size_t>(i)]];
             texelRow = gathered.data();
         }
-        OverRow(Row(target, y) + x0, texelRow, n, modulate);
+        OverRow(Row(target, y) + x0, (under ? Row(*under, y) : Row(target, y)) + x0, texelRow, n, modulate);
     }
+}
+
+}  // namespace
+
+void FillOver(const Target& target, const Source& under, const RectF& rect, Color color) {
+    int x0, x1, y0, y1;
+    Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
+    Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
+    if (color.a == 0) y1 = y0;
+    CopyAround(target, under, x0, x1, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t share = FillShare(color);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = Row(target, y) + x0;
+        if (color.a == 255) {
+            std::fill_n(row, x1 - x0, Solid(color));
+        } else {
+            FillRow(row, Row(under, y) + x0, x1 - x0, share, 255u - color.a);
+        }
+    }
+}
+
+void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate) {
+    CopyOnto(target, nullptr, rect, source, texels, modulate);
+}
+
+void CopyOver(const Target& target, const Source& under, const RectF& rect, const Source& source, const RectF& texels,
+              Color modulate) {
+    CopyOnto(target, &under, rect, source, texels, modulate);
 }
 
 namespace {
@@ -532,7 +583,7 @@ void Triangle(const Target& target, const Vertex& v0, Vertex v1, Vertex v2, cons
             }
             run[static_cast<size_t>(i)] = pixel;
         }
-        OverRow(row, run.data(), n, oneColour ? v0.color : Color{255, 255, 255, 255});
+        OverRow(row, row, run.data(), n, oneColour ? v0.color : Color{255, 255, 255, 255});
     }
 }
 

@@ -45,9 +45,11 @@ void Fill(const Target& target, const RectF& rect, Color color);
 // Whether a rectangle covers every pixel of `area`, as `Fill` counts them.
 bool Covers(const RectF& rect, const RectI& area);
 
-// Writes into the clip what `Fill` of a rectangle covering it leaves over the pixels of `under` (laid out
-// as the target), without their being copied there first.
-void FillOver(const Target& target, const Source& under, Color color);
+// Write into the clip what the pixels of `under` (laid out as the target) copied there and then `Fill` or
+// `Copy` would leave, in one pass: the covered pixels blended over those of `under`, the others copied.
+void FillOver(const Target& target, const Source& under, const RectF& rect, Color color);
+void CopyOver(const Target& target, const Source& under, const RectF& rect, const Source& source, const RectF& texels,
+              Color modulate);
 
 // Blends the texels `texels` (in source pixels) of the source, stretched over `rect`, each multiplied by
 // `modulate`, over the covered pixels.

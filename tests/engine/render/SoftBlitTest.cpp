@@ -70,7 +70,7 @@ TEST(SoftBlit, FillsAndCopiesBlendAsStraightAlphaForEveryRunLengthAndTint) {
             // Blended while copied from elsewhere, the same pixels.
             std::vector<uint32_t> over(filled.size(), 0);
             SoftBlit::FillOver(SoftBlit::Target{over.data(), length * 4, length, 1, RectI{0, 0, length, 1}},
-                               SoftBlit::Source{filled.data(), length * 4, length, 1}, tint);
+                               SoftBlit::Source{filled.data(), length * 4, length, 1}, RectF{0, 0, w, 1}, tint);
             EXPECT_EQ(over, expectedFill) << "fill over, " << length << " pixels, alpha " << int{tint.a};
             SoftBlit::Target target{filled.data(), length * 4, length, 1, RectI{0, 0, length, 1}};
             SoftBlit::Fill(target, RectF{0, 0, w, 1}, tint);
@@ -125,6 +125,46 @@ TEST(SoftBlit, ADrawUnderClipsGivesThePixelsOfTheWholeDraw) {
             SoftBlit::Fill(target, place, Color{0, 0, 0, 90});
         }
         EXPECT_EQ(pieces, whole) << place.x << "," << place.y;
+    }
+}
+
+// Drawn over pixels read from elsewhere, as the frame recorder puts kept pixels back: the clip ends up as
+// those pixels copied there and then drawn over, whatever of it the drawing covers.
+TEST(SoftBlit, ADrawOverPixelsFromElsewhereLeavesWhatACopyThenTheDrawLeaves) {
+    constexpr int W = 37, H = 29;
+    auto src = Noise(13 * 7, 4, true);
+    const SoftBlit::Source source{src.data(), 13 * 4, 13, 7};
+    auto kept = Noise(W * H, 8);
+    const SoftBlit::Source under{kept.data(), W * 4, W, H};
+    const std::array<RectF, 4> places{RectF{2.3f, 1.7f, 30.5f, 21.2f}, RectF{-4.6f, 3.5f, 9.1f, 4.4f},
+                                      RectF{20.5f, 20.5f, 40.f, 40.f}, RectF{50.f, 2.f, 5.f, 5.f}};
+    const std::array<Color, 4> colours{Color{250, 200, 150, 220}, Color{255, 255, 255, 240}, Color{},
+                                       Color{0, 0, 0, 0}};
+    for (const RectF& place : places) {
+        for (const Color& colour : colours) {
+            for (RectI clip : {RectI{0, 0, W, H}, RectI{3, 2, 17, 11}, RectI{17, 13, 20, 16}}) {
+                for (const bool picture : {true, false}) {
+                    std::vector<uint32_t> expected(W * H, 0xFF102030u), over = expected;
+                    SoftBlit::Target target{expected.data(), W * 4, W, H, clip};
+                    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+                        std::copy_n(kept.begin() + y * W + clip.x, clip.w, expected.begin() + y * W + clip.x);
+                    }
+                    if (picture) {
+                        SoftBlit::Copy(target, place, source, RectF{1, 1, 11, 5}, colour);
+                    } else {
+                        SoftBlit::Fill(target, place, colour);
+                    }
+                    target.pixels = over.data();
+                    if (picture) {
+                        SoftBlit::CopyOver(target, under, place, source, RectF{1, 1, 11, 5}, colour);
+                    } else {
+                        SoftBlit::FillOver(target, under, place, colour);
+                    }
+                    EXPECT_EQ(over, expected) << (picture ? "copy " : "fill ") << place.x << "," << place.y
+                                              << ", alpha " << int{colour.a} << ", clip at " << clip.x << "," << clip.y;
+                }
+            }
+        }
     }
 }
 

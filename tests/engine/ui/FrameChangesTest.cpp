@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -227,6 +229,57 @@ TEST(FrameChanges, WhatALargeChangeCoversIsPutBackAndStaysRightWhenTheScreenUnde
                 EXPECT_EQ(DifferentPixels(partial, Pixels(host.App())), 0) << step.change << ", round " << round;
             }
         }
+    }
+}
+
+// A list dragged under its mask over a still screen, as a shop page's is: translucent pictures and panels,
+// cut by the mask's edges, some scrolled wholly out of it and back, and its handle beside it. Every frame puts back
+// what the list covers, and shows exactly what a full repaint draws.
+TEST(FrameChanges, ADraggedListIsPaintedOverWhatWasKeptExactlyAsAFullRepaint) {
+    UiHost host(640, 640, RendererKind::Software);
+    Screen s = Build(host.App().AssetFolder());
+    GameObject* viewport = UiHost::MakeRect(s.canvas, "Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {560, 500});
+    viewport->AddComponent<RectMask>();
+    GameObject* content = UiHost::MakeRect(viewport, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
+    auto card = Sprite::FromSvgFile(host.App().AssetFolder() / "art" / "ui" / "panel.svg");
+    for (int i = 0; i < 8; ++i) {
+        // Pictures and plain panels in turn, wider than the mask on one side or the other.
+        const Vector2 place{40.f * static_cast<float>(i % 3 - 1), 420.f - 170.f * static_cast<float>(i)};
+        Image* item = UiHost::MakeImage(content, "Card", Color{255, 255, 255, 240}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {600, 150}, place);
+        if (i % 2 == 0) {
+            item->SetSprite(card);
+        } else {
+            item->SetColor(Color{200, 220, 180, 230});
+        }
+    }
+    // A scroll handle beside the mask moves with the list: the regions painted reach past the mask's edge.
+    Image* handle =
+        UiHost::MakeImage(s.canvas, "Handle", Color{90, 60, 30, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {16, 60}, {300, 0});
+    const auto dragTo = [&](int frame) {
+        const float offset = 300.f * std::sin(0.35f * static_cast<float>(frame));
+        content->GetRectTransform()->SetAnchoredPosition({0, offset});
+        handle->GetRectTransform()->SetAnchoredPosition({300, -offset / 2});
+    };
+    constexpr int FRAMES = 24;
+    std::vector<std::vector<uint32_t>> dragged;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        dragTo(frame);
+        host.Ui().StepFrames(1);
+        dragged.push_back(Pixels(host.App()));
+        if (frame >= 2) {
+            EXPECT_GT(host.Canvases().LastRepaint()->fromBackdrop, 0) << "frame " << frame;
+        }
+    }
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        dragTo(frame);
+        host.Canvases().RepaintAll();
+        host.Ui().StepFrames(1);
+        const auto whole = Pixels(host.App());
+        EXPECT_EQ(std::inner_product(whole.begin(), whole.end(), dragged[static_cast<size_t>(frame)].begin(), 0,
+                                     std::plus<>(), std::not_equal_to<>()),
+                  0)
+            << "frame " << frame;
     }
 }
 
