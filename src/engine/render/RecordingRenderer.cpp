@@ -197,16 +197,31 @@ bool RecordingRenderer::CoveringFill(const Command& c, const RectI& region, Colo
     return SoftBlit::Covers(rect, region);
 }
 
-bool RecordingRenderer::BackdropHolds(Color clear) const {
-    const Backdrop& b = _backdrop;
+bool RecordingRenderer::BackdropHolds(Color clear) {
+    Backdrop& b = _backdrop;
     if (b.items.empty() || b.items.size() > _items.size() || !(b.clear == clear) || b.width != _target.Width() ||
         b.height != _target.Height()) {
         return false;
     }
+    constexpr int T = Backdrop::TILE;
+    bool dropped = false;
+    const auto drop = [&](const ItemMark& item) {
+        const RectI r = Intersect(item.bounds, RectI{0, 0, b.width, b.height});
+        if (!item.shows || Empty(r)) return;
+        for (int ty = r.y / T; ty <= (r.y + r.h - 1) / T; ++ty) {
+            for (int tx = r.x / T; tx <= (r.x + r.w - 1) / T; ++tx) {
+                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = false;
+            }
+        }
+        dropped = true;
+    };
     for (size_t i = 0; i < b.items.size(); ++i) {
-        if (b.items[i].hash != _items[i].hash || !SameRect(b.items[i].bounds, _items[i].bounds)) return false;
+        if (b.items[i].hash == _items[i].hash && SameRect(b.items[i].bounds, _items[i].bounds)) continue;
+        drop(b.items[i]);
+        drop(_items[i]);
+        b.items[i] = _items[i];
     }
-    return true;
+    return !dropped || std::find(b.kept.begin(), b.kept.end(), true) != b.kept.end();
 }
 
 void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
@@ -248,7 +263,8 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out, const Color*
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Command* lead, Color fill) {
+bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, int64_t& drawn, const Command* lead,
+                                      Color fill) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -294,6 +310,7 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Co
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
+        drawn += Area(r.rect);
         IssueItems(0, b.items.size(), r.rect);
         if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
         if (lead) Issue(*lead, r.rect);
@@ -301,50 +318,131 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, const Co
     return restored;
 }
 
-void RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
+int64_t RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
     Backdrop& b = _backdrop;
-    constexpr int T = Backdrop::TILE;
     const size_t from = b.items.size();
-    const auto index = [&](int tx, int ty) {
-        return static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
-    };
+    // Where nothing above the items showed in the last frame, the frame is what they leave: those tiles
+    // are taken from it afterwards instead of being drawn here.
+    MarkTouchedTiles(_previous, items, _previous.size());
+    _tileMask = _tilesTouched;
+    MarkTouchedTiles(_items, from, items);
     for (int ty = 0; ty < b.rows; ++ty) {
         for (int tx = 0; tx < b.columns; ++tx) {
-            if (!b.kept[index(tx, ty)]) continue;
-            const RectI tile{tx * T, ty * T, std::min(T, b.width - tx * T), std::min(T, b.height - ty * T)};
-            b.kept[index(tx, ty)] = std::any_of(regions.begin(), regions.end(),
-                                                [&](const RectI& r) { return SameRect(Intersect(tile, r), tile); });
+            const size_t i = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+            const bool shownAbove = _tileMask[i];
+            _tileMask[i] = false;
+            if (!b.kept[i] || !_tilesTouched[i]) continue;
+            const bool inside =
+                std::any_of(regions.begin(), regions.end(), [&](const RectI& r) { return WholeTileIn(tx, ty, r); });
+            b.kept[i] = inside && shownAbove;
+            _tileMask[i] = b.kept[i];
         }
     }
     b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
-    // Runs of kept tiles along each row, merged with the same run of the row above.
-    std::vector<RectI> runs;
-    for (int ty = 0; ty < b.rows; ++ty) {
-        for (int tx = 0; tx < b.columns;) {
-            if (!b.kept[index(tx, ty)]) {
-                ++tx;
-                continue;
-            }
-            int end = tx + 1;
-            while (end < b.columns && b.kept[index(end, ty)]) ++end;
-            const RectI run = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, RectI{0, 0, b.width, b.height});
-            auto above = std::find_if(runs.begin(), runs.end(), [&](const RectI& a) {
-                return a.x == run.x && a.w == run.w && a.y + a.h == run.y;
-            });
-            if (above != runs.end()) {
-                above->h += run.h;
-            } else {
-                runs.push_back(run);
-            }
-            tx = end;
-        }
-    }
-    for (const RectI& run : runs) {
+    // The frame inside the regions is painted again after this, so it serves to draw the items in.
+    int64_t drawn = 0;
+    for (const RectI& run : MaskRuns()) {
         if (!CopyBackdrop(run, false)) continue;
         _target.SetClip(run);
         IssueItems(from, items, run);
         CopyBackdrop(run, true);
+        drawn += Area(run);
     }
+    return drawn;
+}
+
+void RecordingRenderer::MarkTouchedTiles(const std::vector<ItemMark>& items, size_t from, size_t to) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    _tilesTouched.assign(b.kept.size(), false);
+    for (size_t i = from; i < to && i < items.size(); ++i) {
+        const RectI r = Intersect(items[i].bounds, RectI{0, 0, b.width, b.height});
+        if (!items[i].shows || Empty(r)) continue;
+        for (int ty = r.y / T; ty <= (r.y + r.h - 1) / T; ++ty) {
+            for (int tx = r.x / T; tx <= (r.x + r.w - 1) / T; ++tx) {
+                _tilesTouched[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] =
+                    true;
+            }
+        }
+    }
+}
+
+bool RecordingRenderer::WholeTileIn(int tx, int ty, const RectI& r) const {
+    constexpr int T = Backdrop::TILE;
+    const int left = tx * T, top = ty * T;
+    const int right = std::min(left + T, _backdrop.width), bottom = std::min(top + T, _backdrop.height);
+    return left >= r.x && top >= r.y && right <= r.x + r.w && bottom <= r.y + r.h;
+}
+
+const std::vector<RectI>& RecordingRenderer::MaskRuns() {
+    const Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const auto marked = [&](int tx, int ty) {
+        return _tileMask[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)];
+    };
+    _runs.clear();
+    for (int ty = 0; ty < b.rows; ++ty) {
+        for (int tx = 0; tx < b.columns;) {
+            if (!marked(tx, ty)) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < b.columns && marked(end, ty)) ++end;
+            const RectI run = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, RectI{0, 0, b.width, b.height});
+            auto above = std::find_if(_runs.begin(), _runs.end(), [&](const RectI& a) {
+                return a.x == run.x && a.w == run.w && a.y + a.h == run.y;
+            });
+            if (above != _runs.end()) {
+                above->h += run.h;
+            } else {
+                _runs.push_back(run);
+            }
+            tx = end;
+        }
+    }
+    return _runs;
+}
+
+void RecordingRenderer::KeepFrameUnderNothing(const std::vector<RectI>& regions) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    MarkTouchedTiles(_previous, b.items.size(), _previous.size());
+    _tileMask.assign(b.kept.size(), false);
+    bool any = false;
+    for (const RectI& r : regions) {
+        for (int ty = r.y / T; ty * T < r.y + r.h && ty < b.rows; ++ty) {
+            for (int tx = r.x / T; tx * T < r.x + r.w && tx < b.columns; ++tx) {
+                const size_t i = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+                if (b.kept[i] || _tilesTouched[i] || !WholeTileIn(tx, ty, r)) continue;
+                _tileMask[i] = true;
+                any = true;
+            }
+        }
+    }
+    if (!any) return;
+    for (const RectI& run : MaskRuns()) {
+        if (!CopyBackdrop(run, true)) return;
+    }
+    for (size_t i = 0; i < b.kept.size(); ++i) {
+        if (_tileMask[i]) b.kept[i] = true;
+    }
+}
+
+size_t RecordingRenderer::BackdropDepth(size_t changed) {
+    const RectI screen{0, 0, _target.Width(), _target.Height()};
+    size_t depth = std::min(changed, _items.size());
+    for (size_t i = 1; i < depth; ++i) {
+        const ItemMark& item = _items[i];
+        Color color;
+        if (item.shows && item.firstCommand < _commands.size() &&
+            CoveringFill(_commands[item.firstCommand], screen, color) && color.a < 255) {
+            depth = i;
+            break;
+        }
+    }
+    while (depth > 0 && !_items[depth - 1].shows) --depth;
+    return depth;
 }
 
 void RecordingRenderer::KeepWholeTiles(const RectI& r) {
@@ -443,28 +541,21 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
     if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
-    if (canKeep && firstChanged > _backdrop.items.size() && !_backdrop.items.empty() && area * 8 >= Area(screen)) {
-        ExtendBackdrop(firstChanged, painted);
-    } else if (canKeep && firstChanged > _backdrop.items.size() && area * 8 >= Area(screen)) {
-        StartBackdrop(firstChanged, clear);
-        // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
-        // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.
-        const bool nothingAbove = std::none_of(
-            _previous.begin() + static_cast<std::ptrdiff_t>(std::min(firstChanged, _previous.size())), _previous.end(),
-            [&](const ItemMark& item) {
-                return item.shows && std::any_of(painted.begin(), painted.end(),
-                                                 [&](const RectI& r) { return !Empty(Intersect(item.bounds, r)); });
-            });
-        if (nothingAbove) {
-            for (const RectI& r : painted) {
-                if (CopyBackdrop(r, true)) KeepWholeTiles(r);
-            }
-        }
+    const size_t depth = canKeep && area * 8 >= Area(screen) ? BackdropDepth(firstChanged) : 0;
+    int64_t extended = 0;
+    if (depth > _backdrop.items.size() && !_backdrop.items.empty()) {
+        extended = ExtendBackdrop(depth, painted);
+    } else if (depth > _backdrop.items.size()) {
+        StartBackdrop(depth, clear);
     }
+    // The items kept are the same as in the last frame: where nothing above them showed there, the frame
+    // is what they leave.
+    if (canKeep && !_backdrop.items.empty() && firstChanged >= _backdrop.items.size()) KeepFrameUnderNothing(painted);
     const size_t kept = _backdrop.items.size();
 
     ReplayStats stats;
     stats.full = full;
+    stats.redrawn = extended;
     for (const RectI& region : painted) {
         ++stats.regions;
         stats.pixels += Area(region);
@@ -477,15 +568,20 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             top = bottom;
             size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
             if (kept > 0) {
-                // A dim over the whole band is blended as the pixels under it are put back.
+                // A dim over the whole band is blended as the pixels under it are put back (items that show
+                // nothing between them draw nothing).
+                size_t under = kept;
+                while (under < _items.size() && !_items[under].shows) ++under;
+                from = under < _items.size() ? _items[under].firstCommand : _commands.size();
                 const Command* lead = from < _commands.size() ? &_commands[from] : nullptr;
                 Color fill;
                 if (lead && !CoveringFill(*lead, r, fill)) lead = nullptr;
-                if (PaintBackdrop(r, clear, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
+                if (PaintBackdrop(r, clear, stats.redrawn, lead, fill)) stats.fromBackdrop = static_cast<int>(kept);
                 if (lead) ++from;
             } else {
                 _target.SetClip(r);
                 _target.ClearRect(r, clear);
+                stats.redrawn += Area(r);
             }
             IssueCommands(from, _commands.size(), r);
         }

@@ -51,6 +51,9 @@ public:
         int64_t pixels = 0;
         // The items under the change whose pixels were put back rather than drawn (where they were kept).
         int fromBackdrop = 0;
+        // The pixels where the items under the change were drawn rather than put back (all of a repaint
+        // without a backdrop, and what a backdrop is given).
+        int64_t redrawn = 0;
     };
     // Paints the recorded frame: everything over `clear` when `full` or when the last replayed frame is
     // unknown, else only the changed regions (on a target that does not keep its frame, everything when
@@ -102,20 +105,40 @@ private:
     // outside every unmatched item is covered by the same drawing in the same order as before.
     size_t MatchItems();
     static constexpr size_t MATCH_LIMIT = 512 * 512;
-    bool BackdropHolds(Color clear) const;
+    // Whether the backdrop still holds for this frame's first items: an item not the same as when it was
+    // kept (in its place in the order) drops the tiles it covered then or covers now, and is taken as it is.
+    bool BackdropHolds(Color clear);
+    // How deep a backdrop under the first `changed` items goes: not past a dim over the whole screen (one
+    // that fades or goes is then put back and blended, not drawn again under it), nor past items that
+    // show nothing, which a frame without them leaves the same.
+    size_t BackdropDepth(size_t changed);
     void StartBackdrop(size_t items, Color clear);
+    // Keeps, for the tiles of the regions not kept yet, the frame as it stands where nothing above the
+    // backdrop's items showed in the last frame (a dim or a panel that was not up yet): it is what they
+    // leave there.
+    void KeepFrameUnderNothing(const std::vector<RectI>& regions);
     // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
     // True when some of it was put back. With `lead` (a fill of `fill` over all of `region`), what that
     // fill leaves over them, blended as it is put back.
-    bool PaintBackdrop(const RectI& region, Color clear, const Command* lead = nullptr, Color fill = {});
+    // `drawn` adds the pixels where they had to be drawn.
+    bool PaintBackdrop(const RectI& region, Color clear, int64_t& drawn, const Command* lead = nullptr,
+                       Color fill = {});
     // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
     // in-memory target's own fills), and its colour.
     bool CoveringFill(const Command& command, const RectI& region, Color& color);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
     // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
-    // items it lacks drawn over what they keep; the others are dropped.
-    void ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
+    // items it lacks drawn over what they keep, those that none of them touches stay as they are, and the
+    // others are dropped. Returns the pixels drawn.
+    int64_t ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
+    // Marks in `_tilesTouched` the backdrop's tiles that the showing items among `items` [from, to) cover.
+    void MarkTouchedTiles(const std::vector<ItemMark>& items, size_t from, size_t to);
+    // Whether a tile lies wholly inside `region` (one at the screen's edge is whole when it reaches the edge).
+    bool WholeTileIn(int tx, int ty, const RectI& region) const;
+    // The tiles marked in `_tileMask` as rectangles: runs along each row, merged with the same run of the
+    // row above.
+    const std::vector<RectI>& MaskRuns();
     void IssueItems(size_t from, size_t to, const RectI& region);
     void IssueCommands(size_t from, size_t to, const RectI& region);
     // Copies a region of the target's kept frame into the backdrop (`out`) or back (with `fill`, what that
@@ -139,6 +162,8 @@ private:
     ReplayStats _last;
     Backdrop _backdrop;
     std::vector<SoftBlit::Quad> _quads;
+    std::vector<bool> _tilesTouched, _tileMask;
+    std::vector<RectI> _runs;
 };
 
 }  // namespace Engine
