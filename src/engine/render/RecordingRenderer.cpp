@@ -318,7 +318,8 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, int64_t&
     return restored;
 }
 
-int64_t RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions) {
+int64_t RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions,
+                                          const std::vector<RectI>& hidden) {
     Backdrop& b = _backdrop;
     const size_t from = b.items.size();
     // Where nothing above the items showed in the last frame, the frame is what they leave: those tiles
@@ -334,7 +335,9 @@ int64_t RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>
             if (!b.kept[i] || !_tilesTouched[i]) continue;
             const bool inside =
                 std::any_of(regions.begin(), regions.end(), [&](const RectI& r) { return WholeTileIn(tx, ty, r); });
-            b.kept[i] = inside && shownAbove;
+            const bool covered =
+                std::any_of(hidden.begin(), hidden.end(), [&](const RectI& r) { return WholeTileIn(tx, ty, r); });
+            b.kept[i] = inside && shownAbove && !covered;
             _tileMask[i] = b.kept[i];
         }
     }
@@ -427,6 +430,48 @@ void RecordingRenderer::KeepFrameUnderNothing(const std::vector<RectI>& regions)
     for (size_t i = 0; i < b.kept.size(); ++i) {
         if (_tileMask[i]) b.kept[i] = true;
     }
+}
+
+bool RecordingRenderer::Occluder(size_t from, const RectI& region, size_t& command, RectI& covered) {
+    covered = RectI{};
+    const int64_t least = std::max<int64_t>(Area(region) / 4, 64 * 64);
+    for (size_t i = from; i < _commands.size(); ++i) {
+        const Command& c = _commands[i];
+        if (!c.texture || Area(Intersect(c.bounds, region)) < least) continue;
+        const float w = static_cast<float>(c.texture->Width()), h = static_cast<float>(c.texture->Height());
+        RectF rect, texels;
+        Color modulate;
+        if (c.kind == Kind::Copy && c.degrees == 0.0) {
+            rect = c.rect;
+            modulate = c.color;
+            texels = c.source ? RectF{static_cast<float>(c.source->x), static_cast<float>(c.source->y),
+                                      static_cast<float>(c.source->w), static_cast<float>(c.source->h)}
+                              : RectF{0, 0, w, h};
+        } else if (c.kind == Kind::Geometry) {
+            _quads.clear();
+            if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                                   std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+                _quads.size() != 1) {
+                continue;
+            }
+            const SoftBlit::Quad& q = _quads[0];
+            rect = q.rect;
+            modulate = q.color;
+            texels = RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h};
+        } else {
+            continue;
+        }
+        if (modulate.a != 255) continue;
+        const RectI opaque = _target.OpaqueTexels(*c.texture);
+        if (Empty(opaque)) continue;
+        RectI r = Intersect(Intersect(SoftBlit::OpaquePixels(rect, texels, opaque), c.bounds), region);
+        if (c.clip) r = Intersect(r, *c.clip);
+        if (Area(r) > Area(covered)) {
+            covered = r;
+            command = i;
+        }
+    }
+    return Area(covered) >= least;
 }
 
 size_t RecordingRenderer::BackdropDepth(size_t changed) {
@@ -541,10 +586,33 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
     if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
+    // Over a backdrop, large regions are painted in whole tiles: a tile cut by a region's edge could be
+    // neither put back nor kept, and would be drawn from the first item up in every frame of a panel that
+    // moves.
+    if (canKeep && (!_backdrop.items.empty() || area * 8 >= Area(screen))) {
+        constexpr int T = Backdrop::TILE;
+        for (RectI& r : painted) {
+            const int x0 = r.x / T * T, y0 = r.y / T * T;
+            const int x1 = std::min(width, (r.x + r.w + T - 1) / T * T);
+            const int y1 = std::min(height, (r.y + r.h + T - 1) / T * T);
+            const RectI tiles{x0, y0, x1 - x0, y1 - y0};
+            if (Area(tiles) * 4 <= Area(r) * 5) r = tiles;
+        }
+    }
     const size_t depth = canKeep && area * 8 >= Area(screen) ? BackdropDepth(firstChanged) : 0;
     int64_t extended = 0;
     if (depth > _backdrop.items.size() && !_backdrop.items.empty()) {
-        extended = ExtendBackdrop(depth, painted);
+        // What an opaque panel above the deeper items hides, well inside its edges, is not drawn for it.
+        std::vector<RectI> hidden;
+        const size_t above = depth < _items.size() ? _items[depth].firstCommand : _commands.size();
+        for (const RectI& region : painted) {
+            size_t command = 0;
+            RectI covered;
+            if (!Occluder(above, region, command, covered)) continue;
+            constexpr int T = Backdrop::TILE;
+            hidden.push_back(RectI{covered.x + T, covered.y + T, covered.w - 2 * T, covered.h - 2 * T});
+        }
+        extended = ExtendBackdrop(depth, painted, hidden);
     } else if (depth > _backdrop.items.size()) {
         StartBackdrop(depth, clear);
     }
@@ -556,18 +624,20 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     ReplayStats stats;
     stats.full = full;
     stats.redrawn = extended;
-    for (const RectI& region : painted) {
-        ++stats.regions;
-        stats.pixels += Area(region);
-        // A large region is painted a band of rows at a time, everything in it before the next band, so
-        // that what was put back or drawn first is still in the cache when the items above blend over it.
-        const int band = Area(region) >= BAND_FROM ? BAND : region.h;
-        for (int top = region.y; top < region.y + region.h;) {
-            const int bottom = std::min(region.y + region.h, band == region.h ? top + band : (top / band + 1) * band);
-            const RectI r{region.x, top, region.w, bottom - top};
+    // A large part is painted a band of rows at a time, everything in it before the next band, so that
+    // what was put back or drawn first is still in the cache when the items above blend over it. With
+    // `over`, only the commands from that one, which covers the part with opaque pixels.
+    const auto paint = [&](const RectI& part, std::optional<size_t> over) {
+        const int band = Area(part) >= BAND_FROM ? BAND : part.h;
+        for (int top = part.y; top < part.y + part.h;) {
+            const int bottom = std::min(part.y + part.h, band == part.h ? top + band : (top / band + 1) * band);
+            const RectI r{part.x, top, part.w, bottom - top};
             top = bottom;
             size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
-            if (kept > 0) {
+            if (over) {
+                from = *over;
+                _target.SetClip(r);
+            } else if (kept > 0) {
                 // A dim over the whole band is blended as the pixels under it are put back (items that show
                 // nothing between them draw nothing).
                 size_t under = kept;
@@ -585,6 +655,30 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
             }
             IssueCommands(from, _commands.size(), r);
         }
+    };
+    for (const RectI& region : painted) {
+        ++stats.regions;
+        stats.pixels += Area(region);
+        // Under an opaque panel nothing of what is under it is put back or drawn: only the rest of the region
+        // is painted so, and the panel's part from the panel up.
+        size_t occluder = 0;
+        RectI covered{};
+        if (!Occluder(kept < _items.size() ? _items[kept].firstCommand : _commands.size(), region, occluder, covered)) {
+            paint(region, std::nullopt);
+            continue;
+        }
+        const int right = covered.x + covered.w, bottom = covered.y + covered.h;
+        const RectI rest[] = {
+            {region.x, region.y, region.w, covered.y - region.y},
+            {region.x, bottom, region.w, region.y + region.h - bottom},
+            {region.x, covered.y, covered.x - region.x, covered.h},
+            {right, covered.y, region.x + region.w - right, covered.h},
+        };
+        for (const RectI& part : rest) {
+            if (!Empty(part)) paint(part, std::nullopt);
+        }
+        paint(covered, occluder);
+        stats.covered += Area(covered);
     }
     _target.SetClip(std::nullopt);
 

@@ -11,6 +11,7 @@
 #include "engine/render/SoftBlit.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -54,6 +55,8 @@ public:
         // The pixels where the items under the change were drawn rather than put back (all of a repaint
         // without a backdrop, and what a backdrop is given).
         int64_t redrawn = 0;
+        // The pixels painted from an opaque panel up, with nothing under it put back or drawn.
+        int64_t covered = 0;
     };
     // Paints the recorded frame: everything over `clear` when `full` or when the last replayed frame is
     // unknown, else only the changed regions (on a target that does not keep its frame, everything when
@@ -130,8 +133,8 @@ private:
     void KeepWholeTiles(const RectI& region);
     // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
     // items it lacks drawn over what they keep, those that none of them touches stay as they are, and the
-    // others are dropped. Returns the pixels drawn.
-    int64_t ExtendBackdrop(size_t items, const std::vector<RectI>& regions);
+    // others are dropped, and so are those wholly inside `hidden`. Returns the pixels drawn.
+    int64_t ExtendBackdrop(size_t items, const std::vector<RectI>& regions, const std::vector<RectI>& hidden);
     // Marks in `_tilesTouched` the backdrop's tiles that the showing items among `items` [from, to) cover.
     void MarkTouchedTiles(const std::vector<ItemMark>& items, size_t from, size_t to);
     // Whether a tile lies wholly inside `region` (one at the screen's edge is whole when it reaches the edge).
@@ -139,6 +142,10 @@ private:
     // The tiles marked in `_tileMask` as rectangles: runs along each row, merged with the same run of the
     // row above.
     const std::vector<RectI>& MaskRuns();
+    // The command from `from` on that covers the most of `region` with opaque pixels whatever is under
+    // them (an unfaded copy of opaque texels: a panel's face), and that part; false when none covers a
+    // good part of it.
+    bool Occluder(size_t from, const RectI& region, size_t& command, RectI& covered);
     void IssueItems(size_t from, size_t to, const RectI& region);
     void IssueCommands(size_t from, size_t to, const RectI& region);
     // Copies a region of the target's kept frame into the backdrop (`out`) or back (with `fill`, what that
