@@ -26,7 +26,8 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
         h = Mix(h, word);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, bytes + i, size - i);
+    // Nothing to read may come as a null pointer (a frame of fills alone has no vertices).
+    if (size > i) std::memcpy(&tail, bytes + i, size - i);
     return Mix(h, tail ^ (static_cast<uint64_t>(size) << 56));
 }
 
