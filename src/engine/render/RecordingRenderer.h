@@ -89,6 +89,10 @@ private:
         std::vector<uint32_t> pixels;
         std::vector<ItemMark> items;
         std::vector<bool> kept;
+        // Whether each tile's kept pixels are all one colour, and which: most of a page under a list is
+        // plain, and such a tile is put back from its colour instead of from the kept pixels.
+        std::vector<bool> plain;
+        std::vector<uint32_t> colours;
         int columns = 0, rows = 0;
         Color clear;
         int width = 0, height = 0;
@@ -129,8 +133,12 @@ private:
     // command draws over them, blended as they are put back.
     bool PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead = nullptr);
     // Puts the kept pixels of `region` back with the lead blended over them, in one pass; false when the
-    // target cannot hand out what that needs.
-    bool PutBackUnder(const RectI& region, const Lead& lead);
+    // target cannot hand out what that needs. With `colour`, the region's tiles are all that one colour.
+    bool PutBackUnder(const RectI& region, const Lead& lead, const uint32_t* colour);
+    // Fills `region` of the target's kept frame with one colour, as its plain tiles were kept.
+    bool FillBackdrop(const RectI& region, uint32_t colour);
+    // Notes which tiles the pixels just kept over `region` leave one colour (only those wholly inside).
+    void NoteColours(const RectI& region);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
     // Deepens a backdrop that holds the first `from` items to the first `items`: its kept tiles wholly
