@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace Engine {
 
@@ -27,7 +26,8 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
         h = Mix(h, word);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, bytes + i, size - i);
+    // Nothing to read may come as a null pointer (a frame of fills alone has no vertices).
+    if (size > i) std::memcpy(&tail, bytes + i, size - i);
     return Mix(h, tail ^ (static_cast<uint64_t>(size) << 56));
 }
 
@@ -231,33 +231,31 @@ bool RecordingRenderer::LeadOf(const Command& c, Lead& lead) {
     return false;
 }
 
-bool RecordingRenderer::DrawsNothing(const ItemMark& item) {
-    return Empty(item.bounds);
-}
-
-size_t RecordingRenderer::BackdropDepth(Color clear) const {
-    const Backdrop& b = _backdrop;
-    if (b.items.empty() || !(b.clear == clear) || b.width != _target.Width() || b.height != _target.Height()) return 0;
-    size_t i = 0;
-    for (const ItemMark& mark : b.items) {
-        while (i < _items.size() && DrawsNothing(_items[i])) ++i;
-        if (i == _items.size() || mark.hash != _items[i].hash || !SameRect(mark.bounds, _items[i].bounds)) return 0;
-        ++i;
+bool RecordingRenderer::BackdropHolds(Color clear) {
+    Backdrop& b = _backdrop;
+    if (b.items.empty() || b.items.size() > _items.size() || !(b.clear == clear) || b.width != _target.Width() ||
+        b.height != _target.Height()) {
+        return false;
     }
-    while (i < _items.size() && DrawsNothing(_items[i])) ++i;
-    return i;
-}
-
-bool RecordingRenderer::AnyDraws(size_t from, size_t to) const {
-    return std::any_of(_items.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
-                       _items.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](const ItemMark& item) { return !DrawsNothing(item); });
-}
-
-void RecordingRenderer::KeepItems(size_t items) {
-    _backdrop.items.clear();
-    std::copy_if(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items),
-                 std::back_inserter(_backdrop.items), [](const ItemMark& item) { return !DrawsNothing(item); });
+    constexpr int T = Backdrop::TILE;
+    bool dropped = false;
+    const auto drop = [&](const ItemMark& item) {
+        const RectI r = Intersect(item.bounds, RectI{0, 0, b.width, b.height});
+        if (!item.shows || Empty(r)) return;
+        for (int ty = r.y / T; ty <= (r.y + r.h - 1) / T; ++ty) {
+            for (int tx = r.x / T; tx <= (r.x + r.w - 1) / T; ++tx) {
+                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] = false;
+            }
+        }
+        dropped = true;
+    };
+    for (size_t i = 0; i < b.items.size(); ++i) {
+        if (b.items[i].hash == _items[i].hash && SameRect(b.items[i].bounds, _items[i].bounds)) continue;
+        drop(b.items[i]);
+        drop(_items[i]);
+        b.items[i] = _items[i];
+    }
+    return !dropped || std::find(b.kept.begin(), b.kept.end(), true) != b.kept.end();
 }
 
 void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
@@ -270,7 +268,7 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.plain.assign(b.kept.size(), false);
     b.colours.assign(b.kept.size(), 0);
     b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
-    KeepItems(items);
+    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
     b.clear = clear;
 }
 
@@ -389,7 +387,7 @@ bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead, cons
     return true;
 }
 
-bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead) {
+bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, int64_t& drawn, const Lead* lead) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
     const int tx0 = region.x / T, tx1 = (region.x + region.w - 1) / T;
@@ -444,56 +442,186 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, size_t items, Color c
         }
         _target.SetClip(r.rect);
         _target.ClearRect(r.rect, clear);
-        IssueItems(0, items, r.rect);
+        drawn += Area(r.rect);
+        IssueItems(0, b.items.size(), r.rect);
         if (CopyBackdrop(r.rect, true)) KeepWholeTiles(r.rect);
         if (lead) Issue(*lead->command, r.rect);
     }
     return restored;
 }
 
-void RecordingRenderer::ExtendBackdrop(size_t from, size_t items, const std::vector<RectI>& regions) {
+int64_t RecordingRenderer::ExtendBackdrop(size_t items, const std::vector<RectI>& regions,
+                                          const std::vector<RectI>& hidden) {
     Backdrop& b = _backdrop;
-    constexpr int T = Backdrop::TILE;
-    const auto index = [&](int tx, int ty) {
-        return static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
-    };
+    const size_t from = b.items.size();
+    // Where nothing above the items showed in the last frame, the frame is what they leave: those tiles
+    // are taken from it afterwards instead of being drawn here.
+    MarkTouchedTiles(_previous, items, _previous.size());
+    _tileMask = _tilesTouched;
+    MarkTouchedTiles(_items, from, items);
     for (int ty = 0; ty < b.rows; ++ty) {
         for (int tx = 0; tx < b.columns; ++tx) {
-            if (!b.kept[index(tx, ty)]) continue;
-            const RectI tile{tx * T, ty * T, std::min(T, b.width - tx * T), std::min(T, b.height - ty * T)};
-            b.kept[index(tx, ty)] = std::any_of(regions.begin(), regions.end(),
-                                                [&](const RectI& r) { return SameRect(Intersect(tile, r), tile); });
+            const size_t i = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+            const bool shownAbove = _tileMask[i];
+            _tileMask[i] = false;
+            if (!b.kept[i] || !_tilesTouched[i]) continue;
+            const bool inside =
+                std::any_of(regions.begin(), regions.end(), [&](const RectI& r) { return WholeTileIn(tx, ty, r); });
+            const bool covered =
+                std::any_of(hidden.begin(), hidden.end(), [&](const RectI& r) { return WholeTileIn(tx, ty, r); });
+            b.kept[i] = inside && shownAbove && !covered;
+            _tileMask[i] = b.kept[i];
         }
     }
-    KeepItems(items);
-    // Runs of kept tiles along each row, merged with the same run of the row above.
-    std::vector<RectI> runs;
-    for (int ty = 0; ty < b.rows; ++ty) {
-        for (int tx = 0; tx < b.columns;) {
-            if (!b.kept[index(tx, ty)]) {
-                ++tx;
-                continue;
-            }
-            int end = tx + 1;
-            while (end < b.columns && b.kept[index(end, ty)]) ++end;
-            const RectI run = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, RectI{0, 0, b.width, b.height});
-            auto above = std::find_if(runs.begin(), runs.end(), [&](const RectI& a) {
-                return a.x == run.x && a.w == run.w && a.y + a.h == run.y;
-            });
-            if (above != runs.end()) {
-                above->h += run.h;
-            } else {
-                runs.push_back(run);
-            }
-            tx = end;
-        }
-    }
-    for (const RectI& run : runs) {
+    b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
+    // The frame inside the regions is painted again after this, so it serves to draw the items in.
+    int64_t drawn = 0;
+    for (const RectI& run : MaskRuns()) {
         if (!CopyBackdrop(run, false)) continue;
         _target.SetClip(run);
         IssueItems(from, items, run);
         CopyBackdrop(run, true);
+        drawn += Area(run);
     }
+    return drawn;
+}
+
+void RecordingRenderer::MarkTouchedTiles(const std::vector<ItemMark>& items, size_t from, size_t to) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    _tilesTouched.assign(b.kept.size(), false);
+    for (size_t i = from; i < to && i < items.size(); ++i) {
+        const RectI r = Intersect(items[i].bounds, RectI{0, 0, b.width, b.height});
+        if (!items[i].shows || Empty(r)) continue;
+        for (int ty = r.y / T; ty <= (r.y + r.h - 1) / T; ++ty) {
+            for (int tx = r.x / T; tx <= (r.x + r.w - 1) / T; ++tx) {
+                _tilesTouched[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] =
+                    true;
+            }
+        }
+    }
+}
+
+bool RecordingRenderer::WholeTileIn(int tx, int ty, const RectI& r) const {
+    constexpr int T = Backdrop::TILE;
+    const int left = tx * T, top = ty * T;
+    const int right = std::min(left + T, _backdrop.width), bottom = std::min(top + T, _backdrop.height);
+    return left >= r.x && top >= r.y && right <= r.x + r.w && bottom <= r.y + r.h;
+}
+
+const std::vector<RectI>& RecordingRenderer::MaskRuns() {
+    const Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const auto marked = [&](int tx, int ty) {
+        return _tileMask[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)];
+    };
+    _runs.clear();
+    for (int ty = 0; ty < b.rows; ++ty) {
+        for (int tx = 0; tx < b.columns;) {
+            if (!marked(tx, ty)) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < b.columns && marked(end, ty)) ++end;
+            const RectI run = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, RectI{0, 0, b.width, b.height});
+            auto above = std::find_if(_runs.begin(), _runs.end(), [&](const RectI& a) {
+                return a.x == run.x && a.w == run.w && a.y + a.h == run.y;
+            });
+            if (above != _runs.end()) {
+                above->h += run.h;
+            } else {
+                _runs.push_back(run);
+            }
+            tx = end;
+        }
+    }
+    return _runs;
+}
+
+void RecordingRenderer::KeepFrameUnderNothing(const std::vector<RectI>& regions) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    MarkTouchedTiles(_previous, b.items.size(), _previous.size());
+    _tileMask.assign(b.kept.size(), false);
+    bool any = false;
+    for (const RectI& r : regions) {
+        for (int ty = r.y / T; ty * T < r.y + r.h && ty < b.rows; ++ty) {
+            for (int tx = r.x / T; tx * T < r.x + r.w && tx < b.columns; ++tx) {
+                const size_t i = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+                if (b.kept[i] || _tilesTouched[i] || !WholeTileIn(tx, ty, r)) continue;
+                _tileMask[i] = true;
+                any = true;
+            }
+        }
+    }
+    if (!any) return;
+    for (const RectI& run : MaskRuns()) {
+        if (!CopyBackdrop(run, true)) return;
+    }
+    for (size_t i = 0; i < b.kept.size(); ++i) {
+        if (_tileMask[i]) b.kept[i] = true;
+    }
+}
+
+bool RecordingRenderer::Occluder(size_t from, const RectI& region, size_t& command, RectI& covered) {
+    covered = RectI{};
+    const int64_t least = std::max<int64_t>(Area(region) / 4, 64 * 64);
+    for (size_t i = from; i < _commands.size(); ++i) {
+        const Command& c = _commands[i];
+        if (!c.texture || Area(Intersect(c.bounds, region)) < least) continue;
+        const float w = static_cast<float>(c.texture->Width()), h = static_cast<float>(c.texture->Height());
+        RectF rect, texels;
+        Color modulate;
+        if (c.kind == Kind::Copy && c.degrees == 0.0) {
+            rect = c.rect;
+            modulate = c.color;
+            texels = c.source ? RectF{static_cast<float>(c.source->x), static_cast<float>(c.source->y),
+                                      static_cast<float>(c.source->w), static_cast<float>(c.source->h)}
+                              : RectF{0, 0, w, h};
+        } else if (c.kind == Kind::Geometry) {
+            _quads.clear();
+            if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                                   std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+                _quads.size() != 1) {
+                continue;
+            }
+            const SoftBlit::Quad& q = _quads[0];
+            rect = q.rect;
+            modulate = q.color;
+            texels = RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h};
+        } else {
+            continue;
+        }
+        if (modulate.a != 255) continue;
+        const RectI opaque = _target.OpaqueTexels(*c.texture);
+        if (Empty(opaque)) continue;
+        RectI r = Intersect(Intersect(SoftBlit::OpaquePixels(rect, texels, opaque), c.bounds), region);
+        if (c.clip) r = Intersect(r, *c.clip);
+        if (Area(r) > Area(covered)) {
+            covered = r;
+            command = i;
+        }
+    }
+    return Area(covered) >= least;
+}
+
+size_t RecordingRenderer::BackdropDepth(size_t changed) {
+    const RectI screen{0, 0, _target.Width(), _target.Height()};
+    size_t depth = std::min(changed, _items.size());
+    for (size_t i = 1; i < depth; ++i) {
+        const ItemMark& item = _items[i];
+        Color color;
+        if (item.shows && item.firstCommand < _commands.size() &&
+            CoveringFill(_commands[item.firstCommand], screen, color) && color.a < 255) {
+            depth = i;
+            break;
+        }
+    }
+    // Nor past items that draw nothing at all (scrolled out of a list's mask): a list dragged in and out of
+    // them would deepen the backdrop every few frames and break it again.
+    while (depth > 0 && (!_items[depth - 1].shows || Empty(_items[depth - 1].bounds))) --depth;
+    return depth;
 }
 
 void RecordingRenderer::KeepWholeTiles(const RectI& r) {
@@ -591,68 +719,103 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
     // starts a deeper one, since the frames after it usually change the same way (a fade, a drag).
     int pitch = 0;
     const bool canKeep = !full && _target.KeptPixels(pitch);
-    // Items that draw nothing (scrolled out of a list's mask) change no pixel: they neither break a backdrop
-    // nor deepen it.
-    size_t kept = canKeep ? BackdropDepth(clear) : 0;
-    if (kept == 0) _backdrop.items.clear();
-    const bool deeper = canKeep && AnyDraws(kept, firstChanged) && area * 8 >= Area(screen);
-    if (deeper && kept > 0) {
-        ExtendBackdrop(kept, firstChanged, painted);
-        kept = firstChanged;
-    } else if (deeper) {
-        StartBackdrop(firstChanged, clear);
-        kept = firstChanged;
-        // Where nothing above the items kept showed in the last frame (a dim or a panel that was not up
-        // yet, or clear), the frame there is what those items leave: it is kept as it stands, not drawn.
-        const bool nothingAbove = std::none_of(
-            _previous.begin() + static_cast<std::ptrdiff_t>(std::min(firstChanged, _previous.size())), _previous.end(),
-            [&](const ItemMark& item) {
-                return item.shows && std::any_of(painted.begin(), painted.end(),
-                                                 [&](const RectI& r) { return !Empty(Intersect(item.bounds, r)); });
-            });
-        if (nothingAbove) {
-            for (const RectI& r : painted) {
-                if (CopyBackdrop(r, true)) KeepWholeTiles(r);
-            }
+    if (!canKeep || !BackdropHolds(clear)) _backdrop.items.clear();
+    // Over a backdrop, large regions are painted in whole tiles: a tile cut by a region's edge could be
+    // neither put back nor kept, and would be drawn from the first item up in every frame of a panel that
+    // moves.
+    if (canKeep && (!_backdrop.items.empty() || area * 8 >= Area(screen))) {
+        constexpr int T = Backdrop::TILE;
+        for (RectI& r : painted) {
+            const int x0 = r.x / T * T, y0 = r.y / T * T;
+            const int x1 = std::min(width, (r.x + r.w + T - 1) / T * T);
+            const int y1 = std::min(height, (r.y + r.h + T - 1) / T * T);
+            const RectI tiles{x0, y0, x1 - x0, y1 - y0};
+            if (Area(tiles) * 4 <= Area(r) * 5) r = tiles;
         }
     }
+    const size_t depth = canKeep && area * 8 >= Area(screen) ? BackdropDepth(firstChanged) : 0;
+    int64_t extended = 0;
+    if (depth > _backdrop.items.size() && !_backdrop.items.empty()) {
+        // What an opaque panel above the deeper items hides, well inside its edges, is not drawn for it.
+        std::vector<RectI> hidden;
+        const size_t above = depth < _items.size() ? _items[depth].firstCommand : _commands.size();
+        for (const RectI& region : painted) {
+            size_t command = 0;
+            RectI covered;
+            if (!Occluder(above, region, command, covered)) continue;
+            constexpr int T = Backdrop::TILE;
+            hidden.push_back(RectI{covered.x + T, covered.y + T, covered.w - 2 * T, covered.h - 2 * T});
+        }
+        extended = ExtendBackdrop(depth, painted, hidden);
+    } else if (depth > _backdrop.items.size()) {
+        StartBackdrop(depth, clear);
+    }
+    // The items kept are the same as in the last frame: where nothing above them showed there, the frame
+    // is what they leave.
+    if (canKeep && !_backdrop.items.empty() && firstChanged >= _backdrop.items.size()) KeepFrameUnderNothing(painted);
+    const size_t kept = _backdrop.items.size();
 
     ReplayStats stats;
     stats.full = full;
-    for (RectI region : painted) {
-        // Over a backdrop, a large region is painted in its whole tiles: the pixels that adds around the
-        // change are put back and drawn over as they stand (the same pixels), and a tile cut by the region's
-        // edge is not drawn from nothing at every frame.
-        if (kept > 0 && Area(region) >= BAND_FROM) {
-            constexpr int T = Backdrop::TILE;
-            const int x0 = region.x / T * T, y0 = region.y / T * T;
-            const int x1 = (region.x + region.w + T - 1) / T * T, y1 = (region.y + region.h + T - 1) / T * T;
-            region = Intersect(RectI{x0, y0, x1 - x0, y1 - y0}, screen);
-        }
-        ++stats.regions;
-        stats.pixels += Area(region);
-        // A large region is painted a band of rows at a time, everything in it before the next band, so
-        // that what was put back or drawn first is still in the cache when the items above blend over it.
-        const int band = Area(region) >= BAND_FROM ? BAND : region.h;
-        for (int top = region.y; top < region.y + region.h;) {
-            const int bottom = std::min(region.y + region.h, band == region.h ? top + band : (top / band + 1) * band);
-            const RectI r{region.x, top, region.w, bottom - top};
+    stats.redrawn = extended;
+    // A large part is painted a band of rows at a time, everything in it before the next band, so that
+    // what was put back or drawn first is still in the cache when the items above blend over it. With
+    // `over`, only the commands from that one, which covers the part with opaque pixels.
+    const auto paint = [&](const RectI& part, std::optional<size_t> over) {
+        const int band = Area(part) >= BAND_FROM ? BAND : part.h;
+        for (int top = part.y; top < part.y + part.h;) {
+            const int bottom = std::min(part.y + part.h, band == part.h ? top + band : (top / band + 1) * band);
+            const RectI r{part.x, top, part.w, bottom - top};
             top = bottom;
             size_t from = kept < _items.size() ? _items[kept].firstCommand : _commands.size();
-            if (kept > 0) {
+            if (over) {
+                from = *over;
+                _target.SetClip(r);
+            } else if (kept > 0) {
                 // The first thing drawn in the band (a dim over all of it, a card of a list) is blended as the
-                // pixels under it are put back; what comes before it draws nothing here.
+                // pixels under it are put back; what comes before it (items that show nothing, commands
+                // outside the band) draws nothing here.
+                size_t under = kept;
+                while (under < _items.size() && !_items[under].shows) ++under;
+                from = under < _items.size() ? _items[under].firstCommand : _commands.size();
                 while (from < _commands.size() && Empty(Intersect(_commands[from].bounds, r))) ++from;
                 Lead lead;
                 const bool fused = from < _commands.size() && LeadOf(_commands[from], lead);
-                if (PaintBackdrop(r, kept, clear, fused ? &lead : nullptr)) stats.fromBackdrop = static_cast<int>(kept);
+                if (PaintBackdrop(r, clear, stats.redrawn, fused ? &lead : nullptr)) {
+                    stats.fromBackdrop = static_cast<int>(kept);
+                }
                 if (fused) ++from;
             } else {
                 _target.SetClip(r);
                 _target.ClearRect(r, clear);
+                stats.redrawn += Area(r);
             }
             IssueCommands(from, _commands.size(), r);
         }
+    };
+    for (const RectI& region : painted) {
+        ++stats.regions;
+        stats.pixels += Area(region);
+        // Under an opaque panel nothing of what is under it is put back or drawn: only the rest of the region
+        // is painted so, and the panel's part from the panel up.
+        size_t occluder = 0;
+        RectI covered{};
+        if (!Occluder(kept < _items.size() ? _items[kept].firstCommand : _commands.size(), region, occluder, covered)) {
+            paint(region, std::nullopt);
+            continue;
+        }
+        const int right = covered.x + covered.w, bottom = covered.y + covered.h;
+        const RectI rest[] = {
+            {region.x, region.y, region.w, covered.y - region.y},
+            {region.x, bottom, region.w, region.y + region.h - bottom},
+            {region.x, covered.y, covered.x - region.x, covered.h},
+            {right, covered.y, region.x + region.w - right, covered.h},
+        };
+        for (const RectI& part : rest) {
+            if (!Empty(part)) paint(part, std::nullopt);
+        }
+        paint(covered, occluder);
+        stats.covered += Area(covered);
     }
     _target.SetClip(std::nullopt);
 

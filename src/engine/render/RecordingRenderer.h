@@ -11,6 +11,7 @@
 #include "engine/render/SoftBlit.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -51,6 +52,11 @@ public:
         int64_t pixels = 0;
         // The items under the change whose pixels were put back rather than drawn (where they were kept).
         int fromBackdrop = 0;
+        // The pixels where the items under the change were drawn rather than put back (all of a repaint
+        // without a backdrop, and what a backdrop is given).
+        int64_t redrawn = 0;
+        // The pixels painted from an opaque panel up, with nothing under it put back or drawn.
+        int64_t covered = 0;
     };
     // Paints the recorded frame: everything over `clear` when `full` or when the last replayed frame is
     // unknown, else only the changed regions (on a target that does not keep its frame, everything when
@@ -82,8 +88,7 @@ private:
         size_t firstCommand;
         bool shows = false;  // some of its drawing is not fully clear
     };
-    // The pixels the first items leave over the clear colour, kept for the tiles marked in `kept`; `items`
-    // holds those of them that draw something.
+    // The pixels the first `items` leave over the clear colour, kept for the tiles marked in `kept`.
     struct Backdrop {
         static constexpr int TILE = 32;
         std::vector<uint32_t> pixels;
@@ -107,17 +112,18 @@ private:
     // outside every unmatched item is covered by the same drawing in the same order as before.
     size_t MatchItems();
     static constexpr size_t MATCH_LIMIT = 512 * 512;
-    static bool DrawsNothing(const ItemMark& item);
-    // How many of this frame's first items the backdrop holds the pixels of (counting those that draw
-    // nothing among and after them), or 0 when it does not hold.
-    size_t BackdropDepth(Color clear) const;
-    bool AnyDraws(size_t from, size_t to) const;
-    // The backdrop stands for the first `items` of this frame.
-    void KeepItems(size_t items);
+    // Whether the backdrop still holds for this frame's first items: an item not the same as when it was
+    // kept (in its place in the order) drops the tiles it covered then or covers now, and is taken as it is.
+    bool BackdropHolds(Color clear);
+    // How deep a backdrop under the first `changed` items goes: not past a dim over the whole screen (one
+    // that fades or goes is then put back and blended, not drawn again under it), nor past items that
+    // show nothing, which a frame without them leaves the same.
+    size_t BackdropDepth(size_t changed);
     void StartBackdrop(size_t items, Color clear);
-    // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
-    // in-memory target's own fills), and its colour.
-    bool CoveringFill(const Command& command, const RectI& region, Color& color);
+    // Keeps, for the tiles of the regions not kept yet, the frame as it stands where nothing above the
+    // backdrop's items showed in the last frame (a dim or a panel that was not up yet): it is what they
+    // leave there.
+    void KeepFrameUnderNothing(const std::vector<RectI>& regions);
     // The first command drawn over a band, when it is one fill or one picture copy onto an unturned
     // rectangle, as the in-memory target draws it (`SoftBlit::Fill`, `SoftBlit::Copy`).
     struct Lead {
@@ -128,10 +134,10 @@ private:
         RectF texels;  // in the texture's pixels
     };
     bool LeadOf(const Command& command, Lead& lead);
-    // Leaves in `region` what the backdrop's items (the first `items` of this frame) draw there: put back
-    // where kept, else drawn and kept. True when some of it was put back. With `lead`, also what that
-    // command draws over them, blended as they are put back.
-    bool PaintBackdrop(const RectI& region, size_t items, Color clear, const Lead* lead = nullptr);
+    // Leaves in `region` what the backdrop's items draw there: put back where kept, else drawn and kept.
+    // True when some of it was put back. With `lead`, also what that command draws over them, blended as
+    // they are put back. `drawn` adds the pixels where they had to be drawn.
+    bool PaintBackdrop(const RectI& region, Color clear, int64_t& drawn, const Lead* lead = nullptr);
     // Puts the kept pixels of `region` back with the lead blended over them, in one pass; false when the
     // target cannot hand out what that needs. With `colour`, the region's tiles are all that one colour.
     bool PutBackUnder(const RectI& region, const Lead& lead, const uint32_t* colour);
@@ -139,11 +145,26 @@ private:
     bool FillBackdrop(const RectI& region, uint32_t colour);
     // Notes which tiles the pixels just kept over `region` leave one colour (only those wholly inside).
     void NoteColours(const RectI& region);
+    // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
+    // in-memory target's own fills), and its colour.
+    bool CoveringFill(const Command& command, const RectI& region, Color& color);
     // Marks the tiles wholly inside `region` kept.
     void KeepWholeTiles(const RectI& region);
-    // Deepens a backdrop that holds the first `from` items to the first `items`: its kept tiles wholly
-    // inside the regions get the items it lacks drawn over what they keep; the others are dropped.
-    void ExtendBackdrop(size_t from, size_t items, const std::vector<RectI>& regions);
+    // Deepens a backdrop that holds to the first `items`: its kept tiles wholly inside the regions get the
+    // items it lacks drawn over what they keep, those that none of them touches stay as they are, and the
+    // others are dropped, and so are those wholly inside `hidden`. Returns the pixels drawn.
+    int64_t ExtendBackdrop(size_t items, const std::vector<RectI>& regions, const std::vector<RectI>& hidden);
+    // Marks in `_tilesTouched` the backdrop's tiles that the showing items among `items` [from, to) cover.
+    void MarkTouchedTiles(const std::vector<ItemMark>& items, size_t from, size_t to);
+    // Whether a tile lies wholly inside `region` (one at the screen's edge is whole when it reaches the edge).
+    bool WholeTileIn(int tx, int ty, const RectI& region) const;
+    // The tiles marked in `_tileMask` as rectangles: runs along each row, merged with the same run of the
+    // row above.
+    const std::vector<RectI>& MaskRuns();
+    // The command from `from` on that covers the most of `region` with opaque pixels whatever is under
+    // them (an unfaded copy of opaque texels: a panel's face), and that part; false when none covers a
+    // good part of it.
+    bool Occluder(size_t from, const RectI& region, size_t& command, RectI& covered);
     void IssueItems(size_t from, size_t to, const RectI& region);
     void IssueCommands(size_t from, size_t to, const RectI& region);
     // Copies a region of the target's kept frame into the backdrop (`out`) or back.
@@ -166,6 +187,8 @@ private:
     ReplayStats _last;
     Backdrop _backdrop;
     std::vector<SoftBlit::Quad> _quads;
+    std::vector<bool> _tilesTouched, _tileMask;
+    std::vector<RectI> _runs;
 };
 
 }  // namespace Engine

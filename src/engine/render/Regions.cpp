@@ -1,6 +1,7 @@
 #include "engine/render/Regions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Engine::Regions {
 
@@ -35,9 +36,20 @@ void Add(std::vector<RectI>& regions, RectI r) {
     }
     regions.push_back(r);
     if (regions.size() > 8) {
-        RectI all{};
-        for (const RectI& each : regions) all = Union(all, each);
-        regions.assign(1, all);
+        // The two whose union adds the least merge: changes spread over the screen (the tiles of both
+        // boards) stay apart instead of becoming one box over everything between them.
+        size_t a = 0, b = 1;
+        int64_t least = INT64_MAX;
+        for (size_t i = 0; i < regions.size(); ++i) {
+            for (size_t j = i + 1; j < regions.size(); ++j) {
+                const int64_t added = Area(Union(regions[i], regions[j])) - Area(regions[i]) - Area(regions[j]);
+                if (added < least) least = added, a = i, b = j;
+            }
+        }
+        const RectI u = Union(regions[a], regions[b]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(b));
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(a));
+        Add(regions, u);
     }
 }
 

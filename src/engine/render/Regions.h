@@ -21,7 +21,7 @@ inline bool Same(const RectI& a, const RectI& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// Adds `r` to `regions`: overlapping or nearby ones merge, and past a handful everything merges into one,
+// Adds `r` to `regions`: overlapping or nearby ones merge, and past a handful the two that merge cheapest do,
 // since each region costs a pass of its own.
 void Add(std::vector<RectI>& regions, RectI r);
 

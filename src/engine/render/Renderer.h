@@ -115,6 +115,12 @@ public:
         (void)pitchBytes;
         return false;
     }
+    // On a target that keeps its frame, a rectangle of the texture's texels that are all opaque, so that
+    // what an unfaded copy of them covers need not be drawn under it; empty when it does not know one.
+    virtual RectI OpaqueTexels(const Texture& texture) {
+        (void)texture;
+        return {};
+    }
     // Writes the last finished frame as a PNG. False when there are no pixels or the write failed.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // The output changed size (a resized window).

@@ -336,6 +336,7 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const RectI& rect, const void*
     if (!sdl || !sdl->MadeBy(_alive) || !pixels || rect.w <= 0 || rect.h <= 0) return false;
     Uint32 format = 0;
     if (SDL_QueryTexture(sdl->Handle(), &format, nullptr, nullptr, nullptr) != 0) return false;
+    sdl->SetKnownOpaque(std::nullopt);
     const SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
     if (format == SDL_PIXELFORMAT_ARGB8888) return SDL_UpdateTexture(sdl->Handle(), &area, pixels, pitchBytes) == 0;
     // SDL_UpdateTexture takes the texture's own format, which a renderer may have chosen differently.
@@ -346,6 +347,18 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const RectI& rect, const void*
         return false;
     }
     return SDL_UpdateTexture(sdl->Handle(), &area, converted.data(), pitch) == 0;
+}
+
+RectI SdlRenderer::OpaqueTexels(const Texture& texture) {
+    const auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    if (!CanKeepFrame() || !sdl || !sdl->MadeBy(_alive) || !sdl->Readable()) return {};
+    if (!sdl->KnownOpaque()) {
+        SoftBlit::Source source;
+        if (!LockPixels(*sdl, source)) return {};
+        sdl->SetKnownOpaque(SoftBlit::OpaqueTexels(source));
+        SDL_UnlockTexture(sdl->Handle());
+    }
+    return *sdl->KnownOpaque();
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {

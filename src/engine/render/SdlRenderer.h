@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftBlit.h"
 
+#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -28,12 +29,16 @@ public:
     }
     // Its pixels can be read by locking it (a texture of the in-memory target).
     bool Readable() const { return _readable; }
+    // Its opaque texels once looked for (see IRenderer::OpaqueTexels), until its pixels are written.
+    const std::optional<RectI>& KnownOpaque() const { return _opaque; }
+    void SetKnownOpaque(std::optional<RectI> opaque) const { _opaque = opaque; }
 
 private:
     SDL_Texture* _texture;
     // SDL destroys a renderer's textures with it; a texture that outlives its renderer must not do it again.
     std::weak_ptr<void> _rendererAlive;
     bool _readable;
+    mutable std::optional<RectI> _opaque;
 };
 
 class SdlRenderer final : public IRenderer {
@@ -66,6 +71,7 @@ public:
     void ReleaseTexturePixels(const Texture& texture) override;
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
     bool UpdateTexture(Texture& texture, const RectI& rect, const void* pixels, int pitchBytes) override;
+    RectI OpaqueTexels(const Texture& texture) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void OnResize(int width, int height) override;
     void OnExposed() override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -549,6 +550,63 @@ void CopyOver(const Target& target, const Source& under, const RectF& rect, cons
 void CopyOver(const Target& target, uint32_t under, const RectF& rect, const Source& source, const RectF& texels,
               Color modulate) {
     CopyOnto(target, Under{nullptr, &under}, rect, source, texels, modulate);
+}
+
+RectI OpaqueTexels(const Source& source) {
+    const int w = source.width, h = source.height;
+    if (w <= 0 || h <= 0) return {};
+    const int cx = w / 2, cy = h / 2;
+    // Each row's run of opaque texels through the centre column.
+    thread_local std::vector<int> left, right;
+    left.assign(static_cast<size_t>(h), cx);
+    right.assign(static_cast<size_t>(h), cx);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = Row(source, y);
+        if ((row[cx] >> 24) != 0xFF) continue;
+        int l = cx, r = cx + 1;
+        while (l > 0 && (row[l - 1] >> 24) == 0xFF) --l;
+        while (r < w && (row[r] >> 24) == 0xFF) ++r;
+        left[static_cast<size_t>(y)] = l;
+        right[static_cast<size_t>(y)] = r;
+    }
+    // Rows added from the centre row out, on the side that keeps the rectangle wider, the largest kept.
+    int top = cy, bottom = cy + 1, l = left[static_cast<size_t>(cy)], r = right[static_cast<size_t>(cy)];
+    RectI best{l, cy, r - l, r > l ? 1 : 0};
+    while (r > l && (top > 0 || bottom < h)) {
+        const int upL = top > 0 ? std::max(l, left[static_cast<size_t>(top - 1)]) : 0;
+        const int upR = top > 0 ? std::min(r, right[static_cast<size_t>(top - 1)]) : 0;
+        const int downL = bottom < h ? std::max(l, left[static_cast<size_t>(bottom)]) : 0;
+        const int downR = bottom < h ? std::min(r, right[static_cast<size_t>(bottom)]) : 0;
+        if (upR - upL >= downR - downL) {
+            --top, l = upL, r = upR;
+        } else {
+            ++bottom, l = downL, r = downR;
+        }
+        if (r > l && static_cast<int64_t>(r - l) * (bottom - top) > static_cast<int64_t>(best.w) * best.h) {
+            best = RectI{l, top, r - l, bottom - top};
+        }
+    }
+    return best.w > 0 && best.h > 0 ? best : RectI{};
+}
+
+RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque) {
+    if (!(rect.w > 0) || !(rect.h > 0) || !(texels.w > 0) || !(texels.h > 0) || opaque.w <= 0 || opaque.h <= 0) {
+        return {};
+    }
+    // A pixel takes the texel under its centre: those whose centre maps inside `opaque`, one pixel in from
+    // either end for the rounding of the mapping, and covered.
+    const auto span = [](float at, float size, float from, float length, int low, int high, int& first, int& end) {
+        const float step = length / size;
+        int x0, x1;
+        Covered(at, at + size, INT32_MIN / 2, INT32_MAX / 2, x0, x1);
+        first = std::max(x0, static_cast<int>(std::ceil((static_cast<float>(low) - from) / step + at - 0.5f)) + 1);
+        end = std::min(x1, static_cast<int>(std::ceil((static_cast<float>(high) - from) / step + at - 0.5f)) - 1);
+    };
+    int x0, x1, y0, y1;
+    span(rect.x, rect.w, texels.x, texels.w, opaque.x, opaque.x + opaque.w, x0, x1);
+    span(rect.y, rect.h, texels.y, texels.h, opaque.y, opaque.y + opaque.h, y0, y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return RectI{x0, y0, x1 - x0, y1 - y0};
 }
 
 namespace {

@@ -59,6 +59,13 @@ void CopyOver(const Target& target, uint32_t under, const RectF& rect, const Sou
 // `modulate`, over the covered pixels.
 void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate);
 
+// A large rectangle of the source's texels that are all opaque, about its centre (a panel's face inside
+// its rounded corners); empty when its centre is not opaque.
+RectI OpaqueTexels(const Source& source);
+// The pixels that `Copy` of `texels` over `rect` unfaded (modulate alpha 255) gives a texel of `opaque`
+// (in source pixels), whatever was under them: a rectangle inside those, maybe a little smaller.
+RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque);
+
 // Blends a triangle list (vertices in threes when `indices` is empty), mapped onto the source's texels
 // (normalised coordinates, null for none) and multiplied by the colours of its corners, both as they are
 // at each pixel's centre, over the pixels whose centres lie inside. A pixel on an edge two triangles share
