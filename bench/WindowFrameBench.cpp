@@ -121,6 +121,14 @@ void BM_WindowFrame(benchmark::State& state) {
         bool ready = screen == 0   ? ReachTurn(run, state)
                      : screen == 1 ? (list = ReachShop(run, state)) != nullptr
                                    : ReachEndOfMatch(run, state);
+        // The entrance is measured from the frame that ended the match and put the overlay up, which is
+        // where its pictures are made at their sizes.
+        const auto sample = [&] {
+            cpu.push_back(run.app.LastFrameCpuSeconds());
+            const auto* repaint = run.runtime.Canvases().LastRepaint();
+            painted.push_back(repaint ? static_cast<double>(repaint->pixels) / 1e6 : 0.0);
+        };
+        if (ready && screen == 2) sample();
         int frame = 0;
         for (auto _ : state) {
             if (!ready) continue;
@@ -129,9 +137,7 @@ void BM_WindowFrame(benchmark::State& state) {
             if (screen == 1)
                 list->SetNormalizedPosition({0, 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 0.05f)});
             MeasuredFrame(run);
-            cpu.push_back(run.app.LastFrameCpuSeconds());
-            const auto* repaint = run.runtime.Canvases().LastRepaint();
-            painted.push_back(repaint ? static_cast<double>(repaint->pixels) / 1e6 : 0.0);
+            sample();
         }
         state.counters["cpu_p50_ms"] = Quantile(cpu, 0.5) * 1000.0;
         state.counters["cpu_p99_ms"] = Quantile(cpu, 0.99) * 1000.0;
@@ -145,8 +151,8 @@ void BM_WindowFrame(benchmark::State& state) {
     fs::remove_all(data, ignored);
 }
 
-// The turn and the dragged shop over 1200 frames (20 s at 60 a second); the entrance over the 180 frames
-// (3 s) after the match has ended.
+// The turn and the dragged shop over 1200 frames (20 s at 60 a second); the entrance over the frame that
+// ended the match and the 180 frames (3 s) after it.
 void Screens(benchmark::internal::Benchmark* b) {
     for (int window : {0, 1}) {
         for (int width : {540, 1080}) {
