@@ -265,6 +265,8 @@ void RecordingRenderer::StartBackdrop(size_t items, Color clear) {
     b.columns = (b.width + Backdrop::TILE - 1) / Backdrop::TILE;
     b.rows = (b.height + Backdrop::TILE - 1) / Backdrop::TILE;
     b.kept.assign(static_cast<size_t>(b.columns) * static_cast<size_t>(b.rows), false);
+    b.plain.assign(b.kept.size(), false);
+    b.colours.assign(b.kept.size(), 0);
     b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
     b.items.assign(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(items));
     b.clear = clear;
@@ -286,11 +288,52 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
             std::memcpy(frame, kept, rowBytes);
         }
     }
-    if (!out) _target.KeptPixelsWritten(region);
+    if (out) {
+        NoteColours(region);
+    } else {
+        _target.KeptPixelsWritten(region);
+    }
     return true;
 }
 
-bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead) {
+void RecordingRenderer::NoteColours(const RectI& r) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const size_t width = static_cast<size_t>(b.width);
+    for (int ty = r.y / T; ty * T < r.y + r.h; ++ty) {
+        const int top = ty * T, bottom = std::min(top + T, b.height);
+        for (int tx = r.x / T; tx * T < r.x + r.w; ++tx) {
+            const int left = tx * T, right = std::min(left + T, b.width);
+            const size_t tile = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+            // A tile only partly kept over here holds pixels of two keepings: it is not taken as plain.
+            bool plain = top >= r.y && bottom <= r.y + r.h && left >= r.x && right <= r.x + r.w;
+            const uint32_t colour = b.pixels[static_cast<size_t>(top) * width + static_cast<size_t>(left)];
+            for (int y = top; y < bottom && plain; ++y) {
+                const uint32_t* row = b.pixels.data() + static_cast<size_t>(y) * width;
+                uint32_t differs = 0;
+                for (int x = left; x < right; ++x) differs |= row[x] ^ colour;
+                plain = differs == 0;
+            }
+            b.plain[tile] = plain;
+            b.colours[tile] = colour;
+        }
+    }
+}
+
+bool RecordingRenderer::FillBackdrop(const RectI& region, uint32_t colour) {
+    int pitch = 0;
+    uint32_t* pixels = _target.KeptPixels(pitch);
+    if (!pixels) return false;
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        uint32_t* frame =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        std::fill_n(frame + region.x, region.w, colour);
+    }
+    _target.KeptPixelsWritten(region);
+    return true;
+}
+
+bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead, const uint32_t* colour) {
     const Backdrop& b = _backdrop;
     int pitch = 0;
     uint32_t* pixels = _target.KeptPixels(pitch);
@@ -306,6 +349,15 @@ bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead) {
     for (int y = region.y; y < region.y + region.h; ++y) {
         uint32_t* frame =
             reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        if (colour) {
+            if (y < clip.y || y >= clip.y + clip.h) {
+                std::fill_n(frame + region.x, region.w, *colour);
+                continue;
+            }
+            std::fill(frame + region.x, frame + clip.x, *colour);
+            std::fill(frame + clip.x + clip.w, frame + region.x + region.w, *colour);
+            continue;
+        }
         const uint32_t* kept = b.pixels.data() + static_cast<size_t>(y) * width;
         if (y < clip.y || y >= clip.y + clip.h) {
             std::copy_n(kept + region.x, region.w, frame + region.x);
@@ -318,9 +370,14 @@ bool RecordingRenderer::PutBackUnder(const RectI& region, const Lead& lead) {
         const SoftBlit::Target target{pixels, pitch, b.width, b.height, clip};
         const SoftBlit::Source under{b.pixels.data(), b.width * 4, b.width, b.height};
         if (lead.texture) {
-            SoftBlit::CopyOver(target, under, lead.rect,
-                               SoftBlit::Source{texels, texturePitch, lead.texture->Width(), lead.texture->Height()},
-                               lead.texels, lead.color);
+            const SoftBlit::Source picture{texels, texturePitch, lead.texture->Width(), lead.texture->Height()};
+            if (colour) {
+                SoftBlit::CopyOver(target, *colour, lead.rect, picture, lead.texels, lead.color);
+            } else {
+                SoftBlit::CopyOver(target, under, lead.rect, picture, lead.texels, lead.color);
+            }
+        } else if (colour) {
+            SoftBlit::FillOver(target, *colour, lead.rect, lead.color);
         } else {
             SoftBlit::FillOver(target, under, lead.rect, lead.color);
         }
@@ -337,29 +394,33 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, int64_t&
     const int ty0 = region.y / T, ty1 = (region.y + region.h - 1) / T;
     // Runs of tiles along each row, kept or not, merged with the same run of the row above: a region
     // that moved a little since the last frame is a few strips to draw and one block to put back.
+    // Kept tiles of one colour make runs of their own, put back from that colour.
     struct Run {
         RectI rect;
         bool kept;
+        bool plain = false;
+        uint32_t colour = 0;
+        bool Like(const Run& o) const { return kept == o.kept && plain == o.plain && colour == o.colour; }
+    };
+    const auto tileRun = [&](int tx, int ty) {
+        const size_t tile = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+        const bool plain = b.kept[tile] && b.plain[tile];
+        return Run{RectI{}, b.kept[tile], plain, plain ? b.colours[tile] : 0};
     };
     std::vector<Run> runs, row;
     for (int ty = ty0; ty <= ty1; ++ty) {
         row.clear();
         for (int tx = tx0; tx <= tx1;) {
-            const bool kept =
-                b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)];
+            Run run = tileRun(tx, ty);
             int end = tx + 1;
-            while (end <= tx1 &&
-                   b.kept[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(end)] ==
-                       kept) {
-                ++end;
-            }
-            row.push_back(Run{Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, region), kept});
+            while (end <= tx1 && tileRun(end, ty).Like(run)) ++end;
+            run.rect = Intersect(RectI{tx * T, ty * T, (end - tx) * T, T}, region);
+            row.push_back(run);
             tx = end;
         }
         for (const Run& r : row) {
             auto above = std::find_if(runs.begin(), runs.end(), [&](const Run& a) {
-                return a.kept == r.kept && a.rect.x == r.rect.x && a.rect.w == r.rect.w &&
-                       a.rect.y + a.rect.h == r.rect.y;
+                return a.Like(r) && a.rect.x == r.rect.x && a.rect.w == r.rect.w && a.rect.y + a.rect.h == r.rect.y;
             });
             if (above != runs.end()) {
                 above->rect.h += r.rect.h;
@@ -371,11 +432,11 @@ bool RecordingRenderer::PaintBackdrop(const RectI& region, Color clear, int64_t&
     bool restored = false;
     for (const Run& r : runs) {
         if (r.kept) {
-            if (lead && PutBackUnder(r.rect, *lead)) {
+            if (lead && PutBackUnder(r.rect, *lead, r.plain ? &r.colour : nullptr)) {
                 restored = true;
                 continue;
             }
-            restored = CopyBackdrop(r.rect, false) || restored;
+            restored = (r.plain ? FillBackdrop(r.rect, r.colour) : CopyBackdrop(r.rect, false)) || restored;
             if (lead) Issue(*lead->command, r.rect);
             continue;
         }

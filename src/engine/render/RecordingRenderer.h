@@ -94,6 +94,10 @@ private:
         std::vector<uint32_t> pixels;
         std::vector<ItemMark> items;
         std::vector<bool> kept;
+        // Whether each tile's kept pixels are all one colour, and which: most of a page under a list is
+        // plain, and such a tile is put back from its colour instead of from the kept pixels.
+        std::vector<bool> plain;
+        std::vector<uint32_t> colours;
         int columns = 0, rows = 0;
         Color clear;
         int width = 0, height = 0;
@@ -135,8 +139,12 @@ private:
     // they are put back. `drawn` adds the pixels where they had to be drawn.
     bool PaintBackdrop(const RectI& region, Color clear, int64_t& drawn, const Lead* lead = nullptr);
     // Puts the kept pixels of `region` back with the lead blended over them, in one pass; false when the
-    // target cannot hand out what that needs.
-    bool PutBackUnder(const RectI& region, const Lead& lead);
+    // target cannot hand out what that needs. With `colour`, the region's tiles are all that one colour.
+    bool PutBackUnder(const RectI& region, const Lead& lead, const uint32_t* colour);
+    // Fills `region` of the target's kept frame with one colour, as its plain tiles were kept.
+    bool FillBackdrop(const RectI& region, uint32_t colour);
+    // Notes which tiles the pixels just kept over `region` leave one colour (only those wholly inside).
+    void NoteColours(const RectI& region);
     // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
     // in-memory target's own fills), and its colour.
     bool CoveringFill(const Command& command, const RectI& region, Color& color);

@@ -181,6 +181,54 @@ __attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* u
     }
     return i;
 }
+
+// `OverRowAvx2` over pixels all of one colour: the colour's share of each blend is worked out once, and
+// nothing is read but the texels.
+__attribute__((target("avx2"))) int OverColourRowAvx2(uint32_t* row, uint32_t colour, const uint32_t* texels, int n,
+                                                      Color modulate) {
+    const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
+    const bool white = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
+    const short mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i tint = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+    const __m256i alphas = _mm256_set1_epi16(ma), keeps = _mm256_set1_epi16(static_cast<short>(255 - ma));
+    const __m256i under = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i d = _mm256_unpacklo_epi8(under, zero);  // the same in both halves
+    const __m256i kept = Div255x8(_mm256_mullo_epi16(d, keeps));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), under);
+            continue;
+        }
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+        if (plain && opaque) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
+            continue;
+        }
+        __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+        if (opaque && white) {
+            const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)), kept);
+            const __m256i high = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sHigh, alphas)), kept);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
+            continue;
+        }
+        if (!plain) {
+            sLow = Div255x8(_mm256_mullo_epi16(sLow, tint));
+            sHigh = Div255x8(_mm256_mullo_epi16(sHigh, tint));
+        }
+        if (opaque && ma == 255) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(sLow, sHigh));
+            continue;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                            _mm256_packus_epi16(OverLanesx8(sLow, d), OverLanesx8(sHigh, d)));
+    }
+    return i;
+}
 #endif
 
 // A run of destination pixels under a source share that is the same for all: out = share + d * keep, with
@@ -271,6 +319,18 @@ void OverRow(uint32_t* row, const uint32_t* under, const uint32_t* texels, int n
     }
 #endif
     for (; i < n; ++i) row[i] = OverPixel(under[i], plain ? texels[i] : Modulated(texels[i], mr, mg, mb, ma));
+}
+
+// `OverRow` over pixels all of one colour.
+void OverColourRow(uint32_t* row, uint32_t colour, const uint32_t* texels, int n, Color modulate) {
+    int i = 0;
+#if defined(SOFTBLIT_AVX2)
+    if (HasAvx2()) i = OverColourRowAvx2(row, colour, texels, n, modulate);
+#endif
+    if (i == n) return;
+    thread_local std::vector<uint32_t> under;
+    under.assign(static_cast<size_t>(n - i), colour);
+    OverRow(row + i, under.data(), texels + i, n - i, modulate);
 }
 
 }  // namespace
@@ -372,13 +432,29 @@ void Fill(const Target& target, const RectF& rect, Color color) {
 
 namespace {
 
+// What is under a drawing blended elsewhere than over the target's own pixels: the pixels of a source laid
+// out as the target, or one colour.
+struct Under {
+    const Source* pixels = nullptr;
+    const uint32_t* colour = nullptr;
+};
+
 // Copies from `under` the pixels of the clip that a drawing covering [x0, x1) x [y0, y1) leaves as they are.
-void CopyAround(const Target& target, const Source& under, int x0, int x1, int y0, int y1) {
+void CopyAround(const Target& target, const Under& under, int x0, int x1, int y0, int y1) {
     const RectI& c = target.clip;
     if (x0 >= x1 || y0 >= y1) y0 = y1 = c.y;
     for (int y = c.y; y < c.y + c.h; ++y) {
         uint32_t* row = Row(target, y);
-        const uint32_t* from = Row(under, y);
+        if (under.colour) {
+            if (y < y0 || y >= y1) {
+                std::fill_n(row + c.x, c.w, *under.colour);
+                continue;
+            }
+            std::fill(row + c.x, row + x0, *under.colour);
+            std::fill(row + x1, row + c.x + c.w, *under.colour);
+            continue;
+        }
+        const uint32_t* from = Row(*under.pixels, y);
         if (y < y0 || y >= y1) {
             std::copy_n(from + c.x, c.w, row + c.x);
             continue;
@@ -388,9 +464,9 @@ void CopyAround(const Target& target, const Source& under, int x0, int x1, int y
     }
 }
 
-// `Copy`, blending over the pixels of `under` (null: the target's own) and leaving the clip's other
-// pixels as they are there.
-void CopyOnto(const Target& target, const Source* under, const RectF& rect, const Source& source, const RectF& texels,
+// `Copy`, blending over what is `under` (nothing given: the target's own pixels) and leaving the clip's
+// other pixels as they are there.
+void CopyOnto(const Target& target, const Under& under, const RectF& rect, const Source& source, const RectF& texels,
               Color modulate) {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     const bool draws = modulate.a != 0 && source.width > 0 && source.height > 0 && rect.w > 0 && rect.h > 0;
@@ -398,7 +474,8 @@ void CopyOnto(const Target& target, const Source* under, const RectF& rect, cons
         Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
         Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
     }
-    if (under) CopyAround(target, *under, x0, x1, y0, y1);
+    const bool elsewhere = under.pixels || under.colour;
+    if (elsewhere) CopyAround(target, under, x0, x1, y0, y1);
     if (!draws || x0 >= x1 || y0 >= y1) return;
     const float stepX = texels.w / rect.w, stepY = texels.h / rect.h;
     auto texel = TexelAt;
@@ -421,13 +498,16 @@ void CopyOnto(const Target& target, const Source* under, const RectF& rect, cons
             for (int i = 0; i < n; ++i) gathered[static_cast<size_t>(i)] = from[columns[static_cast<size_t>(i)]];
             texelRow = gathered.data();
         }
-        OverRow(Row(target, y) + x0, (under ? Row(*under, y) : Row(target, y)) + x0, texelRow, n, modulate);
+        if (under.colour) {
+            OverColourRow(Row(target, y) + x0, *under.colour, texelRow, n, modulate);
+        } else {
+            OverRow(Row(target, y) + x0, (under.pixels ? Row(*under.pixels, y) : Row(target, y)) + x0, texelRow, n,
+                    modulate);
+        }
     }
 }
 
-}  // namespace
-
-void FillOver(const Target& target, const Source& under, const RectF& rect, Color color) {
+void FillOnto(const Target& target, const Under& under, const RectF& rect, Color color) {
     int x0, x1, y0, y1;
     Covered(rect.x, rect.x + rect.w, target.clip.x, target.clip.x + target.clip.w, x0, x1);
     Covered(rect.y, rect.y + rect.h, target.clip.y, target.clip.y + target.clip.h, y0, y1);
@@ -435,23 +515,41 @@ void FillOver(const Target& target, const Source& under, const RectF& rect, Colo
     CopyAround(target, under, x0, x1, y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t share = FillShare(color);
+    // Over one colour, every covered pixel comes out the same.
+    uint32_t over = Solid(color);
+    if (under.colour && color.a != 255) FillRow(&over, under.colour, 1, share, 255u - color.a);
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = Row(target, y) + x0;
-        if (color.a == 255) {
-            std::fill_n(row, x1 - x0, Solid(color));
+        if (color.a == 255 || under.colour) {
+            std::fill_n(row, x1 - x0, over);
         } else {
-            FillRow(row, Row(under, y) + x0, x1 - x0, share, 255u - color.a);
+            FillRow(row, Row(*under.pixels, y) + x0, x1 - x0, share, 255u - color.a);
         }
     }
 }
 
+}  // namespace
+
+void FillOver(const Target& target, const Source& under, const RectF& rect, Color color) {
+    FillOnto(target, Under{&under, nullptr}, rect, color);
+}
+
+void FillOver(const Target& target, uint32_t under, const RectF& rect, Color color) {
+    FillOnto(target, Under{nullptr, &under}, rect, color);
+}
+
 void Copy(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate) {
-    CopyOnto(target, nullptr, rect, source, texels, modulate);
+    CopyOnto(target, Under{}, rect, source, texels, modulate);
 }
 
 void CopyOver(const Target& target, const Source& under, const RectF& rect, const Source& source, const RectF& texels,
               Color modulate) {
-    CopyOnto(target, &under, rect, source, texels, modulate);
+    CopyOnto(target, Under{&under, nullptr}, rect, source, texels, modulate);
+}
+
+void CopyOver(const Target& target, uint32_t under, const RectF& rect, const Source& source, const RectF& texels,
+              Color modulate) {
+    CopyOnto(target, Under{nullptr, &under}, rect, source, texels, modulate);
 }
 
 RectI OpaqueTexels(const Source& source) {

@@ -50,6 +50,10 @@ bool Covers(const RectF& rect, const RectI& area);
 void FillOver(const Target& target, const Source& under, const RectF& rect, Color color);
 void CopyOver(const Target& target, const Source& under, const RectF& rect, const Source& source, const RectF& texels,
               Color modulate);
+// The same over pixels that are all one colour (`under`, ARGB8888), which are not read from anywhere.
+void FillOver(const Target& target, uint32_t under, const RectF& rect, Color color);
+void CopyOver(const Target& target, uint32_t under, const RectF& rect, const Source& source, const RectF& texels,
+              Color modulate);
 
 // Blends the texels `texels` (in source pixels) of the source, stretched over `rect`, each multiplied by
 // `modulate`, over the covered pixels.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,14 +129,18 @@ TEST(SoftBlit, ADrawUnderClipsGivesThePixelsOfTheWholeDraw) {
     }
 }
 
-// Drawn over pixels read from elsewhere, as the frame recorder puts kept pixels back: the clip ends up as
-// those pixels copied there and then drawn over, whatever of it the drawing covers.
+// Drawn over pixels read from elsewhere, as the frame recorder puts kept pixels back, or over one colour, as
+// it puts back a plain tile: the clip ends up as those pixels copied there and then drawn over, whatever of
+// it the drawing covers.
 TEST(SoftBlit, ADrawOverPixelsFromElsewhereLeavesWhatACopyThenTheDrawLeaves) {
     constexpr int W = 37, H = 29;
     auto src = Noise(13 * 7, 4, true);
     const SoftBlit::Source source{src.data(), 13 * 4, 13, 7};
-    auto kept = Noise(W * H, 8);
-    const SoftBlit::Source under{kept.data(), W * 4, W, H};
+    auto noise = Noise(W * H, 8);
+    const SoftBlit::Source under{noise.data(), W * 4, W, H};
+    // Translucent, so that its alpha takes part in the blend.
+    constexpr uint32_t PLAIN = 0x9A40C0E0u;
+    const std::vector<uint32_t> plain(W * H, PLAIN);
     const std::array<RectF, 4> places{RectF{2.3f, 1.7f, 30.5f, 21.2f}, RectF{-4.6f, 3.5f, 9.1f, 4.4f},
                                       RectF{20.5f, 20.5f, 40.f, 40.f}, RectF{50.f, 2.f, 5.f, 5.f}};
     const std::array<Color, 4> colours{Color{250, 200, 150, 220}, Color{255, 255, 255, 240}, Color{},
@@ -143,7 +148,9 @@ TEST(SoftBlit, ADrawOverPixelsFromElsewhereLeavesWhatACopyThenTheDrawLeaves) {
     for (const RectF& place : places) {
         for (const Color& colour : colours) {
             for (RectI clip : {RectI{0, 0, W, H}, RectI{3, 2, 17, 11}, RectI{17, 13, 20, 16}}) {
-                for (const bool picture : {true, false}) {
+                for (const auto& [picture, oneColour] :
+                     {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}, std::pair{false, true}}) {
+                    const std::vector<uint32_t>& kept = oneColour ? plain : noise;
                     std::vector<uint32_t> expected(W * H, 0xFF102030u), over = expected;
                     SoftBlit::Target target{expected.data(), W * 4, W, H, clip};
                     for (int y = clip.y; y < clip.y + clip.h; ++y) {
@@ -155,13 +162,18 @@ TEST(SoftBlit, ADrawOverPixelsFromElsewhereLeavesWhatACopyThenTheDrawLeaves) {
                         SoftBlit::Fill(target, place, colour);
                     }
                     target.pixels = over.data();
-                    if (picture) {
+                    if (picture && oneColour) {
+                        SoftBlit::CopyOver(target, PLAIN, place, source, RectF{1, 1, 11, 5}, colour);
+                    } else if (picture) {
                         SoftBlit::CopyOver(target, under, place, source, RectF{1, 1, 11, 5}, colour);
+                    } else if (oneColour) {
+                        SoftBlit::FillOver(target, PLAIN, place, colour);
                     } else {
                         SoftBlit::FillOver(target, under, place, colour);
                     }
-                    EXPECT_EQ(over, expected) << (picture ? "copy " : "fill ") << place.x << "," << place.y
-                                              << ", alpha " << int{colour.a} << ", clip at " << clip.x << "," << clip.y;
+                    EXPECT_EQ(over, expected)
+                        << (picture ? "copy " : "fill ") << (oneColour ? "over one colour " : "") << place.x << ","
+                        << place.y << ", alpha " << int{colour.a} << ", clip at " << clip.x << "," << clip.y;
                 }
             }
         }

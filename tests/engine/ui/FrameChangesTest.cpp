@@ -234,7 +234,8 @@ TEST(FrameChanges, WhatALargeChangeCoversIsPutBackAndStaysRightWhenTheScreenUnde
 
 // A list dragged under its mask over a still screen, as a shop page's is: translucent pictures and panels,
 // cut by the mask's edges, some scrolled wholly out of it and back, and its handle beside it. Every frame puts back
-// what the list covers, and shows exactly what a full repaint draws.
+// what the list covers, and shows exactly what a full repaint draws. The page (felt of one colour but at its
+// edges, panels and a label on it) has tiles of one colour, put back from it, beside tiles of many.
 TEST(FrameChanges, ADraggedListIsPaintedOverWhatWasKeptExactlyAsAFullRepaint) {
     UiHost host(640, 640, RendererKind::Software);
     Screen s = Build(host.App().AssetFolder());
