@@ -66,6 +66,10 @@ public:
         SDL_Surface* surface;
     };
 
+    // SDL shares one pixel format among the surfaces of that format and frees it with the last: holding
+    // the two the workers make from here keeps them made and freed by this thread alone.
+    Workers() : _formats{SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888), SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)} {}
+
     ~Workers() {
         {
             std::lock_guard lock(_mutex);
@@ -74,7 +78,10 @@ public:
         _wake.notify_all();
         for (std::thread& t : _threads) t.join();
         for (Done& d : _done) SDL_FreeSurface(d.surface);
+        for (SDL_PixelFormat* format : _formats) SDL_FreeFormat(format);
     }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
 
     void Add(Job job) {
         {
@@ -116,6 +123,7 @@ private:
         }
     }
 
+    SDL_PixelFormat* _formats[2];
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _jobs;
