@@ -8,8 +8,12 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace Engine {
 
@@ -28,20 +32,110 @@ SDL_Surface* RasteriseWhole(const std::string& svg, int width, int height) {
     return surface;
 }
 
-SDL_Surface* Rasterise(const Sprite& sprite, int width, int height) {
+// The size handed to the rasteriser for a picture asked for at width x height.
+void RasterPixels(const Sprite& sprite, int width, int height, int& rw, int& rh) {
     float cover = CoverScale(sprite, width, height);
-    int rw = std::clamp(static_cast<int>(std::lround(sprite.Width() * cover)), 1, 4096);
-    int rh = std::clamp(static_cast<int>(std::lround(sprite.Height() * cover)), 1, 4096);
+    rw = std::clamp(static_cast<int>(std::lround(sprite.Width() * cover)), 1, 4096);
+    rh = std::clamp(static_cast<int>(std::lround(sprite.Height() * cover)), 1, 4096);
+}
+
+SDL_Surface* Rasterise(const Sprite& sprite, int width, int height) {
+    int rw = 0, rh = 0;
+    RasterPixels(sprite, width, height, rw, rh);
     return RasteriseWhole(sprite.SvgText(), rw, rh);
 }
 
-int Workers() {
+int WorkerCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 }  // namespace
 
+// Rasterises on threads of its own; the jobs carry copies of the documents, so a sprite may go while its
+// picture is being made. Surfaces finished and not taken are freed with the workers.
+class SpriteRasterCache::Workers {
+public:
+    struct Job {
+        Key key;
+        std::string svg, name;
+        int width, height;
+    };
+    struct Done {
+        Key key;
+        std::string name;
+        SDL_Surface* surface;
+    };
+
+    // SDL shares one pixel format among the surfaces of that format and frees it with the last: holding
+    // the two the workers make from here keeps them made and freed by this thread alone.
+    Workers() : _formats{SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888), SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)} {}
+
+    ~Workers() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+        for (Done& d : _done) SDL_FreeSurface(d.surface);
+        for (SDL_PixelFormat* format : _formats) SDL_FreeFormat(format);
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    void Add(Job job) {
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            if (_threads.size() < static_cast<size_t>(WorkerCount()) && _jobs.size() > static_cast<size_t>(_idle)) {
+                _threads.emplace_back([this] { Work(); });
+            }
+        }
+        _wake.notify_one();
+    }
+
+    std::vector<Done> Take() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_done, {});
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            ++_idle;
+            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+            --_idle;
+            if (_stop) return;
+            Job job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            SDL_Surface* surface = RasteriseWhole(job.svg, job.width, job.height);
+            // Textures are made from this format; converting here keeps a large picture's copy off the
+            // main thread.
+            if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(surface);
+                surface = argb;
+            }
+            lock.lock();
+            _done.push_back(Done{job.key, std::move(job.name), surface});
+        }
+    }
+
+    SDL_PixelFormat* _formats[2];
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Job> _jobs;
+    std::vector<Done> _done;
+    std::vector<std::thread> _threads;
+    int _idle = 0;
+    bool _stop = false;
+};
+
 SpriteRasterCache::SpriteRasterCache(int64_t budgetPixels) : _budget(budgetPixels) {}
+
+SpriteRasterCache::~SpriteRasterCache() = default;
 
 void SpriteRasterCache::Clear() {
     _entries.clear();
@@ -67,6 +161,11 @@ SpriteTexture SpriteRasterCache::Get(IRenderer& renderer, const Sprite& sprite, 
         return SpriteTexture{it->second->texture, RectF{0, 0, 1, 1}};
     }
 
+    if (renderer.HasPixels() && !_wait) {
+        if (_failed.count(key)) return {};
+        Start(sprite, key);
+        return Nearest(key);
+    }
     SDL_Surface* surface = nullptr;
     if (renderer.HasPixels()) {
         surface = Rasterise(sprite, width, height);
@@ -114,6 +213,10 @@ int SpriteRasterCache::Prepare(IRenderer& renderer, const std::vector<Request>& 
         r.height = std::clamp(r.height, 1, 4096);
         Key key{r.sprite->Id(), r.width, r.height};
         if (_entries.count(key)) continue;
+        if (!_wait) {
+            if (!_failed.count(key)) Start(*r.sprite, key);
+            continue;
+        }
         bool duplicate = std::any_of(missing.begin(), missing.end(), [&](const Request& m) {
             return m.sprite->Id() == key.sprite && m.width == r.width && m.height == r.height;
         });
@@ -124,7 +227,7 @@ int SpriteRasterCache::Prepare(IRenderer& renderer, const std::vector<Request>& 
     // time; textures are made only here, on the main thread.
     std::vector<std::future<SDL_Surface*>> surfaces(missing.size());
     std::vector<SDL_Surface*> ready(missing.size(), nullptr);
-    size_t workers = static_cast<size_t>(Workers());
+    size_t workers = static_cast<size_t>(WorkerCount());
     for (size_t first = 0; first < missing.size(); first += workers) {
         size_t end = std::min(missing.size(), first + workers);
         for (size_t i = first + 1; i < end; ++i) {
@@ -146,6 +249,52 @@ int SpriteRasterCache::Prepare(IRenderer& renderer, const std::vector<Request>& 
         Insert(renderer, missing[i].sprite->Id(), missing[i].width, missing[i].height, surface);
     }
     return made;
+}
+
+void SpriteRasterCache::Start(const Sprite& sprite, const Key& key) {
+    if (!_pending.insert(key).second) return;
+    if (!_workers) _workers = std::make_unique<Workers>();
+    Workers::Job job{key, sprite.SvgText(), sprite.Name(), 0, 0};
+    RasterPixels(sprite, key.width, key.height, job.width, job.height);
+    _workers->Add(std::move(job));
+}
+
+SpriteTexture SpriteRasterCache::Nearest(const Key& key) {
+    // Nearest by the ratio of the sizes, so that a picture twice as big and one half as big are as near.
+    auto distance = [&](const Key& k) {
+        return std::abs(std::log(static_cast<double>(k.width) / key.width)) +
+               std::abs(std::log(static_cast<double>(k.height) / key.height));
+    };
+    auto best = _lru.end();
+    for (auto it = _lru.begin(); it != _lru.end(); ++it) {
+        if (it->key.sprite != key.sprite) continue;
+        if (best == _lru.end() || distance(it->key) < distance(best->key)) best = it;
+    }
+    if (best == _lru.end()) return {};
+    _lru.splice(_lru.begin(), _lru, best);
+    return SpriteTexture{best->texture, RectF{0, 0, 1, 1}};
+}
+
+int SpriteRasterCache::Land(IRenderer& renderer) {
+    if (!_workers || _pending.empty()) return 0;
+    Adopt(renderer);
+    int landed = 0;
+    for (Workers::Done& done : _workers->Take()) {
+        _pending.erase(done.key);
+        if (!done.surface) {
+            Log::Warning("[SpriteRasterCache] cannot rasterise " + done.name);
+            _failed.insert(done.key);
+            continue;
+        }
+        ++_rasterisations;
+        if (_entries.count(done.key)) {
+            SDL_FreeSurface(done.surface);
+            continue;
+        }
+        Insert(renderer, done.key.sprite, done.key.width, done.key.height, done.surface);
+        ++landed;
+    }
+    return landed;
 }
 
 }  // namespace Engine

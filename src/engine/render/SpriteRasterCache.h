@@ -2,6 +2,11 @@
 // Textures of sprites at the pixel size they are drawn. Vector sprites are rasterised once per size and
 // kept until the pixel budget pushes out the least recently drawn; texture sprites are passed through.
 // The cache belongs to one renderer at a time: drawing with another renderer empties it first.
+//
+// A cache that does not wait (a window's, whose frames follow the wall clock) never rasterises on the
+// main thread: a size it lacks is started on its workers, and until it lands the nearest size of the same
+// sprite already made is drawn in its place (or nothing, when there is none). Waiting caches (headless,
+// where each frame must come out the same) rasterise before they return.
 
 #include "engine/render/Color.h"
 
@@ -9,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Surface;
@@ -27,6 +33,13 @@ struct SpriteTexture {
 class SpriteRasterCache {
 public:
     explicit SpriteRasterCache(int64_t budgetPixels = 24LL * 1024 * 1024);
+    ~SpriteRasterCache();
+    SpriteRasterCache(const SpriteRasterCache&) = delete;
+    SpriteRasterCache& operator=(const SpriteRasterCache&) = delete;
+
+    // Waiting is the default; a cache that stops waiting keeps what it has started.
+    void SetWait(bool wait) { _wait = wait; }
+    bool Waits() const { return _wait; }
 
     // Width and height are clamped to 1..4096. The null renderer gets a stand-in without rasterising.
     SpriteTexture Get(IRenderer& renderer, const Sprite& sprite, int width, int height);
@@ -37,8 +50,15 @@ public:
     };
     // Rasterises the vector art asked for that is not cached yet on worker threads (a large picture in
     // bands across several), then makes the textures here, on the main thread, so that the frame that
-    // draws them finds them ready. Blocks until done; returns how many pictures were rasterised.
+    // draws them finds them ready. Blocks until done; returns how many pictures were rasterised. A cache
+    // that does not wait only starts them (and returns 0): they land in a later frame.
     int Prepare(IRenderer& renderer, const std::vector<Request>& requests);
+
+    // Makes the textures of the pictures the workers have finished; returns how many. Main thread, once a
+    // frame before drawing.
+    int Land(IRenderer& renderer);
+    // Pictures started that have not landed yet: whoever draws asks for frames until they have.
+    bool Pending() const { return !_pending.empty(); }
 
     // A new frame begins. Textures pushed out during a frame stay alive until the next one begins, since
     // a recorded frame may still draw them.
@@ -53,6 +73,7 @@ public:
     void Clear();
 
 private:
+    class Workers;
     void Adopt(IRenderer& renderer);
     SpriteTexture Insert(IRenderer& renderer, uint64_t sprite, int width, int height, SDL_Surface* surface);
 
@@ -81,6 +102,15 @@ private:
     std::vector<std::shared_ptr<Texture>> _retired;
     std::list<Entry> _lru;  // front: most recently used
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _entries;
+
+    // Started on the workers and not landed; and what could not be rasterised, so that it is not started
+    // again every frame.
+    void Start(const Sprite& sprite, const Key& key);
+    SpriteTexture Nearest(const Key& key);
+    bool _wait = true;
+    std::unordered_set<Key, KeyHash> _pending;
+    std::unordered_set<Key, KeyHash> _failed;
+    std::unique_ptr<Workers> _workers;
 };
 
 }  // namespace Engine

@@ -346,6 +346,10 @@ void CanvasSystem::Render() {
     IRenderer& renderer = keep ? static_cast<IRenderer&>(*_recorder) : output;
     if (keep) _recorder->Begin();
     _sprites.NextFrame();
+    // A window's frames follow the wall clock: a frame that waited for its art would make the next step
+    // long enough to skip the animation it starts. Headless frames wait, so each comes out the same.
+    _sprites.SetWait(_frame.Window() == nullptr);
+    _sprites.Land(output);
 
     // Texts lay out first: a label that adds glyphs to an atlas page may remake that page's texture, which
     // the labels drawn before it would otherwise have recorded.
@@ -413,6 +417,7 @@ void CanvasSystem::Render() {
     if (currentClip) renderer.SetClip(std::nullopt);
     if (keep) _recorder->Replay(_frame.ClearColor(), false);
     _lastFrameGraphics = drawn;
+    if (_sprites.Pending()) _frame.RequestFrame();
 }
 
 }  // namespace Engine

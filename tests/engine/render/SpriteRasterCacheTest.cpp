@@ -81,14 +81,16 @@ std::vector<uint32_t> DrawnPixels(SdlRenderer& renderer, const Texture& texture)
     return pixels;
 }
 
+const std::string kGradient =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="300" viewBox="0 0 150 300">)svg"
+    R"svg(<defs><radialGradient id="g" cx="50%" cy="50%" r="70%"><stop offset="0%" stop-color="#0F5A3C"/>)svg"
+    R"svg(<stop offset="100%" stop-color="#F5B800"/></radialGradient></defs>)svg"
+    R"svg(<rect width="150" height="300" fill="url(#g)"/><circle cx="75" cy="150" r="60" fill="#B27F00"/>)svg"
+    R"svg(<path d="M10 10 L140 290" stroke="#FFFFFF" stroke-width="7"/></svg>)svg";
+
 // Art prepared ahead of drawing, on worker threads, comes out as one rasterisation on this thread would.
 TEST(SpriteRasterCache, PreparedArtMatchesARasterisationHere) {
-    const std::string svg =
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="300" viewBox="0 0 150 300">)svg"
-        R"svg(<defs><radialGradient id="g" cx="50%" cy="50%" r="70%"><stop offset="0%" stop-color="#0F5A3C"/>)svg"
-        R"svg(<stop offset="100%" stop-color="#F5B800"/></radialGradient></defs>)svg"
-        R"svg(<rect width="150" height="300" fill="url(#g)"/><circle cx="75" cy="150" r="60" fill="#B27F00"/>)svg"
-        R"svg(<path d="M10 10 L140 290" stroke="#FFFFFF" stroke-width="7"/></svg>)svg";
+    const std::string& svg = kGradient;
     auto sprite = Sprite::FromSvgText(svg, "prepared");
     ASSERT_NE(sprite, nullptr);
     auto renderer = SdlRenderer::Offscreen(300, 600);
@@ -111,6 +113,47 @@ TEST(SpriteRasterCache, PreparedArtMatchesARasterisationHere) {
     auto a = DrawnPixels(*renderer, *prepared.texture);
     auto b = DrawnPixels(*renderer, *reference);
     EXPECT_EQ(a, b);
+}
+
+// A cache that does not wait rasterises nothing on the drawing thread: until a size lands it hands out the
+// nearest size of the same sprite already made (or nothing), and what lands is what a waiting cache makes.
+TEST(SpriteRasterCache, WithoutWaitingDrawsTheNearestSizeUntilTheMissingOneLands) {
+    auto sprite = Sprite::FromSvgText(kGradient, "async");
+    ASSERT_NE(sprite, nullptr);
+    auto renderer = SdlRenderer::Offscreen(300, 600);
+    SpriteRasterCache cache;
+    cache.SetWait(false);
+    const auto land = [&] {
+        for (int i = 0; i < 2000 && cache.Pending(); ++i) {
+            cache.Land(*renderer);
+            if (cache.Pending()) SDL_Delay(5);
+        }
+        return !cache.Pending();
+    };
+
+    EXPECT_EQ(cache.Prepare(*renderer, {{sprite.get(), 30, 60}}), 0);
+    EXPECT_TRUE(cache.Pending());
+    EXPECT_EQ(cache.Get(*renderer, *sprite, 30, 60).texture, nullptr);  // finished or not, it lands in a frame
+    ASSERT_TRUE(land());
+    auto small = cache.Get(*renderer, *sprite, 30, 60);
+    ASSERT_NE(small.texture, nullptr);
+    EXPECT_EQ(small.texture->Width(), 30);
+
+    for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(cache.Get(*renderer, *sprite, 300, 600).texture, small.texture);
+    ASSERT_TRUE(land());
+    EXPECT_EQ(cache.Rasterisations(), 2);  // asked twice, made once
+    auto big = cache.Get(*renderer, *sprite, 300, 600);
+    ASSERT_NE(big.texture, nullptr);
+    EXPECT_EQ(big.texture->Width(), 300);
+    EXPECT_EQ(big.texture->Height(), 600);
+    SpriteRasterCache waiting;
+    auto reference = waiting.Get(*renderer, *sprite, 300, 600);
+    ASSERT_NE(reference.texture, nullptr);
+    EXPECT_EQ(DrawnPixels(*renderer, *big.texture), DrawnPixels(*renderer, *reference.texture));
+
+    // Going with work still on the workers (the sprite first) leaves nothing behind.
+    cache.Prepare(*renderer, {{sprite.get(), 150, 300}, {sprite.get(), 600, 1200}});
+    sprite.reset();
 }
 
 TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToReleaseUnderASan) {
