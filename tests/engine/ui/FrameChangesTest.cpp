@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -312,6 +314,13 @@ TEST(FrameChanges, AWindowIsHandedWhatAFullRepaintDraws) {
         };
         frame();
         EXPECT_EQ(DifferentPixels(display, Pixels(host.App())), 0) << "the first frame";
+        // A window's art is rasterised on workers and lands in a later frame: the changes below start from
+        // the screen with its art, as a player sees it a moment after it comes up.
+        for (int wait = 0; host.Canvases().Sprites().Pending() && wait < 2000; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frame();
+        }
+        ASSERT_FALSE(host.Canvases().Sprites().Pending()) << "the art never landed";
 
         struct Step {
             const char* change;

@@ -12,8 +12,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,12 @@ TEST(Pixels, SlicedPicturesHaveNoSeamsInAResizedWindow) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         SDL_SetWindowSize(app.Window(), width, height);
         ui.StepFrames(2);
+        // The picture's slices at the new size are rasterised on workers and land in a later frame.
+        for (int wait = 0; canvases.Sprites().Pending() && wait < 2000; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ui.StepFrames(1);
+        }
+        ASSERT_FALSE(canvases.Sprites().Pending()) << "the picture never landed";
         ASSERT_EQ(renderer.Width(), width);
         ASSERT_EQ(renderer.Height(), height);
         for (auto* object : ui.FindAll("Panel")) {
