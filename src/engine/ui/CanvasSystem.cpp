@@ -181,6 +181,11 @@ int CanvasSystem::PrepareArt(GameObject& root) {
     IRenderer& output = _frame.GetRenderer();
     _sprites.SetWait(_frame.Window() == nullptr);
     std::vector<SpriteRasterCache::Request> requests;
+    // Labels laid out now make the glyphs of their sizes, which the frame that shows them would otherwise.
+    for (Graphic* graphic : root.GetComponentsInChildren<Graphic>(true)) {
+        const Canvas* canvas = graphic->GetGameObject().GetComponentInParent<Canvas>(true);
+        if (graphic->Enabled()) graphic->Rebuild(canvas ? canvas->ScaleFactor() : 1.f);
+    }
     for (Image* image : root.GetComponentsInChildren<Image>(true)) {
         const Canvas* canvas = image->GetGameObject().GetComponentInParent<Canvas>(true);
         int w = 0, h = 0;

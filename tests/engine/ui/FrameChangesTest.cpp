@@ -464,9 +464,9 @@ TEST(FrameChanges, ArtWhoseSizeAnimatesIsRasterisedAtAFewStepsThenExactlyOnceItS
     EXPECT_EQ(sprites.Rasterisations(), 1 + during + 1);
 }
 
-// A panel built hidden and prepared ahead, as the UI system does while a scene loads, is drawn by the frame
-// that shows it without rasterising anything (the parts it turns on as it shows too), and that frame is the
-// one an unprepared panel gives.
+// A panel built hidden and prepared ahead (its art made, its labels laid out), as the UI system does while a
+// scene loads, is drawn by the frame that shows it without rasterising anything (the parts it turns on as it
+// shows too), and that frame is the one an unprepared panel gives.
 TEST(FrameChanges, ArtPreparedAheadIsShownWithoutRasterisingAndLooksTheSame) {
     std::vector<uint32_t> shown[2];
     for (bool prepared : {false, true}) {
@@ -480,6 +480,9 @@ TEST(FrameChanges, ArtPreparedAheadIsShownWithoutRasterisingAndLooksTheSame) {
         Image* coin = UiHost::MakeImage(panel, "Coin", Color{255, 255, 255, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60});
         coin->SetSprite(Sprite::FromSvgFile(art / "coin.svg"));
         coin->GetGameObject().SetActive(false);
+        auto* label = UiHost::MakeRect(panel, "Label", {0.5f, 0}, {0.5f, 0}, {180, 50}, {0, 40})->AddComponent<Text>();
+        label->SetText("Victory 143");
+        label->SetFontSize(34);
         panel->SetActive(false);
         host.Ui().StepFrames(1);
         auto& sprites = host.Canvases().Sprites();
