@@ -278,44 +278,71 @@ bool RecordingRenderer::CopyBackdrop(const RectI& region, bool out) {
     if (!pixels) return false;
     const size_t width = static_cast<size_t>(_backdrop.width);
     const size_t rowBytes = static_cast<size_t>(region.w) * sizeof(uint32_t);
+    if (out) StartColours(region);
     for (int y = region.y; y < region.y + region.h; ++y) {
         uint32_t* frame =
             reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch) + region.x;
         uint32_t* kept = _backdrop.pixels.data() + static_cast<size_t>(y) * width + static_cast<size_t>(region.x);
         if (out) {
             std::memcpy(kept, frame, rowBytes);
+            NoteColoursOfRow(region, y);
         } else {
             std::memcpy(frame, kept, rowBytes);
         }
     }
     if (out) {
-        NoteColours(region);
+        EndColours(region);
     } else {
         _target.KeptPixelsWritten(region);
     }
     return true;
 }
 
-void RecordingRenderer::NoteColours(const RectI& r) {
+// The tiles of a region being kept are looked at row by row as each row is copied, while the row is still
+// in the cache: a second pass over all of it afterwards would read back from memory what was just written.
+void RecordingRenderer::StartColours(const RectI& r) {
     Backdrop& b = _backdrop;
     constexpr int T = Backdrop::TILE;
-    const size_t width = static_cast<size_t>(b.width);
     for (int ty = r.y / T; ty * T < r.y + r.h; ++ty) {
         const int top = ty * T, bottom = std::min(top + T, b.height);
         for (int tx = r.x / T; tx * T < r.x + r.w; ++tx) {
             const int left = tx * T, right = std::min(left + T, b.width);
-            const size_t tile = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
             // A tile only partly kept over here holds pixels of two keepings: it is not taken as plain.
-            bool plain = top >= r.y && bottom <= r.y + r.h && left >= r.x && right <= r.x + r.w;
-            const uint32_t colour = b.pixels[static_cast<size_t>(top) * width + static_cast<size_t>(left)];
-            for (int y = top; y < bottom && plain; ++y) {
-                const uint32_t* row = b.pixels.data() + static_cast<size_t>(y) * width;
-                uint32_t differs = 0;
-                for (int x = left; x < right; ++x) differs |= row[x] ^ colour;
-                plain = differs == 0;
-            }
-            b.plain[tile] = plain;
-            b.colours[tile] = colour;
+            b.plain[static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx)] =
+                top >= r.y && bottom <= r.y + r.h && left >= r.x && right <= r.x + r.w;
+        }
+    }
+}
+
+void RecordingRenderer::NoteColoursOfRow(const RectI& r, int y) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const int ty = y / T;
+    const bool top = y == ty * T;
+    const uint32_t* row = b.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(b.width);
+    const size_t first = static_cast<size_t>(ty) * static_cast<size_t>(b.columns);
+    for (int tx = r.x / T; tx * T < r.x + r.w; ++tx) {
+        const size_t tile = first + static_cast<size_t>(tx);
+        if (!b.plain[tile]) continue;
+        const int left = tx * T, right = std::min(left + T, b.width);
+        // A tile wholly inside starts on a row of this region: its first pixel is its colour.
+        if (top) b.colours[tile] = row[left];
+        const uint32_t colour = b.colours[tile];
+        uint32_t differs = 0;
+        for (int x = left; x < right; ++x) differs |= row[x] ^ colour;
+        b.plain[tile] = differs == 0;
+    }
+}
+
+void RecordingRenderer::EndColours(const RectI& r) {
+    Backdrop& b = _backdrop;
+    constexpr int T = Backdrop::TILE;
+    const size_t width = static_cast<size_t>(b.width);
+    for (int ty = r.y / T; ty * T < r.y + r.h; ++ty) {
+        for (int tx = r.x / T; tx * T < r.x + r.w; ++tx) {
+            const size_t tile = static_cast<size_t>(ty) * static_cast<size_t>(b.columns) + static_cast<size_t>(tx);
+            if (!b.plain[tile])
+                b.colours[tile] = b.pixels[static_cast<size_t>(ty * T) * width + static_cast<size_t>(tx * T)];
         }
     }
 }

@@ -143,8 +143,11 @@ private:
     bool PutBackUnder(const RectI& region, const Lead& lead, const uint32_t* colour);
     // Fills `region` of the target's kept frame with one colour, as its plain tiles were kept.
     bool FillBackdrop(const RectI& region, uint32_t colour);
-    // Notes which tiles the pixels just kept over `region` leave one colour (only those wholly inside).
-    void NoteColours(const RectI& region);
+    // Note which tiles the pixels kept over `region` leave one colour (only those wholly inside), as its rows
+    // are kept: `StartColours` before the first, `NoteColoursOfRow` after each, `EndColours` after the last.
+    void StartColours(const RectI& region);
+    void NoteColoursOfRow(const RectI& region, int y);
+    void EndColours(const RectI& region);
     // The command, when it is a fill of one colour that covers all of `region` as the target fills (the
     // in-memory target's own fills), and its colour.
     bool CoveringFill(const Command& command, const RectI& region, Color& color);

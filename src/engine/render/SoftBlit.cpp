@@ -31,6 +31,13 @@ int TexelAt(float at, int size) {
     return at < static_cast<float>(size) ? std::min(static_cast<int>(at), size - 1) : size - 1;
 }
 
+// Asks for `count` pixels from `at` on to be brought into the cache.
+void Prefetch(const uint32_t* at, size_t count) {
+    const char* bytes = reinterpret_cast<const char*>(at);
+    const char* end = reinterpret_cast<const char*>(at + count);
+    for (; bytes < end; bytes += 64) __builtin_prefetch(bytes);
+}
+
 uint32_t* Row(const Target& target, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(target.pixels) +
                                        static_cast<ptrdiff_t>(y) * target.pitch);
@@ -490,9 +497,15 @@ void CopyOnto(const Target& target, const Under& under, const RectF& rect, const
     // Drawn at its own size, a row of the picture is a run of texels; else the row's texels are gathered.
     const bool run = columns.back() - columns.front() == n - 1;
     if (!run) gathered.resize(static_cast<size_t>(n));
+    const auto sourceRow = [&](int y) {
+        return Row(source, texel(texels.y + (static_cast<float>(y) + 0.5f - rect.y) * stepY, source.height));
+    };
+    const size_t span = static_cast<size_t>(columns.back() - columns.front() + 1);
     for (int y = y0; y < y1; ++y) {
-        const uint32_t* from =
-            Row(source, texel(texels.y + (static_cast<float>(y) + 0.5f - rect.y) * stepY, source.height));
+        const uint32_t* from = sourceRow(y);
+        // The next row's texels are fetched while this one blends: a picture drawn smaller than its own
+        // size skips rows, and each row starts on a page the processor's own prefetching has not reached.
+        if (y + 1 < y1) Prefetch(sourceRow(y + 1) + columns.front(), span);
         const uint32_t* texelRow = from + columns.front();
         if (!run) {
             for (int i = 0; i < n; ++i) gathered[static_cast<size_t>(i)] = from[columns[static_cast<size_t>(i)]];
