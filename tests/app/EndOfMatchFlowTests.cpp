@@ -8,6 +8,7 @@
 #include "core/states/EndGameState.h"
 #include "core/states/MainMenuState.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasSystem.h"
 #include "game_ui/MOXInGameScreen.h"
 #include "game_ui/MOXTile.h"
 #include "save/records/IMOXPlayerDataData.h"
@@ -104,6 +105,30 @@ TEST(EndOfMatchFlow, MatchesEndOnTheOverlayAndAWinsClaimIsKeptInTheSave) {
     EXPECT_EQ(player->GetGold(), expected.gold);
     EXPECT_EQ(player->GetLevel(), expected.level);
     EXPECT_EQ(player->GetExperience(), expected.experience);
+}
+
+// The overlay is made with the match and its pictures with it: neither the frame that ends the tutorial's
+// match and puts the overlay up nor the frames of its entrance rasterise anything.
+TEST(EndOfMatchFlow, TheOverlaysArtIsMadeBeforeTheMatchEnds) {
+    TestSupport::TempFolder folder;
+    GameRun run(folder.Path(), Engine::RendererKind::Software);
+    ASSERT_TRUE(run.StepUntil([&] { return run.Model() != nullptr; }));
+    const auto& sprites = run.Canvases().Sprites();
+    int64_t before = sprites.Rasterisations();
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            if (run.StateAs<EndGameState>() != nullptr) return true;
+            before = sprites.Rasterisations();
+            if (!run.TapCoach()) run.TapNextMove();
+            return false;
+        },
+        120.0))
+        << "coach step " << run.CoachStep();
+    EXPECT_EQ(sprites.Rasterisations(), before) << "in the frame that ended the match";
+    before = sprites.Rasterisations();
+    ASSERT_TRUE(run.StepUntil([&] { return run.Tappable("ClaimButton"); }));
+    run.Ui().StepSeconds(1.0);
+    EXPECT_EQ(sprites.Rasterisations(), before) << "during the entrance";
 }
 
 // Back on the end-of-match overlay leaves Claim, New game and Home where they are. A claim whose coin flight

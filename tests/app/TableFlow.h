@@ -16,6 +16,7 @@
 #include "engine/device/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIAutomation.h"
 #include "game_ui/MOXInGameScreen.h"
@@ -74,6 +75,7 @@ public:
 
     Engine::Application& App() { return _host.App(); }
     Engine::UIAutomation& Ui() { return _host.Runtime().Automation(); }
+    Engine::CanvasSystem& Canvases() { return _host.Runtime().Canvases(); }
     Engine::SceneManager& Scenes() { return _host.Scenes(); }
     Engine::Resolver& Root() { return _game->Root()->GetResolver(); }
     const IState* State() { return Root().Resolve<GameStateMachineController>()->Machine()->CurrentState(); }

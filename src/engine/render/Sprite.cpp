@@ -11,9 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -21,6 +25,29 @@ namespace {
 uint64_t NextSpriteId() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1);
+}
+
+// Screens load their art each for themselves, so one picture comes as several sprites; sharing the
+// document and its id lets the raster cache make its pixels once for all of them. Only live documents
+// are found: one whose sprites are all gone is read afresh with a new id.
+struct SharedDocument {
+    std::shared_ptr<const std::string> svg;
+    uint64_t id;
+};
+SharedDocument ShareDocument(std::string svg) {
+    static std::mutex mutex;
+    static std::unordered_map<size_t, std::vector<std::pair<std::weak_ptr<const std::string>, uint64_t>>> live;
+    const size_t hash = std::hash<std::string>()(svg);
+    std::lock_guard lock(mutex);
+    auto& documents = live[hash];
+    std::erase_if(documents, [](const auto& d) { return d.first.expired(); });
+    for (const auto& [document, id] : documents) {
+        auto text = document.lock();
+        if (text && *text == svg) return SharedDocument{std::move(text), id};
+    }
+    SharedDocument made{std::make_shared<const std::string>(std::move(svg)), NextSpriteId()};
+    documents.emplace_back(made.svg, made.id);
+    return made;
 }
 }  // namespace
 
@@ -142,7 +169,9 @@ std::shared_ptr<Sprite> Sprite::FromSvgText(std::string svg, std::string name) {
     sprite->_name = std::move(name);
     sprite->_width = size->first;
     sprite->_height = size->second;
-    sprite->_svg = std::make_shared<const std::string>(std::move(svg));
+    SharedDocument document = ShareDocument(std::move(svg));
+    sprite->_svg = std::move(document.svg);
+    sprite->_id = document.id;
     return sprite;
 }
 

@@ -34,6 +34,7 @@ public:
                                                std::string name);
 
     const std::string& Name() const { return _name; }
+    // Vector sprites of the same document share their id (their pictures are the same pixels).
     uint64_t Id() const { return _id; }
     float Width() const { return _width; }
     float Height() const { return _height; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -60,11 +61,7 @@ public:
         std::string svg, name;
         int width, height;
     };
-    struct Done {
-        Key key;
-        std::string name;
-        SDL_Surface* surface;
-    };
+    using Done = Finished;
 
     // SDL shares one pixel format among the surfaces of that format and frees it with the last: holding
     // the two the workers make from here keeps them made and freed by this thread alone.
@@ -135,7 +132,9 @@ private:
 
 SpriteRasterCache::SpriteRasterCache(int64_t budgetPixels) : _budget(budgetPixels) {}
 
-SpriteRasterCache::~SpriteRasterCache() = default;
+SpriteRasterCache::~SpriteRasterCache() {
+    for (Finished& f : _finished) SDL_FreeSurface(f.surface);
+}
 
 void SpriteRasterCache::Clear() {
     _entries.clear();
@@ -278,8 +277,14 @@ SpriteTexture SpriteRasterCache::Nearest(const Key& key) {
 int SpriteRasterCache::Land(IRenderer& renderer) {
     if (!_workers || _pending.empty()) return 0;
     Adopt(renderer);
+    for (Workers::Done& done : _workers->Take()) _finished.push_back(std::move(done));
     int landed = 0;
-    for (Workers::Done& done : _workers->Take()) {
+    int64_t made = 0;
+    size_t next = 0;
+    for (; next < _finished.size(); ++next) {
+        Finished& done = _finished[next];
+        if (done.surface && made > 0 && made + static_cast<int64_t>(done.surface->w) * done.surface->h > _landBudget)
+            break;
         _pending.erase(done.key);
         if (!done.surface) {
             Log::Warning("[SpriteRasterCache] cannot rasterise " + done.name);
@@ -291,9 +296,11 @@ int SpriteRasterCache::Land(IRenderer& renderer) {
             SDL_FreeSurface(done.surface);
             continue;
         }
+        made += static_cast<int64_t>(done.surface->w) * done.surface->h;
         Insert(renderer, done.key.sprite, done.key.width, done.key.height, done.surface);
         ++landed;
     }
+    _finished.erase(_finished.begin(), _finished.begin() + static_cast<std::ptrdiff_t>(next));
     return landed;
 }
 

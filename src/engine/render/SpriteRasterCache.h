@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,8 +56,11 @@ public:
     int Prepare(IRenderer& renderer, const std::vector<Request>& requests);
 
     // Makes the textures of the pictures the workers have finished; returns how many. Main thread, once a
-    // frame before drawing.
+    // frame before drawing. Making a texture costs the main thread in proportion to its pixels, so a frame
+    // makes at most about the landing budget's pixels (always at least one picture); the rest wait for the
+    // next frames, which Pending() asks for.
     int Land(IRenderer& renderer);
+    void SetLandBudget(int64_t pixels) { _landBudget = pixels; }
     // Pictures started that have not landed yet: whoever draws asks for frames until they have.
     bool Pending() const { return !_pending.empty(); }
 
@@ -108,7 +112,14 @@ private:
     void Start(const Sprite& sprite, const Key& key);
     SpriteTexture Nearest(const Key& key);
     bool _wait = true;
+    int64_t _landBudget = 512LL * 1024;
     std::unordered_set<Key, KeyHash> _pending;
+    struct Finished {
+        Key key;
+        std::string name;
+        SDL_Surface* surface;  // null when it could not be rasterised
+    };
+    std::vector<Finished> _finished;  // taken from the workers, waiting for a frame's landing budget
     std::unordered_set<Key, KeyHash> _failed;
     std::unique_ptr<Workers> _workers;
 };

@@ -176,6 +176,27 @@ const RecordingRenderer::ReplayStats* CanvasSystem::LastRepaint() const {
     return _recorder && _recorder->Target().KeepsFrame() ? &_recorder->LastReplay() : nullptr;
 }
 
+int CanvasSystem::PrepareArt(GameObject& root) {
+    UpdateLayout();
+    IRenderer& output = _frame.GetRenderer();
+    _sprites.SetWait(_frame.Window() == nullptr);
+    std::vector<SpriteRasterCache::Request> requests;
+    // Labels laid out now make the glyphs of their sizes, which the frame that shows them would otherwise.
+    for (Graphic* graphic : root.GetComponentsInChildren<Graphic>(true)) {
+        const Canvas* canvas = graphic->GetGameObject().GetComponentInParent<Canvas>(true);
+        if (graphic->Enabled()) graphic->Rebuild(canvas ? canvas->ScaleFactor() : 1.f);
+    }
+    for (Image* image : root.GetComponentsInChildren<Image>(true)) {
+        const Canvas* canvas = image->GetGameObject().GetComponentInParent<Canvas>(true);
+        int w = 0, h = 0;
+        if (image->Enabled() && image->NextRasterSize(canvas ? canvas->ScaleFactor() : 1.f, w, h))
+            requests.push_back({image->GetSprite().get(), w, h});
+    }
+    const int made = _sprites.Prepare(output, requests);
+    if (_sprites.Pending()) _frame.RequestFrame();
+    return made;
+}
+
 std::vector<CanvasSystem::DrawItem> CanvasSystem::CollectDrawList() {
     EnsureDrawList();
     return _items;

@@ -56,6 +56,11 @@ public:
         Affine2D localToScreen;  // the graphic's local space to output pixels
         int mask = -1;           // innermost mask above it (index into the masks of the list)
     };
+    // Makes the art of a hierarchy that is about to be shown (shown or not, active or not) at the sizes
+    // its layout gives it now, and lays out its labels, so that the frame that shows it finds its pictures
+    // and glyphs made: headless it rasterises the pictures here and returns how many; in a window it starts
+    // them on the rasteriser's workers and they land in the next frames.
+    int PrepareArt(GameObject& root);
     // Every graphic that would be drawn, back to front (brought up to date first).
     std::vector<DrawItem> CollectDrawList();
     // Times the draw list was walked again from the hierarchy, for tests of what a change costs.

@@ -183,6 +183,7 @@ private:
     Engine::Subscription _releasingSubscription;
     Engine::Subscription _sceneLoadedSubscription;
     Engine::Subscription _globalReadySubscription;
+    Engine::Subscription _activeSceneSubscription;
     std::unique_ptr<Engine::CancellationTokenSource> _prewarmCts;
     int32_t _scenePrewarmTicket = 0;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasSystem.h"
 #include "scenes/IResourceLifecycleService.h"
 #include "scenes/IResourceManager.h"
 #include "scenes/SceneNameHelper.h"
@@ -27,6 +28,7 @@ void UISystem::ConfigureResources(std::shared_ptr<IResourceManager> resourceMana
     _releasingSubscription = {};
     _sceneLoadedSubscription = {};
     _globalReadySubscription = {};
+    _activeSceneSubscription = {};
     _resourceLifecycle = std::move(lifecycleService);
     _templates.SetLifecycle(_resourceLifecycle);
     if (!_resourceLifecycle) return;
@@ -39,6 +41,16 @@ void UISystem::ConfigureResources(std::shared_ptr<IResourceManager> resourceMana
         });
     _globalReadySubscription = _resourceLifecycle->GlobalResourcesReady().Subscribe(
         [this](const std::vector<ResourceId>& prewarm) { PrewarmElementsForResources(prewarm); });
+    // A scene's set is mostly loaded before the scene is entered (a transition preloads the next one), so
+    // its elements are prewarmed when it becomes the active scene as well as when its set finishes loading.
+    if (auto* scenes = Engine::SceneManager::Current()) {
+        _activeSceneSubscription = scenes->ActiveSceneChanged().Subscribe([this](Engine::Scene, Engine::Scene active) {
+            ESceneId scene{};
+            if (!_resourceLifecycle || !active.IsValid() || !SceneNameHelper::TryGetSceneId(active.Name(), scene))
+                return;
+            ScheduleScenePrewarm(_resourceLifecycle->GetScenePrewarmResources(scene), scene);
+        });
+    }
     if (_resourceLifecycle->AreGlobalResourcesLoaded()) {
         PrewarmElementsForResources(_resourceLifecycle->GetGlobalPrewarmResources());
     }
@@ -90,6 +102,8 @@ Engine::Task<> UISystem::PrepareElementAsync(std::string id, UIElementDefinition
     auto initializing = instance->InitializeAsync(id);
     co_await initializing;
     if (!life || !handle) co_return;
+    // Its pictures are made now, while the scene loads, instead of in the frame that first shows it.
+    if (auto* canvases = Engine::CanvasSystem::Current()) canvases->PrepareArt(instance->GetGameObject());
     instance->GetGameObject().SetActive(false);
     if (stack.Holds(id) || stack.IsShowing(id)) {
         Engine::GameObject::DestroyImmediate(&instance->GetGameObject());
@@ -213,6 +227,7 @@ void UISystem::OnDestroy() {
     _releasingSubscription = {};
     _sceneLoadedSubscription = {};
     _globalReadySubscription = {};
+    _activeSceneSubscription = {};
     CancelPrewarm();
     _resourceLifecycle.reset();
     _templates.SetLifecycle(nullptr);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,6 +156,54 @@ TEST(SpriteRasterCache, WithoutWaitingDrawsTheNearestSizeUntilTheMissingOneLands
     // Going with work still on the workers (the sprite first) leaves nothing behind.
     cache.Prepare(*renderer, {{sprite.get(), 150, 300}, {sprite.get(), 600, 1200}});
     sprite.reset();
+}
+
+// Screens load their own copies of a picture: each size of one document is made once for all of them.
+TEST(SpriteRasterCache, SpritesOfOneDocumentShareTheirPictures) {
+    auto menu = Sprite::FromSvgText(kGradient, "menu felt");
+    auto table = Sprite::FromSvgText(kGradient, "table felt");
+    auto square = Sprite::FromSvgText(kSquare, "square");
+    ASSERT_TRUE(menu && table && square);
+    EXPECT_EQ(menu->Id(), table->Id());
+    EXPECT_NE(menu->Id(), square->Id());
+    auto renderer = SdlRenderer::Offscreen(64, 64);
+    SpriteRasterCache cache;
+    auto a = cache.Get(*renderer, *menu, 150, 300);
+    ASSERT_NE(a.texture, nullptr);
+    EXPECT_EQ(cache.Get(*renderer, *table, 150, 300).texture, a.texture);
+    EXPECT_EQ(cache.Prepare(*renderer, {{table.get(), 150, 300}, {square.get(), 150, 300}}), 1);
+    EXPECT_EQ(cache.Rasterisations(), 2);
+}
+
+// Making a texture costs the main thread in proportion to its pixels: a frame lands at most its budget's
+// worth, or one picture however large, and the rest in the frames after, until everything has landed.
+TEST(SpriteRasterCache, LandingKeepsEachFrameToItsBudgetAndLandsEverything) {
+    auto sprite = Sprite::FromSvgText(kGradient, "landing");
+    ASSERT_NE(sprite, nullptr);
+    auto renderer = SdlRenderer::Offscreen(64, 64);
+    SpriteRasterCache cache;
+    cache.SetWait(false);
+    const int64_t budget = 2 * 160 * 320;
+    cache.SetLandBudget(budget);
+    std::vector<SpriteRasterCache::Request> requests;
+    for (int w : {150, 152, 154, 156, 600}) requests.push_back({sprite.get(), w, 2 * w});
+    EXPECT_EQ(cache.Prepare(*renderer, requests), 0);
+    // Everything finished on the workers before the first frame takes any of it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int frames = 0;
+    for (int i = 0; i < 2000 && cache.Pending(); ++i) {
+        const int64_t before = cache.CachedPixels();
+        const int landed = cache.Land(*renderer);
+        const int64_t made = cache.CachedPixels() - before;
+        EXPECT_TRUE(made <= budget || landed == 1) << landed << " pictures, " << made << " pixels in one frame";
+        if (landed > 0) ++frames;
+        if (cache.Pending()) SDL_Delay(2);
+    }
+    EXPECT_FALSE(cache.Pending());
+    EXPECT_EQ(cache.Entries(), requests.size());
+    EXPECT_GE(frames, 3);  // the large one alone, the four small ones two at a time
+    for (const auto& r : requests) EXPECT_NE(cache.Get(*renderer, *sprite, r.width, r.height).texture, nullptr);
+    EXPECT_EQ(cache.Rasterisations(), static_cast<int64_t>(requests.size()));
 }
 
 TEST(SdlRenderer, TexturesOutlivingTheirRendererAreSafeToReleaseUnderASan) {

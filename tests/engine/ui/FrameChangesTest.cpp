@@ -464,4 +464,39 @@ TEST(FrameChanges, ArtWhoseSizeAnimatesIsRasterisedAtAFewStepsThenExactlyOnceItS
     EXPECT_EQ(sprites.Rasterisations(), 1 + during + 1);
 }
 
+// A panel built hidden and prepared ahead (its art made, its labels laid out), as the UI system does while a
+// scene loads, is drawn by the frame that shows it without rasterising anything (the parts it turns on as it
+// shows too), and that frame is the one an unprepared panel gives.
+TEST(FrameChanges, ArtPreparedAheadIsShownWithoutRasterisingAndLooksTheSame) {
+    std::vector<uint32_t> shown[2];
+    for (bool prepared : {false, true}) {
+        UiHost host(200, 200, RendererKind::Software);
+        GameObject* canvas = UiHost::MakeCanvas("Canvas");
+        canvas->GetComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+        GameObject* panel = UiHost::MakeRect(canvas, "Panel", {0, 0}, {1, 1}, {0, 0});
+        const auto art = host.App().AssetFolder() / "art" / "ui";
+        UiHost::MakeImage(panel, "Felt", Color{255, 255, 255, 255}, {0, 0}, {1, 1}, {0, 0})
+            ->SetSprite(Sprite::FromSvgFile(art / "felt.svg"));
+        Image* coin = UiHost::MakeImage(panel, "Coin", Color{255, 255, 255, 255}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60});
+        coin->SetSprite(Sprite::FromSvgFile(art / "coin.svg"));
+        coin->GetGameObject().SetActive(false);
+        auto* label = UiHost::MakeRect(panel, "Label", {0.5f, 0}, {0.5f, 0}, {180, 50}, {0, 40})->AddComponent<Text>();
+        label->SetText("Victory 143");
+        label->SetFontSize(34);
+        panel->SetActive(false);
+        host.Ui().StepFrames(1);
+        auto& sprites = host.Canvases().Sprites();
+        if (prepared) {
+            EXPECT_EQ(host.Canvases().PrepareArt(*panel), 2);
+        }
+        const int64_t before = sprites.Rasterisations();
+        panel->SetActive(true);
+        coin->GetGameObject().SetActive(true);
+        host.Ui().StepFrames(1);
+        EXPECT_EQ(sprites.Rasterisations() - before, prepared ? 0 : 2);
+        shown[prepared ? 1 : 0] = Pixels(host.App());
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 }  // namespace
