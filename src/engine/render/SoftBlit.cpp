@@ -565,20 +565,24 @@ void CopyOver(const Target& target, uint32_t under, const RectF& rect, const Sou
     CopyOnto(target, Under{nullptr, &under}, rect, source, texels, modulate);
 }
 
-RectI OpaqueTexels(const Source& source) {
+namespace {
+
+// A large rectangle about the source's centre of texels that all pass `keep`; empty when the centre does not.
+template <typename Keep>
+RectI TexelsAboutCentre(const Source& source, Keep keep) {
     const int w = source.width, h = source.height;
     if (w <= 0 || h <= 0) return {};
     const int cx = w / 2, cy = h / 2;
-    // Each row's run of opaque texels through the centre column.
+    // Each row's run of such texels through the centre column.
     thread_local std::vector<int> left, right;
     left.assign(static_cast<size_t>(h), cx);
     right.assign(static_cast<size_t>(h), cx);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = Row(source, y);
-        if ((row[cx] >> 24) != 0xFF) continue;
+        if (!keep(row[cx])) continue;
         int l = cx, r = cx + 1;
-        while (l > 0 && (row[l - 1] >> 24) == 0xFF) --l;
-        while (r < w && (row[r] >> 24) == 0xFF) ++r;
+        while (l > 0 && keep(row[l - 1])) --l;
+        while (r < w && keep(row[r])) ++r;
         left[static_cast<size_t>(y)] = l;
         right[static_cast<size_t>(y)] = r;
     }
@@ -602,18 +606,40 @@ RectI OpaqueTexels(const Source& source) {
     return best.w > 0 && best.h > 0 ? best : RectI{};
 }
 
+}  // namespace
+
+RectI OpaqueTexels(const Source& source) {
+    return TexelsAboutCentre(source, [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+}
+
 RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque) {
     if (!(rect.w > 0) || !(rect.h > 0) || !(texels.w > 0) || !(texels.h > 0) || opaque.w <= 0 || opaque.h <= 0) {
         return {};
     }
-    // A pixel takes the texel under its centre: those whose centre maps inside `opaque`, one pixel in from
-    // either end for the rounding of the mapping, and covered.
+    // A pixel takes the texel under its centre, worked out as `CopyOnto` does: the covered pixels whose
+    // texel lies inside `opaque`. The texel grows with the pixel, so they are one run, found by halving.
+    // (A pixel past the picture's last texel takes that texel; it is not counted, which only leaves it out.)
     const auto span = [](float at, float size, float from, float length, int low, int high, int& first, int& end) {
         const float step = length / size;
+        const auto texel = [&](int x) {
+            const float t = from + (static_cast<float>(x) + 0.5f - at) * step;
+            return !(t > 0.f) ? 0 : t < 1e9f ? static_cast<int>(t) : INT32_MAX;
+        };
+        const auto firstFrom = [&](int x0, int x1, int least) {
+            while (x0 < x1) {
+                const int mid = x0 + (x1 - x0) / 2;
+                if (texel(mid) < least) {
+                    x0 = mid + 1;
+                } else {
+                    x1 = mid;
+                }
+            }
+            return x0;
+        };
         int x0, x1;
         Covered(at, at + size, INT32_MIN / 2, INT32_MAX / 2, x0, x1);
-        first = std::max(x0, static_cast<int>(std::ceil((static_cast<float>(low) - from) / step + at - 0.5f)) + 1);
-        end = std::min(x1, static_cast<int>(std::ceil((static_cast<float>(high) - from) / step + at - 0.5f)) - 1);
+        first = firstFrom(x0, x1, low);
+        end = firstFrom(first, x1, high);
     };
     int x0, x1, y0, y1;
     span(rect.x, rect.w, texels.x, texels.w, opaque.x, opaque.x + opaque.w, x0, x1);

@@ -63,7 +63,8 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
 // its rounded corners); empty when its centre is not opaque.
 RectI OpaqueTexels(const Source& source);
 // The pixels that `Copy` of `texels` over `rect` unfaded (modulate alpha 255) gives a texel of `opaque`
-// (in source pixels), whatever was under them: a rectangle inside those, maybe a little smaller.
+// (in source pixels), whatever was under them: those covered pixels whose texel lies inside `opaque`, as
+// `Copy` samples.
 RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque);
 
 // Blends a triangle list (vertices in threes when `indices` is empty), mapped onto the source's texels
