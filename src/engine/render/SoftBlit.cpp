@@ -606,10 +606,59 @@ RectI TexelsAboutCentre(const Source& source, Keep keep) {
     return best.w > 0 && best.h > 0 ? best : RectI{};
 }
 
+RectI Intersection(const RectI& a, const RectI& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? RectI{x0, y0, x1 - x0, y1 - y0} : RectI{};
+}
+
 }  // namespace
 
 RectI OpaqueTexels(const Source& source) {
     return TexelsAboutCentre(source, [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+}
+
+RectI PlainTexels(const Source& source, uint32_t& colour) {
+    colour = 0;
+    if (source.width <= 0 || source.height <= 0) return {};
+    colour = Row(source, source.height / 2)[source.width / 2];
+    if ((colour >> 24) != 0xFF) return {};
+    const uint32_t centre = colour;
+    return TexelsAboutCentre(source, [centre](uint32_t texel) { return texel == centre; });
+}
+
+void CopyWithPlain(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate,
+                   const RectI& plain, uint32_t colour) {
+    const RectI filled = Intersection(OpaquePixels(rect, texels, plain), target.clip);
+    // Worth it only where it saves reading a good part of the picture.
+    if (modulate.a == 0 || filled.w * filled.h < 32 * 32) {
+        Copy(target, rect, source, texels, modulate);
+        return;
+    }
+    // The texel times the tint, as the copy blends it (an opaque texel's alpha times the tint's is the tint's).
+    const Color tinted{static_cast<uint8_t>(Div255(((colour >> 16) & 0xFF) * modulate.r)),
+                       static_cast<uint8_t>(Div255(((colour >> 8) & 0xFF) * modulate.g)),
+                       static_cast<uint8_t>(Div255((colour & 0xFF) * modulate.b)), modulate.a};
+    Target part = target;
+    part.clip = filled;
+    Fill(part,
+         RectF{static_cast<float>(filled.x), static_cast<float>(filled.y), static_cast<float>(filled.w),
+               static_cast<float>(filled.h)},
+         tinted);
+    // The rest of the clip, above, below and beside what was filled, as the copy draws it anywhere.
+    const RectI& c = target.clip;
+    const int right = filled.x + filled.w, bottom = filled.y + filled.h;
+    const RectI rest[] = {
+        {c.x, c.y, c.w, filled.y - c.y},
+        {c.x, bottom, c.w, c.y + c.h - bottom},
+        {c.x, filled.y, filled.x - c.x, filled.h},
+        {right, filled.y, c.x + c.w - right, filled.h},
+    };
+    for (const RectI& r : rest) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        part.clip = r;
+        Copy(part, rect, source, texels, modulate);
+    }
 }
 
 RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque) {
