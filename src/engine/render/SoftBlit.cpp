@@ -629,9 +629,13 @@ RectI PlainTexels(const Source& source, uint32_t& colour) {
 
 void CopyWithPlain(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate,
                    const RectI& plain, uint32_t colour) {
+    // Worth it only where it saves reading a good part of the picture (not for a glyph).
+    if (modulate.a == 0 || rect.w * rect.h < 32.f * 32.f) {
+        Copy(target, rect, source, texels, modulate);
+        return;
+    }
     const RectI filled = Intersection(OpaquePixels(rect, texels, plain), target.clip);
-    // Worth it only where it saves reading a good part of the picture.
-    if (modulate.a == 0 || filled.w * filled.h < 32 * 32) {
+    if (filled.w * filled.h < 32 * 32) {
         Copy(target, rect, source, texels, modulate);
         return;
     }
