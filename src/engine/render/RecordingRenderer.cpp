@@ -171,6 +171,8 @@ void RecordingRenderer::IssueItems(size_t from, size_t to, const RectI& region) 
 }
 
 void RecordingRenderer::IssueCommands(size_t from, size_t to, const RectI& region) {
+    // What comes before a command that covers the screen is drawn over whole: it is not drawn at all.
+    if (_cover != NONE && _coverCommand > from && _coverCommand < to) from = _coverCommand;
     for (size_t i = from; i < to; ++i) {
         if (!Empty(Intersect(_commands[i].bounds, region))) Issue(_commands[i], region);
     }
@@ -249,8 +251,14 @@ bool RecordingRenderer::BackdropHolds(Color clear) {
         }
         dropped = true;
     };
+    // Under a cover that was kept as it is, the pixels kept are the cover's whatever changed under it.
+    const bool covered = _cover != NONE && _cover < b.items.size() && SameItem(b.items[_cover], _items[_cover]);
     for (size_t i = 0; i < b.items.size(); ++i) {
-        if (b.items[i].hash == _items[i].hash && SameRect(b.items[i].bounds, _items[i].bounds)) continue;
+        if (SameItem(b.items[i], _items[i])) continue;
+        if (covered && i < _cover) {
+            b.items[i] = _items[i];
+            continue;
+        }
         drop(b.items[i]);
         drop(_items[i]);
         b.items[i] = _items[i];
@@ -591,40 +599,70 @@ void RecordingRenderer::KeepFrameUnderNothing(const std::vector<RectI>& regions)
     }
 }
 
+RectI RecordingRenderer::OpaqueCopy(const Command& c) {
+    if (!c.texture) return {};
+    const float w = static_cast<float>(c.texture->Width()), h = static_cast<float>(c.texture->Height());
+    RectF rect, texels;
+    Color modulate;
+    if (c.kind == Kind::Copy && c.degrees == 0.0) {
+        rect = c.rect;
+        modulate = c.color;
+        texels = c.source ? RectF{static_cast<float>(c.source->x), static_cast<float>(c.source->y),
+                                  static_cast<float>(c.source->w), static_cast<float>(c.source->h)}
+                          : RectF{0, 0, w, h};
+    } else if (c.kind == Kind::Geometry) {
+        _quads.clear();
+        if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
+                               std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
+            _quads.size() != 1) {
+            return {};
+        }
+        const SoftBlit::Quad& q = _quads[0];
+        rect = q.rect;
+        modulate = q.color;
+        texels = RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h};
+    } else {
+        return {};
+    }
+    if (modulate.a != 255) return {};
+    const RectI opaque = _target.OpaqueTexels(*c.texture);
+    if (Empty(opaque)) return {};
+    RectI r = Intersect(SoftBlit::OpaquePixels(rect, texels, opaque), c.bounds);
+    if (c.clip) r = Intersect(r, *c.clip);
+    return r;
+}
+
+bool RecordingRenderer::CoversScreen(const Command& c) {
+    const RectI screen{0, 0, _target.Width(), _target.Height()};
+    // A command's bounds lie inside its clip and the screen.
+    if (!SameRect(c.bounds, screen)) return false;
+    Color color;
+    if (!c.texture) return CoveringFill(c, screen, color) && color.a == 255;
+    return SameRect(OpaqueCopy(c), screen);
+}
+
+void RecordingRenderer::FindCover() {
+    _cover = NONE;
+    if (!_target.KeepsFrame()) return;
+    for (size_t i = _commands.size(); i-- > 0;) {
+        if (!CoversScreen(_commands[i])) continue;
+        _coverCommand = i;
+        // The item it belongs to: the last one that starts at or before it.
+        const auto after = std::upper_bound(_items.begin(), _items.end(), i, [](size_t command, const ItemMark& item) {
+            return command < item.firstCommand;
+        });
+        _cover = static_cast<size_t>(after - _items.begin()) - 1;
+        return;
+    }
+}
+
 bool RecordingRenderer::Occluder(size_t from, const RectI& region, size_t& command, RectI& covered) {
     covered = RectI{};
     const int64_t least = std::max<int64_t>(Area(region) / 4, 64 * 64);
     for (size_t i = from; i < _commands.size(); ++i) {
         const Command& c = _commands[i];
         if (!c.texture || Area(Intersect(c.bounds, region)) < least) continue;
-        const float w = static_cast<float>(c.texture->Width()), h = static_cast<float>(c.texture->Height());
-        RectF rect, texels;
-        Color modulate;
-        if (c.kind == Kind::Copy && c.degrees == 0.0) {
-            rect = c.rect;
-            modulate = c.color;
-            texels = c.source ? RectF{static_cast<float>(c.source->x), static_cast<float>(c.source->y),
-                                      static_cast<float>(c.source->w), static_cast<float>(c.source->h)}
-                              : RectF{0, 0, w, h};
-        } else if (c.kind == Kind::Geometry) {
-            _quads.clear();
-            if (!SoftBlit::AsQuads(std::span<const Vertex>(_vertices.data() + c.firstVertex, c.vertexCount),
-                                   std::span<const int>(_indices.data() + c.firstIndex, c.indexCount), _quads) ||
-                _quads.size() != 1) {
-                continue;
-            }
-            const SoftBlit::Quad& q = _quads[0];
-            rect = q.rect;
-            modulate = q.color;
-            texels = RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h};
-        } else {
-            continue;
-        }
-        if (modulate.a != 255) continue;
-        const RectI opaque = _target.OpaqueTexels(*c.texture);
-        if (Empty(opaque)) continue;
-        RectI r = Intersect(Intersect(SoftBlit::OpaquePixels(rect, texels, opaque), c.bounds), region);
-        if (c.clip) r = Intersect(r, *c.clip);
+        const RectI r = Intersect(OpaqueCopy(c), region);
         if (Area(r) > Area(covered)) {
             covered = r;
             command = i;
@@ -666,10 +704,12 @@ void RecordingRenderer::KeepWholeTiles(const RectI& r) {
     }
 }
 
+bool RecordingRenderer::SameItem(const ItemMark& a, const ItemMark& b) {
+    return a.hash == b.hash && SameRect(a.bounds, b.bounds);
+}
+
 size_t RecordingRenderer::MatchItems() {
-    const auto same = [](const ItemMark& a, const ItemMark& b) {
-        return a.hash == b.hash && SameRect(a.bounds, b.bounds);
-    };
+    const auto same = SameItem;
     const size_t before = _previous.size(), now = _items.size();
     _matchedBefore.assign(before, false);
     _matchedNow.assign(now, false);
@@ -716,14 +756,35 @@ RecordingRenderer::ReplayStats RecordingRenderer::Replay(Color clear, bool full)
 
     std::vector<RectI> regions;
     size_t firstChanged = 0;
+    FindCover();
     if (full) {
         regions.push_back(screen);
     } else {
         firstChanged = MatchItems();
-        for (size_t i = 0; i < _previous.size(); ++i) {
+        // Under a cover that is the same as in the last frame, what changed shows in neither.
+        size_t hiddenBefore = 0, hiddenNow = 0;
+        if (_cover != NONE && _matchedNow[_cover]) {
+            hiddenNow = _cover;
+            size_t rank = static_cast<size_t>(std::count(_matchedNow.begin(), _matchedNow.begin() + _cover, true));
+            for (size_t i = 0; i < _previous.size(); ++i) {
+                if (!_matchedBefore[i]) continue;
+                if (rank == 0) {
+                    hiddenBefore = i;
+                    break;
+                }
+                --rank;
+            }
+            // The items from the cover on lead both unchanged as far as they are the same in the same places.
+            if (hiddenBefore == hiddenNow && firstChanged < _cover) {
+                size_t i = _cover;
+                while (i < _previous.size() && i < _items.size() && SameItem(_previous[i], _items[i])) ++i;
+                firstChanged = i;
+            }
+        }
+        for (size_t i = hiddenBefore; i < _previous.size(); ++i) {
             if (!_matchedBefore[i]) AddRegion(regions, _previous[i].bounds);
         }
-        for (size_t i = 0; i < _items.size(); ++i) {
+        for (size_t i = hiddenNow; i < _items.size(); ++i) {
             if (!_matchedNow[i]) AddRegion(regions, _items[i].bounds);
         }
         // A target that forgets its frame at every present is drawn whole, or not at all.

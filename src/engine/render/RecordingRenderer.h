@@ -111,7 +111,16 @@ private:
     // change instead of one for every item after it. Returns how many items lead both unchanged. A pixel
     // outside every unmatched item is covered by the same drawing in the same order as before.
     size_t MatchItems();
+    static bool SameItem(const ItemMark& a, const ItemMark& b);
     static constexpr size_t MATCH_LIMIT = 512 * 512;
+    // Whether the command leaves every pixel of the screen the same whatever was drawn before it: an opaque
+    // fill over all of it or an unfaded copy of opaque texels over all of it, as the in-memory target draws.
+    bool CoversScreen(const Command& command);
+    // The topmost item of this frame with such a command (`_cover`, and that command in `_coverCommand`),
+    // when the target keeps its frame: nothing drawn before it shows (a screen that stands in for the
+    // one under it), so what changes there changes no pixel, and it is not drawn.
+    void FindCover();
+    static constexpr size_t NONE = static_cast<size_t>(-1);
     // Whether the backdrop still holds for this frame's first items: an item not the same as when it was
     // kept (in its place in the order) drops the tiles it covered then or covers now, and is taken as it is.
     bool BackdropHolds(Color clear);
@@ -168,6 +177,9 @@ private:
     // them (an unfaded copy of opaque texels: a panel's face), and that part; false when none covers a
     // good part of it.
     bool Occluder(size_t from, const RectI& region, size_t& command, RectI& covered);
+    // The pixels a copy of a picture gives an opaque texel of it whatever is under them (unfaded, unturned,
+    // inside its clip); empty for any other command.
+    RectI OpaqueCopy(const Command& command);
     void IssueItems(size_t from, size_t to, const RectI& region);
     void IssueCommands(size_t from, size_t to, const RectI& region);
     // Copies a region of the target's kept frame into the backdrop (`out`) or back.
@@ -192,6 +204,7 @@ private:
     std::vector<SoftBlit::Quad> _quads;
     std::vector<bool> _tilesTouched, _tileMask;
     std::vector<RectI> _runs;
+    size_t _cover = NONE, _coverCommand = 0;
 };
 
 }  // namespace Engine

@@ -110,6 +110,21 @@ bool SdlRenderer::LockPixels(const SdlTexture& texture, SoftBlit::Source& source
     return true;
 }
 
+void SdlRenderer::CopyFrom(const SdlTexture& texture, const SoftBlit::Target& target, const RectF& rect,
+                           const SoftBlit::Source& source, const RectF& texels, Color modulate) {
+    if (!texture.KnownPlain()) {
+        SdlTexture::Plain plain;
+        plain.texels = SoftBlit::PlainTexels(source, plain.colour);
+        texture.SetKnownPlain(plain);
+    }
+    const SdlTexture::Plain& plain = *texture.KnownPlain();
+    if (plain.texels.w <= 0 || plain.texels.h <= 0) {
+        SoftBlit::Copy(target, rect, source, texels, modulate);
+        return;
+    }
+    SoftBlit::CopyWithPlain(target, rect, source, texels, modulate, plain.texels, plain.colour);
+}
+
 SoftBlit::Target SdlRenderer::DirectTarget() {
     SDL_RenderFlush(_renderer);
     SDL_Surface* surface = PixelSurface();
@@ -161,8 +176,8 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
                 if (!texture) {
                     SoftBlit::Fill(target, q.rect, q.color);
                 } else {
-                    SoftBlit::Copy(target, q.rect, source, RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h},
-                                   q.color);
+                    CopyFrom(*sdlTexture, target, q.rect, source, RectF{q.uv.x * w, q.uv.y * h, q.uv.w * w, q.uv.h * h},
+                             q.color);
                 }
             }
             if (texture) SDL_UnlockTexture(handle);
@@ -186,7 +201,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, std::optional<RectI> sourc
             texels = RectF{static_cast<float>(source->x), static_cast<float>(source->y), static_cast<float>(source->w),
                            static_cast<float>(source->h)};
         }
-        SoftBlit::Copy(DirectTarget(), destination, from, texels, modulate);
+        CopyFrom(sdlTexture, DirectTarget(), destination, from, texels, modulate);
         SDL_UnlockTexture(handle);
         return;
     }
@@ -337,6 +352,7 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const RectI& rect, const void*
     Uint32 format = 0;
     if (SDL_QueryTexture(sdl->Handle(), &format, nullptr, nullptr, nullptr) != 0) return false;
     sdl->SetKnownOpaque(std::nullopt);
+    sdl->SetKnownPlain(std::nullopt);
     const SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
     if (format == SDL_PIXELFORMAT_ARGB8888) return SDL_UpdateTexture(sdl->Handle(), &area, pixels, pitchBytes) == 0;
     // SDL_UpdateTexture takes the texture's own format, which a renderer may have chosen differently.

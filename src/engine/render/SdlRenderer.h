@@ -32,6 +32,14 @@ public:
     // Its opaque texels once looked for (see IRenderer::OpaqueTexels), until its pixels are written.
     const std::optional<RectI>& KnownOpaque() const { return _opaque; }
     void SetKnownOpaque(std::optional<RectI> opaque) const { _opaque = opaque; }
+    // Its texels about the centre all of one opaque colour once looked for (see SoftBlit::PlainTexels), until
+    // its pixels are written.
+    struct Plain {
+        RectI texels;
+        uint32_t colour = 0;
+    };
+    const std::optional<Plain>& KnownPlain() const { return _plain; }
+    void SetKnownPlain(std::optional<Plain> plain) const { _plain = plain; }
 
 private:
     SDL_Texture* _texture;
@@ -39,6 +47,7 @@ private:
     std::weak_ptr<void> _rendererAlive;
     bool _readable;
     mutable std::optional<RectI> _opaque;
+    mutable std::optional<Plain> _plain;
 };
 
 class SdlRenderer final : public IRenderer {
@@ -89,6 +98,9 @@ private:
     std::shared_ptr<Texture> CreateReadableTexture(SDL_Surface* surface);
     // A readable texture's pixels, locked: unlock its handle once drawn from.
     static bool LockPixels(const SdlTexture& texture, SoftBlit::Source& source);
+    // `SoftBlit::Copy` from a locked readable texture, its one-colour face filled rather than read.
+    static void CopyFrom(const SdlTexture& texture, const SoftBlit::Target& target, const RectF& rect,
+                         const SoftBlit::Source& source, const RectF& texels, Color modulate);
     // The in-memory target drawn on directly: what SDL has queued is drawn first.
     SoftBlit::Target DirectTarget();
     // The pixels drawn into on an in-memory target: its own surface, or the window's.

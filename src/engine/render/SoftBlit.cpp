@@ -565,20 +565,24 @@ void CopyOver(const Target& target, uint32_t under, const RectF& rect, const Sou
     CopyOnto(target, Under{nullptr, &under}, rect, source, texels, modulate);
 }
 
-RectI OpaqueTexels(const Source& source) {
+namespace {
+
+// A large rectangle about the source's centre of texels that all pass `keep`; empty when the centre does not.
+template <typename Keep>
+RectI TexelsAboutCentre(const Source& source, Keep keep) {
     const int w = source.width, h = source.height;
     if (w <= 0 || h <= 0) return {};
     const int cx = w / 2, cy = h / 2;
-    // Each row's run of opaque texels through the centre column.
+    // Each row's run of such texels through the centre column.
     thread_local std::vector<int> left, right;
     left.assign(static_cast<size_t>(h), cx);
     right.assign(static_cast<size_t>(h), cx);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = Row(source, y);
-        if ((row[cx] >> 24) != 0xFF) continue;
+        if (!keep(row[cx])) continue;
         int l = cx, r = cx + 1;
-        while (l > 0 && (row[l - 1] >> 24) == 0xFF) --l;
-        while (r < w && (row[r] >> 24) == 0xFF) ++r;
+        while (l > 0 && keep(row[l - 1])) --l;
+        while (r < w && keep(row[r])) ++r;
         left[static_cast<size_t>(y)] = l;
         right[static_cast<size_t>(y)] = r;
     }
@@ -602,18 +606,93 @@ RectI OpaqueTexels(const Source& source) {
     return best.w > 0 && best.h > 0 ? best : RectI{};
 }
 
+RectI Intersection(const RectI& a, const RectI& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? RectI{x0, y0, x1 - x0, y1 - y0} : RectI{};
+}
+
+}  // namespace
+
+RectI OpaqueTexels(const Source& source) {
+    return TexelsAboutCentre(source, [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+}
+
+RectI PlainTexels(const Source& source, uint32_t& colour) {
+    colour = 0;
+    if (source.width <= 0 || source.height <= 0) return {};
+    colour = Row(source, source.height / 2)[source.width / 2];
+    if ((colour >> 24) != 0xFF) return {};
+    const uint32_t centre = colour;
+    return TexelsAboutCentre(source, [centre](uint32_t texel) { return texel == centre; });
+}
+
+void CopyWithPlain(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate,
+                   const RectI& plain, uint32_t colour) {
+    // Worth it only where it saves reading a good part of the picture (not for a glyph).
+    if (modulate.a == 0 || rect.w * rect.h < 32.f * 32.f) {
+        Copy(target, rect, source, texels, modulate);
+        return;
+    }
+    const RectI filled = Intersection(OpaquePixels(rect, texels, plain), target.clip);
+    if (filled.w * filled.h < 32 * 32) {
+        Copy(target, rect, source, texels, modulate);
+        return;
+    }
+    // The texel times the tint, as the copy blends it (an opaque texel's alpha times the tint's is the tint's).
+    const Color tinted{static_cast<uint8_t>(Div255(((colour >> 16) & 0xFF) * modulate.r)),
+                       static_cast<uint8_t>(Div255(((colour >> 8) & 0xFF) * modulate.g)),
+                       static_cast<uint8_t>(Div255((colour & 0xFF) * modulate.b)), modulate.a};
+    Target part = target;
+    part.clip = filled;
+    Fill(part,
+         RectF{static_cast<float>(filled.x), static_cast<float>(filled.y), static_cast<float>(filled.w),
+               static_cast<float>(filled.h)},
+         tinted);
+    // The rest of the clip, above, below and beside what was filled, as the copy draws it anywhere.
+    const RectI& c = target.clip;
+    const int right = filled.x + filled.w, bottom = filled.y + filled.h;
+    const RectI rest[] = {
+        {c.x, c.y, c.w, filled.y - c.y},
+        {c.x, bottom, c.w, c.y + c.h - bottom},
+        {c.x, filled.y, filled.x - c.x, filled.h},
+        {right, filled.y, c.x + c.w - right, filled.h},
+    };
+    for (const RectI& r : rest) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        part.clip = r;
+        Copy(part, rect, source, texels, modulate);
+    }
+}
+
 RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque) {
     if (!(rect.w > 0) || !(rect.h > 0) || !(texels.w > 0) || !(texels.h > 0) || opaque.w <= 0 || opaque.h <= 0) {
         return {};
     }
-    // A pixel takes the texel under its centre: those whose centre maps inside `opaque`, one pixel in from
-    // either end for the rounding of the mapping, and covered.
+    // A pixel takes the texel under its centre, worked out as `CopyOnto` does: the covered pixels whose
+    // texel lies inside `opaque`. The texel grows with the pixel, so they are one run, found by halving.
+    // (A pixel past the picture's last texel takes that texel; it is not counted, which only leaves it out.)
     const auto span = [](float at, float size, float from, float length, int low, int high, int& first, int& end) {
         const float step = length / size;
+        const auto texel = [&](int x) {
+            const float t = from + (static_cast<float>(x) + 0.5f - at) * step;
+            return !(t > 0.f) ? 0 : t < 1e9f ? static_cast<int>(t) : INT32_MAX;
+        };
+        const auto firstFrom = [&](int x0, int x1, int least) {
+            while (x0 < x1) {
+                const int mid = x0 + (x1 - x0) / 2;
+                if (texel(mid) < least) {
+                    x0 = mid + 1;
+                } else {
+                    x1 = mid;
+                }
+            }
+            return x0;
+        };
         int x0, x1;
         Covered(at, at + size, INT32_MIN / 2, INT32_MAX / 2, x0, x1);
-        first = std::max(x0, static_cast<int>(std::ceil((static_cast<float>(low) - from) / step + at - 0.5f)) + 1);
-        end = std::min(x1, static_cast<int>(std::ceil((static_cast<float>(high) - from) / step + at - 0.5f)) - 1);
+        first = firstFrom(x0, x1, low);
+        end = firstFrom(first, x1, high);
     };
     int x0, x1, y0, y1;
     span(rect.x, rect.w, texels.x, texels.w, opaque.x, opaque.x + opaque.w, x0, x1);

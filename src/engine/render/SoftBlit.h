@@ -62,8 +62,16 @@ void Copy(const Target& target, const RectF& rect, const Source& source, const R
 // A large rectangle of the source's texels that are all opaque, about its centre (a panel's face inside
 // its rounded corners); empty when its centre is not opaque.
 RectI OpaqueTexels(const Source& source);
+// A large rectangle of the source's texels about its centre that are all the one opaque colour of the centre
+// (`colour`): the face of a panel inside its edge. Empty when the centre is not opaque.
+RectI PlainTexels(const Source& source, uint32_t& colour);
+// `Copy`, given such a rectangle of the source: the pixels that take a texel of it are filled with its colour
+// (tinted as the copy tints), which gives the same pixels without reading the picture there.
+void CopyWithPlain(const Target& target, const RectF& rect, const Source& source, const RectF& texels, Color modulate,
+                   const RectI& plain, uint32_t colour);
 // The pixels that `Copy` of `texels` over `rect` unfaded (modulate alpha 255) gives a texel of `opaque`
-// (in source pixels), whatever was under them: a rectangle inside those, maybe a little smaller.
+// (in source pixels), whatever was under them: those covered pixels whose texel lies inside `opaque`, as
+// `Copy` samples.
 RectI OpaquePixels(const RectF& rect, const RectF& texels, const RectI& opaque);
 
 // Blends a triangle list (vertices in threes when `indices` is empty), mapped onto the source's texels

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -109,6 +110,71 @@ TEST(RecordingRenderer, ATurnEffectOverAStillTableIsPutBackAndEveryFrameIsAFullR
             EXPECT_GT(stats.fromBackdrop, 0) << f.what;
             EXPECT_LE(stats.redrawn, f.mostRedrawn) << f.what;
         }
+    }
+}
+
+// A screen that stands in for the table over all of it (an opaque fill, or an opaque picture stretched over
+// it) while the table under it goes on changing and a card on it moves: what changes under it repaints
+// nothing, every frame is a full repaint, and the table is right again once the screen has gone.
+TEST(RecordingRenderer, WhatChangesUnderAScreenThatCoversAllOfItRepaintsNothing) {
+    auto tracked = SdlRenderer::Offscreen(W, H);
+    auto whole = SdlRenderer::Offscreen(W, H);
+    tracked->SetKeepFrame(true);
+    whole->SetKeepFrame(true);
+    SDL_Surface* felt = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int i = 0; i < 64 * 96; ++i) static_cast<uint32_t*>(felt->pixels)[i] = 0xFF0F5A3Cu + (i % 7) * 0x010203u;
+    auto picture = tracked->CreateTexture(felt);
+    SDL_FreeSurface(felt);
+    ASSERT_TRUE(picture);
+    RecordingRenderer changes(*tracked), full(*whole);
+    enum class Cover { None, Fill, Picture, Both };
+    struct Frame {
+        const char* what;
+        Table table;
+        Cover cover;
+        float cardY;
+        bool repaints;
+    };
+    const std::vector<Frame> frames{
+        {"the table", {}, Cover::None, 0, true},
+        {"the screen comes over it", {.lit = 1}, Cover::Picture, 300, true},
+        {"a fill comes in under its picture", {.lit = 1}, Cover::Both, 300, false},
+        {"the tiles light up under it", {.lit = 2}, Cover::Both, 300, false},
+        {"the label moves under it", {.lit = 2, .labelX = 340}, Cover::Both, 300, false},
+        {"the card on it moves", {.lit = 2, .labelX = 340}, Cover::Both, 320, true},
+        {"the table's effect comes up under it",
+         {.lit = 2, .effect = true, .dim = 90, .stamp = 300},
+         Cover::Both,
+         320,
+         false},
+        {"the picture goes, the fill stays", {.lit = 3}, Cover::Fill, 320, true},
+        {"the tiles light again under the fill", {.lit = 2}, Cover::Fill, 340, true},
+        {"the screen is gone", {.lit = 2}, Cover::None, 0, true},
+    };
+    const Color clear{0, 0, 0, 255};
+    for (const Frame& f : frames) {
+        for (RecordingRenderer* r : {&changes, &full}) {
+            Record(*r, f.table);
+            if (f.cover == Cover::Fill || f.cover == Cover::Both) {
+                r->BeginItem();
+                r->FillRect(RectF{0, 0, W, H}, Color{15, 90, 60, 255});
+            }
+            if (f.cover == Cover::Picture || f.cover == Cover::Both) {
+                r->BeginItem();
+                r->DrawTexture(*picture, std::nullopt, RectF{0, 0, W, H}, Color{255, 255, 255, 255}, 0.0);
+            }
+            if (f.cover != Cover::None) {
+                r->BeginItem();
+                r->FillRect(RectF{120, f.cardY, 400, 200}, Color{250, 240, 220, 230});
+            }
+        }
+        const auto stats = changes.Replay(clear, false);
+        full.Replay(clear, true);
+        const auto shown = Pixels(*tracked), drawn = Pixels(*whole);
+        size_t different = 0;
+        for (size_t i = 0; i < shown.size(); ++i) different += shown[i] != drawn[i];
+        EXPECT_EQ(different, 0u) << f.what;
+        EXPECT_EQ(stats.pixels > 0, f.repaints) << f.what;
     }
 }
 
@@ -217,6 +283,16 @@ TEST(RecordingRenderer, AnOpaquePartOfAPictureGivesTheSamePixelsOverAnything) {
         for (int y = r.y; y < r.y + r.h; ++y) {
             for (int x = r.x; x < r.x + r.w; ++x) ASSERT_EQ(dark[y * S + x], light[y * S + x]) << x << "," << y;
         }
+    }
+    // An opaque picture: every pixel it covers, to the screen's edges and at its own size or not.
+    std::vector<uint32_t> solid(40 * 30, 0xFF204060u);
+    const SoftBlit::Source whole{solid.data(), 40 * 4, 40, 30};
+    for (const RectF& rect : {RectF{0, 0, 40, 30}, RectF{0, 0, 1080, 1920}, RectF{-0.3f, 2.6f, 77.7f, 51.1f}}) {
+        int x0 = static_cast<int>(std::ceil(rect.x - 0.5f)), y0 = static_cast<int>(std::ceil(rect.y - 0.5f));
+        int x1 = static_cast<int>(std::ceil(rect.x + rect.w - 0.5f));
+        int y1 = static_cast<int>(std::ceil(rect.y + rect.h - 0.5f));
+        const RectI r = SoftBlit::OpaquePixels(rect, RectF{0, 0, 40, 30}, SoftBlit::OpaqueTexels(whole));
+        EXPECT_TRUE(Regions::Same(r, RectI{x0, y0, x1 - x0, y1 - y0})) << rect.w << "x" << rect.h;
     }
     // A picture whose centre is clear has no opaque part to speak of.
     std::vector<uint32_t> ring(16 * 16, 0xFF336699u);

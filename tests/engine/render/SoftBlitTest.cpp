@@ -129,6 +129,50 @@ TEST(SoftBlit, ADrawUnderClipsGivesThePixelsOfTheWholeDraw) {
     }
 }
 
+// A panel whose face inside its edge is one colour: filling the pixels that take the face's texels gives
+// what the copy gives, stretched, shrunk, tinted, faded and under a clip, over any pixels; and the face is
+// found, all of it of that colour.
+TEST(SoftBlit, APanelsOneColourFaceFilledGivesThePixelsOfItsCopy) {
+    constexpr int PW = 90, PH = 60;
+    std::vector<uint32_t> art(PW * PH, 0xFFF4E9D4u);
+    for (int y = 0; y < PH; ++y) {
+        for (int x = 0; x < PW; ++x) {
+            const bool edge = x < 4 || y < 4 || x >= PW - 4 || y >= PH - 6;
+            const bool corner = (x < 6 || x >= PW - 6) && (y < 6 || y >= PH - 6);
+            if (edge) art[y * PW + x] = corner ? 0x40B27F00u : 0xFFE7D8BDu;
+        }
+    }
+    const SoftBlit::Source source{art.data(), PW * 4, PW, PH};
+    uint32_t colour = 0;
+    const RectI face = SoftBlit::PlainTexels(source, colour);
+    EXPECT_EQ(colour, 0xFFF4E9D4u);
+    EXPECT_GE(face.w * face.h, (PW - 8) * (PH - 10) * 9 / 10);
+    for (int y = face.y; y < face.y + face.h; ++y) {
+        for (int x = face.x; x < face.x + face.w; ++x) ASSERT_EQ(art[y * PW + x], colour) << x << "," << y;
+    }
+    struct Case {
+        RectF rect, texels;
+        Color modulate;
+        RectI clip;
+    };
+    constexpr int W = 200, H = 160;
+    const std::vector<Case> cases{
+        {{10, 10, 90, 60}, {0, 0, PW, PH}, {255, 255, 255, 255}, {0, 0, W, H}},
+        {{3.3f, 7.6f, 171.4f, 133.9f}, {0, 0, PW, PH}, {255, 255, 255, 255}, {0, 0, W, H}},
+        {{20.5f, 12.25f, 47.1f, 31.7f}, {0, 0, PW, PH}, {200, 120, 255, 255}, {0, 0, W, H}},
+        {{-30.2f, 5.5f, 180.f, 120.f}, {2, 3, 80, 50}, {255, 255, 255, 90}, {0, 0, W, H}},
+        {{4.5f, 4.5f, 150.2f, 101.3f}, {0, 0, PW, PH}, {90, 200, 40, 170}, {37, 21, 80, 61}},
+    };
+    for (const Case& c : cases) {
+        auto copied = Noise(W * H, 9);
+        auto filled = copied;
+        SoftBlit::Copy(SoftBlit::Target{copied.data(), W * 4, W, H, c.clip}, c.rect, source, c.texels, c.modulate);
+        SoftBlit::CopyWithPlain(SoftBlit::Target{filled.data(), W * 4, W, H, c.clip}, c.rect, source, c.texels,
+                                c.modulate, face, colour);
+        EXPECT_EQ(filled, copied) << c.rect.x << "," << c.rect.y;
+    }
+}
+
 // Drawn over pixels read from elsewhere, as the frame recorder puts kept pixels back, or over one colour, as
 // it puts back a plain tile: the clip ends up as those pixels copied there and then drawn over, whatever of
 // it the drawing covers.
