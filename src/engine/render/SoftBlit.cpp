@@ -139,8 +139,12 @@ __attribute__((target("avx2"))) int FillRowAvx2(uint32_t* row, const uint32_t* u
     return i;
 }
 
-__attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* under, const uint32_t* texels, int n,
-                                                Color modulate) {
+// A run of texels over `under` (the row itself or the same pixels elsewhere) or, with `OneColour`, over
+// pixels all of `colour`, whose share of each blend is then worked out once and nothing but the texels is
+// read.
+template <bool OneColour>
+__attribute__((target("avx2"))) int OverRowsAvx2(uint32_t* row, const uint32_t* under, uint32_t colour,
+                                                 const uint32_t* texels, int n, Color modulate) {
     const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
     const bool white = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
     const short mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
@@ -148,12 +152,17 @@ __attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* u
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i tint = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
     const __m256i alphas = _mm256_set1_epi16(ma), keeps = _mm256_set1_epi16(static_cast<short>(255 - ma));
+    const __m256i plainUnder = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i plainLanes = _mm256_unpacklo_epi8(plainUnder, zero);  // the same in both halves
+    const __m256i plainKept = Div255x8(_mm256_mullo_epi16(plainLanes, keeps));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
         const __m256i alpha = _mm256_and_si256(s, alphaMask);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
-            if (under != row) {
+            if constexpr (OneColour) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), plainUnder);
+            } else if (under != row) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i)));
             }
@@ -165,61 +174,17 @@ __attribute__((target("avx2"))) int OverRowAvx2(uint32_t* row, const uint32_t* u
             continue;
         }
         __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        __m256i dLow = plainLanes, dHigh = plainLanes;
+        if constexpr (!OneColour) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+            dLow = _mm256_unpacklo_epi8(d, zero);
+            dHigh = _mm256_unpackhi_epi8(d, zero);
+        }
         if (opaque && white) {
-            const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)),
-                                                 Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps)));
-            const __m256i high = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sHigh, alphas)),
-                                                  Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
-            continue;
-        }
-        if (!plain) {
-            sLow = Div255x8(_mm256_mullo_epi16(sLow, tint));
-            sHigh = Div255x8(_mm256_mullo_epi16(sHigh, tint));
-        }
-        if (opaque && ma == 255) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(sLow, sHigh));
-            continue;
-        }
-        const __m256i low = OverLanesx8(sLow, _mm256_unpacklo_epi8(d, zero));
-        const __m256i high = OverLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
-    }
-    return i;
-}
-
-// `OverRowAvx2` over pixels all of one colour: the colour's share of each blend is worked out once, and
-// nothing is read but the texels.
-__attribute__((target("avx2"))) int OverColourRowAvx2(uint32_t* row, uint32_t colour, const uint32_t* texels, int n,
-                                                      Color modulate) {
-    const bool plain = modulate.r == 255 && modulate.g == 255 && modulate.b == 255 && modulate.a == 255;
-    const bool white = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
-    const short mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i tint = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
-    const __m256i alphas = _mm256_set1_epi16(ma), keeps = _mm256_set1_epi16(static_cast<short>(255 - ma));
-    const __m256i under = _mm256_set1_epi32(static_cast<int>(colour));
-    const __m256i d = _mm256_unpacklo_epi8(under, zero);  // the same in both halves
-    const __m256i kept = Div255x8(_mm256_mullo_epi16(d, keeps));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
-        const __m256i alpha = _mm256_and_si256(s, alphaMask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), under);
-            continue;
-        }
-        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
-        if (plain && opaque) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
-            continue;
-        }
-        __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
-        if (opaque && white) {
-            const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)), kept);
-            const __m256i high = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sHigh, alphas)), kept);
+            const __m256i keptLow = OneColour ? plainKept : Div255x8(_mm256_mullo_epi16(dLow, keeps));
+            const __m256i keptHigh = OneColour ? plainKept : Div255x8(_mm256_mullo_epi16(dHigh, keeps));
+            const __m256i low = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sLow, alphas)), keptLow);
+            const __m256i high = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sHigh, alphas)), keptHigh);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(low, high));
             continue;
         }
@@ -232,7 +197,7 @@ __attribute__((target("avx2"))) int OverColourRowAvx2(uint32_t* row, uint32_t co
             continue;
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
-                            _mm256_packus_epi16(OverLanesx8(sLow, d), OverLanesx8(sHigh, d)));
+                            _mm256_packus_epi16(OverLanesx8(sLow, dLow), OverLanesx8(sHigh, dHigh)));
     }
     return i;
 }
@@ -273,7 +238,7 @@ void OverRow(uint32_t* row, const uint32_t* under, const uint32_t* texels, int n
     const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
     int i = 0;
 #if defined(SOFTBLIT_AVX2)
-    if (HasAvx2()) i = OverRowAvx2(row, under, texels, n, modulate);
+    if (HasAvx2()) i = OverRowsAvx2<false>(row, under, 0, texels, n, modulate);
 #endif
 #if defined(__SSE2__)
     // A picture faded as a whole: its opaque texels blend with one alpha, as a fill does.
@@ -332,7 +297,7 @@ void OverRow(uint32_t* row, const uint32_t* under, const uint32_t* texels, int n
 void OverColourRow(uint32_t* row, uint32_t colour, const uint32_t* texels, int n, Color modulate) {
     int i = 0;
 #if defined(SOFTBLIT_AVX2)
-    if (HasAvx2()) i = OverColourRowAvx2(row, colour, texels, n, modulate);
+    if (HasAvx2()) i = OverRowsAvx2<true>(row, nullptr, colour, texels, n, modulate);
 #endif
     if (i == n) return;
     thread_local std::vector<uint32_t> under;
